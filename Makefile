@@ -1,0 +1,34 @@
+# Thin wrapper over CMake: the two commands of the README's Quick start.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE      ?= cmake
+
+.PHONY: all demo check test asan-test clean
+
+all:
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
+
+# Prints the bundled sample: a PCL job and a PostScript document in out/.
+demo: all
+	mkdir -p out
+	$(BUILD)/smalltxt -Pout/demo.pcl -n5 -h4 examples/listing.c examples/notes.txt
+	$(BUILD)/smalltxt -Mps -Pout/demo.ps -n5 -h4 examples/listing.c examples/notes.txt
+	@echo "wrote out/demo.pcl and out/demo.ps"
+
+test:
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+asan-test:
+	$(CMAKE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSMALLTXT_SANITIZE=ON
+	$(CMAKE) --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite, in the release build and in the sanitizer build.
+check: test asan-test
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) out

@@ -1,0 +1,26 @@
+// The console: the error stream for messages and prompts, and the direct
+// console output that the usage text, the prompt erasing and the prescan
+// indents use.
+//
+// State: the active Console (the Linux one unless a test installs a fake).
+// Callers: messages (run/messages), the output channel's prompts, the prescan.
+#pragma once
+
+#include <string_view>
+
+class Console {
+public:
+    virtual ~Console() = default;
+    // Messages and prompts: the error stream, written at once.
+    virtual void writeError(std::string_view text) = 0;
+    // Direct console output of one character, unbuffered: standard output,
+    // or the error stream while the job itself goes to standard output.
+    virtual void writeDirect(char c) = 0;
+    // True when direct console output reaches a terminal (the usage text
+    // pages only then).
+    virtual bool directIsTerminal() = 0;
+};
+
+Console& console();
+// Installs a replacement (tests); nullptr restores the Linux console.
+void setConsole(Console* replacement);

@@ -1,0 +1,24 @@
+// Keys for the prompts: a poll that never waits, and one key read without
+// echo, both from the controlling terminal, never from standard input.
+//
+// State: the active Keyboard (the terminal unless a test installs a fake),
+// and the terminal's saved settings, restored at every end of the program.
+// Callers: the output channel's prompts, the column composer's abort poll,
+// the turn-over prompt, the usage text pager.
+#pragma once
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // True when a key is waiting; never waits. Without a terminal: false.
+    virtual bool keyWaiting() = 0;
+    // Waits for one key and returns its code (0 to 255). Without a terminal
+    // it writes "no terminal to answer\n" and ends the program with code 1.
+    virtual int readKey() = 0;
+    // Puts the terminal back as it was found.
+    virtual void restore() = 0;
+};
+
+Keyboard& keyboard();
+// Installs a replacement (tests); nullptr restores the terminal keyboard.
+void setKeyboard(Keyboard* replacement);

@@ -1,0 +1,35 @@
+// The file list: the input files of a run, in command-line order or sorted
+// by name, built as the file patterns are read.
+//
+// State: settings.fileList (head) and settings.currentFile (while the list
+// is built: the last appended entry). The entries are released only by
+// freeFileList, the exit handler.
+// Callers: the program run (building), the prescan and the page loop
+// (walking).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct FileEntry {
+    std::string name;           // the path under which the file is opened
+    int32_t fullColumns = 0;    // full columns the file fills (prescan)
+    int32_t leftoverLines = 0;  // lines of its last, partly filled column (prescan)
+    FileEntry* next = nullptr;
+    bool isStandardInput = false; // the standard-input entry of a prescan-only run
+    bool unopenable = false;      // the prescan could not open it
+};
+
+// Expands one file pattern into entries, inserted by sortMode as it stands;
+// writes "No match for %s.\n" when nothing matches.
+void expandFilePattern(const char* pattern);
+
+// Inserts one entry: appended, or sorted by name while sortMode is set.
+void insertFileEntry(FileEntry* entry);
+
+// Sorted insertion order: names compared byte by byte with A to Z taken as
+// a to z; negative, zero or positive.
+int compareNames(const std::string& a, const std::string& b);
+
+// The exit handler: releases the entries from the head; the list is empty.
+void freeFileList();

@@ -1,0 +1,51 @@
+#include "run/messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "run/settings.h"
+
+namespace {
+
+void writeFormatted(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    char small[256];
+    int n = std::vsnprintf(small, sizeof small, format, args);
+    if (n < 0) {
+        va_end(copy);
+        return;
+    }
+    if (static_cast<std::size_t>(n) < sizeof small) {
+        console().writeError(std::string_view(small, static_cast<std::size_t>(n)));
+    } else {
+        std::string big(static_cast<std::size_t>(n) + 1, '\0');
+        std::vsnprintf(big.data(), big.size(), format, copy);
+        big.resize(static_cast<std::size_t>(n));
+        console().writeError(big);
+    }
+    va_end(copy);
+}
+
+} // namespace
+
+void notice(const char* format, ...) {
+    if (settings.verbosity == 0) return;
+    va_list args;
+    va_start(args, format);
+    writeFormatted(format, args);
+    va_end(args);
+}
+
+void report(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeFormatted(format, args);
+    va_end(args);
+}
+
+void writeDirectText(const char* text) {
+    for (; *text != '\0'; ++text) console().writeDirect(*text);
+}

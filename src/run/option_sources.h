@@ -1,0 +1,28 @@
+// Option sources besides the command line: option strings (SMALLTXT and
+// configuration lines), user-defined arguments from "smalltxt.cfg", the
+// usage hint and the paged usage text.
+//
+// State: none kept between calls.
+// Callers: the program run (SMALLTXT), parseOption (unknown words, "h").
+#pragma once
+
+#include <cstdio>
+
+// Applies every blank-separated word of text (changed in place); on the
+// first bad word it reports it with the source name and ends the program.
+void parseOptionString(char* text, const char* sourceName, int allowUserArguments);
+
+// Looks the word up as a user-defined argument: 0 when a configuration line
+// of that name was found and applied, 1 when not.
+int lookupUserArgument(const char* word);
+
+// Reads one line into buffer (at most size - 1 characters kept): 0 when it
+// stopped at the end of the stream, nonzero at a line feed.
+int readBoundedLine(char* buffer, int size, std::FILE* stream);
+
+// Writes the usage hint and ends the program (exit code 1: nothing was
+// printed because of a mistyped option).
+[[noreturn]] void exitWithUsageHint();
+
+// Shows the usage text on the console, paged on a terminal.
+void showUsageText();

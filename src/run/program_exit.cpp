@@ -1,0 +1,36 @@
+#include "run/program_exit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "output/output_channel.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+void (*exitHandler)() = nullptr;
+
+[[noreturn]] void exitProcess(int code) { std::exit(code); }
+
+Terminator terminator = exitProcess;
+
+} // namespace
+
+void installExitHandler(void (*handler)()) { exitHandler = handler; }
+
+void setTerminator(Terminator replacement) {
+    terminator = replacement != nullptr ? replacement : exitProcess;
+}
+
+void throwProgramEnded(int code) { throw ProgramEnded{code}; }
+
+void endProgram(int code) {
+    if (exitHandler != nullptr) exitHandler();
+    keyboard().restore();
+    // A job that did not reach its file or pipe whole is never a success.
+    if (closeChannel() != 0) code = 1;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    terminator(code);
+    std::abort(); // a terminator that returns is a fault of its own
+}

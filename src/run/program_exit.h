@@ -1,0 +1,28 @@
+// The one end of the program: every exit, from main or from deep inside a
+// pass, goes through endProgram.
+//
+// State: the exit handler (freeFileList once the run installs it) and the
+// terminator, which is std::exit in the program and a throw in tests.
+// Callers: every module that must stop the run.
+#pragma once
+
+// Thrown by the test terminator so that a test can catch the end of the run.
+struct ProgramEnded {
+    int code;
+};
+
+// Runs the exit handler, restores the terminal, flushes and closes the
+// redirected output (a failure there turns the code into 1), flushes the
+// standard streams and ends the program with the code.
+[[noreturn]] void endProgram(int code);
+
+// The clean-up that runs first at every end; nullptr for none.
+void installExitHandler(void (*handler)());
+
+// What finally ends the process; the default calls std::exit. A replacement
+// must not return.
+using Terminator = void (*)(int code);
+void setTerminator(Terminator terminator);
+
+// The terminator that tests install: throws ProgramEnded{code}.
+[[noreturn]] void throwProgramEnded(int code);

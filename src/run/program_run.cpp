@@ -1,0 +1,170 @@
+#include "run/program_run.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "layout/sheet_sequencing.h"
+#include "output/backend.h"
+#include "platform/clock.h"
+#include "platform/dir_search.h"
+#include "run/file_list.h"
+#include "run/messages.h"
+#include "run/option_sources.h"
+#include "run/prescan.h"
+#include "run/program_exit.h"
+#include "run/settings.h"
+#include "text/line_reader.h"
+
+namespace {
+
+constexpr std::size_t kEnvironmentLimit = 511;
+
+[[noreturn]] void outOfMemory() {
+    // Restore the default first, so a failure inside the exit cannot loop.
+    std::set_new_handler(nullptr);
+    report("out of memory\n");
+    endProgram(1);
+}
+
+} // namespace
+
+bool isOptionArgument(const char* argument) {
+    if (argument[0] == '-') return true;
+    // An absolute path begins with "/" too; only a word without a second
+    // "/" is an option.
+    return argument[0] == '/' && std::strchr(argument + 1, '/') == nullptr;
+}
+
+// A. Start-up.
+void startUp(const char* argv0) {
+    settings.startTime = systemClock().calendarTime();
+    std::set_new_handler(outOfMemory);
+    installExitHandler(freeFileList);
+    settings.programDir = executableDirectory(argv0);
+    if (const char* value = std::getenv("SMALLTXT")) {
+        char copy[kEnvironmentLimit + 1];
+        std::strncpy(copy, value, kEnvironmentLimit);
+        copy[kEnvironmentLimit] = '\0';
+        parseOptionString(copy, "environmental variable", 1);
+    }
+}
+
+// B, C, D. Command-line arguments, left to right, each completely.
+void readArguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (isOptionArgument(argument)) {
+            if (parseOption(argument + 1, 1) != 0) {
+                report("*** unknown argument: %s\n", argument);
+                exitWithUsageHint();
+            }
+            continue;
+        }
+        expandFilePattern(argument);
+        settings.inputStream = nullptr; // a run with file arguments never reads standard input
+    }
+}
+
+// E. Settling, in exactly this order.
+void settleSettings() {
+    // E1: the back end.
+    if (settings.printerModel == "ps") {
+        settings.pclMode = 0;
+        settings.psMode = 1;
+    } else {
+        settings.pclMode = 1;
+        settings.psMode = 0;
+    }
+    selectBackend();
+    // E2
+    settings.columnWidthDots = wrap16(settings.columnWidth * 13);
+    // E3
+    if (settings.newFileMode == 'x') settings.prescan = 1;
+    if (settings.prescanOnly != 0) {
+        // E4
+        settings.prescan = 1;
+        if (settings.verbosity < 2) settings.verbosity = 2;
+    } else {
+        // E5
+        if (settings.fileList == nullptr && settings.prescan != 0) {
+            settings.prescan = 0;
+            notice("can't prescan stdin\n");
+        }
+        // E6
+        if (settings.fileList != nullptr && settings.headerLevel > 3) settings.prescan = 1;
+        // E7
+        if (settings.prescan == 0 && settings.newFileMode == 'x') {
+            notice("no prescan, revert to -Nc\n");
+            settings.newFileMode = 'c';
+        }
+    }
+    // E8
+    if (settings.proportional != 0 && settings.dumpMode != 0) {
+        notice("reverted to fixed spacing for dump\n");
+        settings.proportional = 0;
+    }
+    // E9
+    if (!settings.outputName.empty() && settings.twoSided != 0 && settings.evenSidesOnly == 0 &&
+        settings.oddSidesOnly == 0) {
+        notice("Printing odd sides only to '%s'\n", settings.outputName.c_str());
+        notice("use -2e to print even sides.\n");
+        settings.oddSidesOnly = 1;
+    }
+    // E10: standard input of a prescan-only run, marked by a flag (a file
+    // called "stdin" stays a file). Without standard input (file arguments
+    // that matched nothing) there is nothing to measure.
+    if (settings.prescanOnly != 0 && settings.fileList == nullptr && settings.inputStream != nullptr) {
+        FileEntry* entry = new FileEntry;
+        entry->name = "stdin";
+        entry->isStandardInput = true;
+        settings.fileList = entry;
+    }
+}
+
+// F. Prescan.
+void runPrescan() {
+    if (settings.prescanOnly != 0 && settings.fileList == nullptr) {
+        notice("no files\n");
+        endProgram(1);
+    }
+    if (settings.prescan != 0) prescanFiles();
+    if (settings.prescanOnly != 0) endProgram(0);
+}
+
+// G. Opening the first input.
+void openFirstInput() {
+    if (settings.fileList != nullptr) {
+        settings.currentFile = settings.fileList;
+        if (settings.currentFile->unopenable || !openInputStream(settings.currentFile->name)) {
+            notice("reopen %s failed", settings.currentFile->name.c_str());
+            endProgram(1);
+        }
+        return;
+    }
+    if (settings.inputStream == nullptr) {
+        notice("no files\n");
+        endProgram(1);
+    }
+    // Standard input cannot be read a second time.
+    settings.twoSided = 0;
+    settings.currentFile = nullptr;
+    useStandardInputStream();
+}
+
+// H. The job.
+void runJob() {
+    if (beginJob() != 0) endProgram(1);
+    printSheets();
+    endJob();
+    endProgram(0);
+}
+
+void runProgram(int argc, char** argv) {
+    startUp(argc > 0 ? argv[0] : nullptr);
+    readArguments(argc, argv);
+    settleSettings();
+    runPrescan();
+    openFirstInput();
+    runJob();
+}

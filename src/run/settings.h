@@ -1,0 +1,141 @@
+// The settings record: every option value and every run counter of a run,
+// with its defaults, and parseOption, which applies one option word to it.
+//
+// State: the one global `settings`. `settings = PrintSettings{}` restores the
+// defaults (tests do this between cases).
+// Callers: the program run (command line), the option sources (SMALLTXT and
+// configuration lines); every module reads the record.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+struct FileEntry;
+struct InputFile;
+
+// The input layer's standard-input stream (platform/text_file).
+extern InputFile standardInputFile;
+
+// Text settings that are not paths are cut at this length; paths never are.
+constexpr std::size_t kTextSettingLimit = 80;
+
+struct PrintSettings {
+    int16_t linePitch = 24;          // vertical distance between lines [dots]
+    int16_t columnWidth = 80;        // characters per column, 1 to 511
+    int16_t prescanOnly = 0;         // measure and report the files, print nothing
+    int16_t ctrlZEndsFile = 0;       // the byte 26 ends a text file
+    int16_t columnWidthDots = 0;     // columnWidth * 13, set after all options [dots]
+    int16_t dumpDots = 0;            // dump fields show zero digits as dots
+    int16_t formFeedSkipsLine = 0;   // a form feed drops the rest of its input line
+    int16_t evenOffset = 50;         // page offset of even sides [dots]
+    int16_t evenSidesOnly = 0;       // a two-sided job prints its even sides only
+    int32_t lineCounter = 0;         // lines read from the current file
+    int16_t gridAll = 0;             // marks considered at every cell, not only at tab stops
+    int16_t firstPage = 0;           // first page of the range to print
+    int32_t pageCount = 0;           // pages written so far
+    int16_t frameStyle = 3;          // which frame rules are drawn
+    int16_t gridMode = 0;            // indentation mark mode, 0 = none
+    int16_t headerLevel = 3;         // what column headers and footers show
+    int16_t lastPage = 32767;        // last page of the range to print
+    int16_t pageOriginX = 0;         // horizontal origin of the current side [dots]
+    int16_t linesPerColumn = 132;    // lines per column
+    int32_t longestLineLength = 0;   // cells of the longest truncated line of the file
+    int32_t longestLineNo = 0;       // its line number
+    int32_t truncatedLines = 0;      // truncated lines of the current file
+    int16_t columnsPerPage = 2;      // columns per page
+    int16_t lineNumbering = 0;       // numbering interval, 0 = none, negative = ruler
+    int16_t oddOffset = 135;         // page offset of odd sides [dots]
+    int16_t oddSidesOnly = 0;        // a two-sided job prints its odd sides only
+    int16_t evenLayoutAlways = 0;    // one-sided, every page laid out as an even side
+    int16_t proportional = 0;        // proportional spacing
+    int16_t prescan = 0;             // measure the files before printing
+    int32_t prescanLineNo = 0;       // number of the line being measured
+    int16_t tabWidth = 3;            // step of tab stops and indentation marks [cells]
+    int16_t topOffset = 0;           // top offset of the page [dots]
+    int16_t twoSided = 0;            // two-sided printing
+    int16_t verbosity = 1;           // 0 quiet, 1 normal, higher adds progress
+    int16_t wrapMode = 0;            // long lines: >0 wrapped, 0 cut, <0 not limited
+    int16_t cursorXCache = -1;       // PCL: last horizontal position sent, -1 unknown
+    int16_t cursorYCache = -1;       // PCL: last vertical position sent, -1 unknown
+    int32_t fileColumnNo = 0;        // column number within the current file
+    int16_t atEof = 1;               // the current input is exhausted
+    char dumpMode = 0;               // dump radix X, x, o or b; 0 = text
+    char orientation = 'p';          // 'l' landscape, anything else portrait
+    char sortMode = 0;               // nonzero: the file list is ordered by name
+    char newFileMode = 'c';          // where each following file starts
+    std::string configDir;           // directory of the configuration file (a path)
+    const char* inputOpenMode = "r"; // "r" text, "rb" binary while a dump radix is set
+    InputFile* inputStream = &standardInputFile; // the open input; nullptr = none
+    int16_t printerPort = 0;         // 0-based printer port
+    int16_t pclMode = 1;             // PCL output
+    int16_t psMode = 0;              // PostScript output
+    std::string printerModel;        // "ps" selects PostScript; cut at 80 characters
+    std::string outputName;          // empty = printer port, "stdout", or a file (a path)
+    std::string programDir;          // directory of the program's own file (a path)
+    std::time_t startTime = 0;       // moment the run began [s]
+    FileEntry* fileList = nullptr;   // first entry of the file list
+    FileEntry* currentFile = nullptr; // entry being measured or printed
+};
+
+extern PrintSettings settings;
+
+// The low 16 bits of a value, read as a signed 16-bit number.
+constexpr int16_t wrap16(int32_t value) {
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
+}
+
+// Applies one option word (the text after its "-" or "/"). Returns 0 when the
+// word is known, 1 when it is not. An unknown word is tried as a user-defined
+// argument when allowUserArguments is nonzero. The word "h" does not return.
+int parseOption(const char* word, int allowUserArguments);
+
+// The numeric form of an option word: true when the character after the
+// letter starts a decimal number; value gets its low 16 bits.
+bool numericValue(const char* word, int16_t& value);
+
+// How a numeric option checks its value before storing it.
+enum class Bound { Any, Positive, Below512, BelowColumnWidth, Grid, Verbosity };
+
+struct NumericOption {
+    char letter;
+    int16_t PrintSettings::*field;
+    Bound bound;
+};
+
+enum class TextKind { Dump, Output, ConfigDir, FormFeed, Spacing, Prescan, Model, NewFile,
+                      Orientation, Sort, CtrlZ };
+
+struct TextOption {
+    char letter;
+    TextKind kind;
+};
+
+inline constexpr NumericOption kNumericOptions[] = {
+    {'a', &PrintSettings::firstPage, Bound::Any},
+    {'b', &PrintSettings::linePitch, Bound::Positive},
+    {'c', &PrintSettings::columnWidth, Bound::Below512},
+    {'e', &PrintSettings::evenOffset, Bound::Any},
+    {'f', &PrintSettings::frameStyle, Bound::Any},
+    {'g', &PrintSettings::gridMode, Bound::Grid},
+    {'h', &PrintSettings::headerLevel, Bound::Any},
+    {'l', &PrintSettings::linesPerColumn, Bound::Positive},
+    {'n', &PrintSettings::lineNumbering, Bound::Any},
+    {'o', &PrintSettings::oddOffset, Bound::Any},
+    {'s', &PrintSettings::columnsPerPage, Bound::Positive},
+    {'t', &PrintSettings::tabWidth, Bound::BelowColumnWidth},
+    {'u', &PrintSettings::topOffset, Bound::Any},
+    {'v', &PrintSettings::verbosity, Bound::Verbosity},
+    {'w', &PrintSettings::wrapMode, Bound::Any},
+    {'z', &PrintSettings::lastPage, Bound::Any},
+};
+
+inline constexpr TextOption kTextOptions[] = {
+    {'B', TextKind::Dump},    {'P', TextKind::Output},      {'D', TextKind::ConfigDir},
+    {'E', TextKind::FormFeed}, {'F', TextKind::Spacing},    {'J', TextKind::Prescan},
+    {'M', TextKind::Model},   {'N', TextKind::NewFile},     {'O', TextKind::Orientation},
+    {'S', TextKind::Sort},    {'Z', TextKind::CtrlZ},
+};
+
+// The fixed words, matched whole and case-sensitive.
+inline constexpr const char* kFixedWords[] = {"h", "0", "2", "1", "1o", "1e", "2e", "2o"};

@@ -1,0 +1,16 @@
+// The line buffers that the line reader fills and the renderer draws, and
+// the reader's result codes.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kTextLineCells = 512;          // cells of a TextLine at most
+constexpr int kTextLineStorage = 513;        // the cells and a terminating zero
+constexpr int kOverstrikeLimit = 511;        // entries of an OverstrikeList at most
+constexpr int kOverstrikeCharsStorage = 512; // its characters and a terminating zero
+
+// Result codes of readLine.
+constexpr int16_t kLineFeedEnd = 10;     // an ordinary line end (LF or CR, or a wrap)
+constexpr int16_t kCarriageReturnEnd = 13; // a cut line whose dropped rest ended with CR
+constexpr int16_t kFormFeedEnd = 12;     // the line ended with a form feed
+constexpr int16_t kInputEnded = -1;      // the input has ended with this line

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/backend.h"
+#include "output/pcl_backend.h"
+#include "output/ps_backend.h"
+#include "run/file_list.h"
+#include "run/program_exit.h"
+#include "run/program_run.h"
+#include "run/settings.h"
+#include "support/fakes.h"
+#include "support/run_binary.h"
+
+namespace {
+
+class ProgramRun : public ProgramTest {
+protected:
+    TempDir dir;
+    // Reads the arguments as the command line would give them.
+    void arguments(std::vector<std::string> words) {
+        words.insert(words.begin(), "smalltxt");
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        readArguments(static_cast<int>(argv.size()), argv.data());
+    }
+    std::string file(const std::string& name) { return dir.write(name, "line\n"); }
+};
+
+TEST_F(ProgramRun, OptionArgumentsAndPatternsAreToldApart) {
+    EXPECT_TRUE(isOptionArgument("-c80"));
+    EXPECT_TRUE(isOptionArgument("-"));
+    EXPECT_TRUE(isOptionArgument("/c80"));
+    EXPECT_TRUE(isOptionArgument("/"));
+    EXPECT_FALSE(isOptionArgument("/home/a/notes.txt"));
+    EXPECT_FALSE(isOptionArgument("/src/*.c"));
+    EXPECT_FALSE(isOptionArgument("notes.txt"));
+    EXPECT_FALSE(isOptionArgument(""));
+}
+
+TEST_F(ProgramRun, UnknownArgumentIsReportedWholeWithTheHint) {
+    EXPECT_EQ(EXIT_CODE_OF(arguments({"-c80", "-wide"})), 1);
+    EXPECT_EQ(fakeConsole.errors,
+              "*** unknown argument: -wide\ntype 'smalltxt -h'  for a list of options");
+    EXPECT_EQ(settings.columnWidth, 80);
+}
+
+TEST_F(ProgramRun, UnknownArgumentIsReportedEvenWhenQuiet) {
+    EXPECT_EQ(EXIT_CODE_OF(arguments({"-v0", "/nonsense"})), 1);
+    EXPECT_EQ(fakeConsole.errors,
+              "*** unknown argument: /nonsense\ntype 'smalltxt -h'  for a list of options");
+}
+
+TEST_F(ProgramRun, EveryFilePatternClearsStandardInput) {
+    arguments({"-c70"});
+    EXPECT_EQ(settings.inputStream, &standardInputFile);
+    arguments({dir.file("none*")});
+    EXPECT_EQ(settings.inputStream, nullptr);
+    EXPECT_EQ(settings.fileList, nullptr);
+}
+
+TEST_F(ProgramRun, OptionsApplyToPatternsAfterThem) {
+    file("b.txt");
+    file("a.txt");
+    file("d.txt");
+    file("c.txt");
+    arguments({dir.file("b.txt"), dir.file("a.txt"), "-Ss", dir.file("d.txt"), dir.file("c.txt")});
+    std::vector<std::string> names;
+    for (FileEntry* e = settings.fileList; e != nullptr; e = e->next)
+        names.push_back(e->name.substr(dir.path().size() + 1));
+    // b and a were appended before sorting began; d and c are sorted in.
+    EXPECT_EQ(names, (std::vector<std::string>{"b.txt", "a.txt", "c.txt", "d.txt"}));
+}
+
+TEST_F(ProgramRun, SettlingChoosesTheBackEndByExactModel) {
+    struct { const char* model; int16_t ps; } cases[] = {{"ps", 1}, {"PS", 0}, {"ps2", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        settings.printerModel = c.model;
+        settleSettings();
+        EXPECT_EQ(settings.psMode, c.ps);
+        EXPECT_EQ(settings.pclMode, 1 - c.ps);
+        EXPECT_EQ(activeBackend, c.ps ? &psBackend : &pclBackend);
+    }
+    EXPECT_EQ(settings.columnWidthDots, 1040);
+}
+
+TEST_F(ProgramRun, ModeXOnStandardInputWritesBothNoticesInOrder) {
+    settings.newFileMode = 'x';
+    settleSettings();
+    EXPECT_EQ(fakeConsole.errors, "can't prescan stdin\nno prescan, revert to -Nc\n");
+    EXPECT_EQ(settings.newFileMode, 'c');
+    EXPECT_EQ(settings.prescan, 0);
+}
+
+TEST_F(ProgramRun, ModeXQuietStillRevertsToC) {
+    settings.newFileMode = 'x';
+    settings.verbosity = 0;
+    settleSettings();
+    EXPECT_EQ(fakeConsole.errors, "");
+    EXPECT_EQ(settings.newFileMode, 'c');
+}
+
+TEST_F(ProgramRun, SettlingStepsWriteTheirNoticesInOrder) {
+    arguments({file("a.txt"), "-Bx", "-Fp", "-2", "-Pout.pcl", "-h4"});
+    settleSettings();
+    EXPECT_EQ(fakeConsole.errors,
+              "reverted to fixed spacing for dump\n"
+              "Printing odd sides only to 'out.pcl'\n"
+              "use -2e to print even sides.\n");
+    EXPECT_EQ(settings.proportional, 0);
+    EXPECT_EQ(settings.oddSidesOnly, 1);
+    EXPECT_EQ(settings.prescan, 1); // header level 4 with files
+}
+
+TEST_F(ProgramRun, TwoSidedWithAnOnlyFlagIsNotForcedToOddSides) {
+    settings.outputName = "stdout";
+    settings.twoSided = 1;
+    settings.evenSidesOnly = 1;
+    settleSettings();
+    EXPECT_EQ(settings.oddSidesOnly, 0);
+    EXPECT_EQ(fakeConsole.errors, "");
+}
+
+TEST_F(ProgramRun, HeaderLevelAboveThreeWithoutFilesDoesNotPrescan) {
+    settings.headerLevel = 4;
+    settleSettings();
+    EXPECT_EQ(settings.prescan, 0);
+}
+
+TEST_F(ProgramRun, PrescanOnlyRaisesVerbosityAndMarksStandardInput) {
+    settings.prescanOnly = 1;
+    settings.verbosity = 0;
+    settings.newFileMode = 'x';
+    settleSettings();
+    EXPECT_EQ(settings.prescan, 1);
+    EXPECT_EQ(settings.verbosity, 2);
+    EXPECT_EQ(settings.newFileMode, 'x'); // steps 5 to 7 are skipped
+    ASSERT_NE(settings.fileList, nullptr);
+    EXPECT_TRUE(settings.fileList->isStandardInput);
+    EXPECT_EQ(settings.fileList->name, "stdin");
+    EXPECT_EQ(settings.fileList->next, nullptr);
+    EXPECT_EQ(fakeConsole.errors, "");
+}
+
+TEST_F(ProgramRun, AFileCalledStdinIsAFile) {
+    std::string path = dir.write("stdin", "x\n");
+    arguments({path, "-0"});
+    settleSettings();
+    EXPECT_FALSE(settings.fileList->isStandardInput);
+}
+
+TEST_F(ProgramRun, PrescanOnlyWithoutAnyMatchEndsWithNoFiles) {
+    arguments({"-0", dir.file("none*")});
+    settleSettings();
+    EXPECT_EQ(settings.fileList, nullptr);
+    fakeConsole.errors.clear();
+    EXPECT_EQ(EXIT_CODE_OF(runPrescan()), 1);
+    EXPECT_EQ(fakeConsole.errors, "no files\n");
+}
+
+TEST_F(ProgramRun, NoMatchingFilesEndsWithoutReadingStandardInput) {
+    arguments({dir.file("none*")});
+    settleSettings();
+    runPrescan();
+    EXPECT_EQ(EXIT_CODE_OF(openFirstInput()), 1);
+    EXPECT_EQ(fakeConsole.errors, "No match for " + dir.file("none*") + ".\nno files\n");
+}
+
+TEST_F(ProgramRun, StandardInputIsPrintedOneSided) {
+    settings.twoSided = 1;
+    settleSettings();
+    openFirstInput();
+    EXPECT_EQ(settings.twoSided, 0);
+    EXPECT_EQ(settings.currentFile, nullptr);
+    EXPECT_EQ(settings.inputStream, &standardInputFile);
+}
+
+TEST_F(ProgramRun, UnreadableFirstFileFailsWithoutLineEnd) {
+    std::string path = dir.write("locked.txt", "x\n");
+    arguments({path});
+    settleSettings();
+    // The entry stays; opening fails when its turn comes.
+    settings.fileList->name = dir.file("vanished.txt");
+    EXPECT_EQ(EXIT_CODE_OF(openFirstInput()), 1);
+    EXPECT_EQ(fakeConsole.errors, "reopen " + dir.file("vanished.txt") + " failed");
+}
+
+TEST_F(ProgramRun, AnEntryThePrescanCouldNotOpenFailsUnderItsName) {
+    arguments({file("a.txt")});
+    settleSettings();
+    settings.fileList->unopenable = true;
+    EXPECT_EQ(EXIT_CODE_OF(openFirstInput()), 1);
+    EXPECT_EQ(fakeConsole.errors, "reopen " + dir.file("a.txt") + " failed");
+}
+
+TEST_F(ProgramRun, StartUpTakesTheTimeAndTheProgramDirectory) {
+    fakeClock.calendar = 12345;
+    startUp("/somewhere/smalltxt");
+    EXPECT_EQ(settings.startTime, 12345);
+    EXPECT_FALSE(settings.programDir.empty());
+    EXPECT_EQ(settings.programDir.find("smalltxt_tests"), std::string::npos);
+}
+
+TEST_F(ProgramRun, TheExitHandlerReleasesTheListAtEveryEnd) {
+    startUp("smalltxt");
+    arguments({file("a.txt"), file("b.txt")});
+    ASSERT_NE(settings.fileList, nullptr);
+    EXPECT_EQ(EXIT_CODE_OF(endProgram(0)), 0);
+    EXPECT_EQ(settings.fileList, nullptr);
+}
+
+} // namespace

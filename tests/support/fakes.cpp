@@ -1,0 +1,57 @@
+#include "support/fakes.h"
+
+#include "output/backend.h"
+#include "output/output_channel.h"
+#include "run/file_list.h"
+#include "run/program_exit.h"
+#include "run/settings.h"
+#include "text/line_reader.h"
+
+bool FakeKeyboard::keyWaiting() {
+    ++polls;
+    if (keys.empty()) return false;
+    if (pollsBeforeKey > 0) {
+        --pollsBeforeKey;
+        return false;
+    }
+    return true;
+}
+
+int FakeKeyboard::readKey() {
+    ++reads;
+    if (keys.empty()) {
+        ADD_FAILURE() << "a key was read but none was scripted";
+        throw ProgramEnded{99};
+    }
+    int key = keys.front();
+    keys.pop_front();
+    return key;
+}
+
+void resetAllState() {
+    freeFileList();
+    closeInputStream();
+    settings = PrintSettings{};
+    resetLineReader();
+    resetOutputChannel();
+    currentFontId = 0;
+    setBackend(nullptr);
+    selectBackend();
+    installExitHandler(nullptr);
+}
+
+void ProgramTest::SetUp() {
+    resetAllState();
+    setConsole(&fakeConsole);
+    setKeyboard(&fakeKeyboard);
+    setClock(&fakeClock);
+    setTerminator(throwProgramEnded);
+}
+
+void ProgramTest::TearDown() {
+    resetAllState();
+    setConsole(nullptr);
+    setKeyboard(nullptr);
+    setClock(nullptr);
+    setTerminator(nullptr);
+}
