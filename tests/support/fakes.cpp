@@ -5,6 +5,7 @@
 #include "run/file_list.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
+#include "support/recording_backend.h"
 #include "text/line_reader.h"
 
 bool FakeKeyboard::keyWaiting() {
@@ -35,6 +36,7 @@ void resetAllState() {
     resetLineReader();
     resetOutputChannel();
     currentFontId = 0;
+    recordedCalls.clear();
     setBackend(nullptr);
     selectBackend();
     installExitHandler(nullptr);
