@@ -23,13 +23,13 @@ struct OutputChannelState {
     // every byte the long way (printer port, capture, a full buffer).
     unsigned char* next = nullptr;
     unsigned char* limit = nullptr;
-    int textNewline = -1;          // '\n' in text mode (stored as CR LF), else -1
-    int outputStream = -1;         // descriptor of the redirected output, -1 = printer port
-    bool ownsStream = false;       // a named file, closed at the end (standard output is not)
-    bool textMode = false;         // PostScript: every LF stored as CR LF
-    bool failed = false;           // a write failed and was reported
-    int16_t busyTickerIndex = 0;   // next character of the ticker text, kept across bytes
-    std::string* sink = nullptr;   // tests: job bytes are appended here instead
+    int textNewline = -1;        // '\n' in text mode (stored as CR LF), else -1
+    int outputStream = -1;       // descriptor of the redirected output, -1 = printer port
+    bool ownsStream = false;     // a named file, closed at the end (standard output is not)
+    bool textMode = false;       // PostScript: every LF stored as CR LF
+    bool failed = false;         // a write failed and was reported
+    int16_t busyTickerIndex = 0; // next character of the ticker text, kept across bytes
+    std::string* sink = nullptr; // tests: job bytes are appended here instead
 };
 
 extern OutputChannelState outputChannel;
