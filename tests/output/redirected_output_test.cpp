@@ -3,6 +3,7 @@
 // refusal of an output that is one of the inputs.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -13,6 +14,7 @@
 #include "run/settings.h"
 #include "support/fake_printer_port.h"
 #include "support/fakes.h"
+#include "platform/console.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -282,6 +284,38 @@ TEST_F(RedirectedChannel, CaptureTakesBytesUnchangedAndOpensNothing) {
     EXPECT_EQ(sink, text + std::string("\0\xff", 2));
     EXPECT_NE(access(settings.outputName.c_str(), F_OK), 0);
     captureChannel(nullptr);
+}
+
+// The same failures in a process of their own, ended by the real exit: the
+// exit status and the error stream as a caller sees them.
+class RedirectedChannelDeathTest : public ProgramTest {
+protected:
+    [[noreturn]] static void runJob(const char* outputName) {
+        setConsole(nullptr);
+        setTerminator(nullptr);
+        settings.outputName = outputName;
+        if (openChannel() != 0) _exit(2);
+        sendString("job\n");
+        endProgram(0);
+    }
+};
+
+TEST_F(RedirectedChannelDeathTest, FullDiskEndsTheProcessWithCodeOne) {
+    EXPECT_EXIT(runJob("/dev/full"), testing::ExitedWithCode(1),
+                "^write error for redirected output$");
+}
+
+TEST_F(RedirectedChannelDeathTest, ClosedPipeEndsTheProcessWithCodeOneNotBySignal) {
+    EXPECT_EXIT(
+        {
+            std::signal(SIGPIPE, SIG_DFL);
+            int ends[2];
+            if (pipe(ends) != 0) _exit(3);
+            close(ends[0]);
+            dup2(ends[1], 1);
+            runJob("stdout");
+        },
+        testing::ExitedWithCode(1), "^write error for redirected output$");
 }
 
 } // namespace
