@@ -31,11 +31,14 @@ int codeAt(const char* text, int index) { return static_cast<unsigned char>(text
 int16_t dots(int value) { return wrap16(value); }
 
 // The overstrike entries in drawing order: by cell, and in list order on
-// one cell. Each key holds the cell above the entry's index in the list.
+// one cell. A key is cell * kKeyScale + the entry's index in the list.
+constexpr int32_t kKeyScale = 1024; // above any index of a list
+static_assert(kKeyScale > kOverstrikeLimit);
+
 int sortedOverstrikes(const char* chars, const int16_t* cells, int32_t keys[]) {
     int count = 0;
     for (; count < kOverstrikeLimit && chars[count] != '\0'; ++count)
-        keys[count] = static_cast<int32_t>(cells[count]) * 1024 + count;
+        keys[count] = static_cast<int32_t>(cells[count]) * kKeyScale + count;
     std::sort(keys, keys + count);
     return count;
 }
@@ -53,8 +56,8 @@ void drawOverstrike(int x, int y, int code, int16_t proportional) {
     }
 }
 
-// Step 1: each overstrike on its own cell, one dot right of and above it;
-// none on a cell that begins beyond the column.
+// Overstrikes, drawn first: each on its own cell, one dot right of and
+// above it; none on a cell that begins beyond the column.
 void drawOverstrikes(int x, int y, int16_t proportional, const char* text, int length,
                      const char* chars, const int16_t* cells) {
     int32_t keys[kOverstrikeLimit];
@@ -62,10 +65,10 @@ void drawOverstrikes(int x, int y, int16_t proportional, const char* text, int l
     int next = 0;
     int offset = 0;
     for (int cell = 1; cell <= length && next < count; ++cell) {
-        while (next < count && keys[next] / 1024 < cell) ++next;
-        for (; next < count && keys[next] / 1024 == cell; ++next) {
+        while (next < count && keys[next] / kKeyScale < cell) ++next;
+        for (; next < count && keys[next] / kKeyScale == cell; ++next) {
             if (offset > settings.columnWidthDots) continue;
-            int entry = keys[next] % 1024;
+            int entry = keys[next] % kKeyScale;
             drawOverstrike(x + offset + 1, y - 1, codeAt(chars, entry), proportional);
         }
         offset += cellWidth(codeAt(text, cell - 1), proportional);
@@ -86,7 +89,8 @@ void drawMark(int x, int y, int cell, MarkState& marks) {
     marks.previousCell = cell;
 }
 
-// Step 2: the indentation marks at the candidate cells, by gridMode.
+// Indentation marks at the candidate cells, by gridMode, drawn before the
+// text.
 void drawMarks(int x, int y, const char* text, int length) {
     MarkState marks;
     bool textSeen = false;
@@ -106,7 +110,7 @@ void drawMarks(int x, int y, const char* text, int length) {
     if (postScript() && marks.previousCell != 0) psMarksEnd();
 }
 
-// Step 3, PCL: glyph by glyph; blanks are never sent, the cursor is moved
+// The text in PCL: glyph by glyph; blanks are never sent, the cursor is moved
 // over each run of them instead.
 void drawPclText(int x, int y, int16_t proportional, const char* text, int length) {
     int offset = 0;
