@@ -106,6 +106,25 @@ constexpr std::array<RunTable, 8> buildRunTables() {
 
 inline constexpr std::array<RunTable, 8> kRunTables = buildRunTables();
 
+// For the dropped rest of a cut line: which bytes end it, which count
+// (all but NUL, which is skipped) and which are more than blanks and tabs.
+constexpr uint8_t kRestCounts = 1;
+constexpr uint8_t kRestNonBlank = 2;
+constexpr uint8_t kRestEnds = 4;
+
+constexpr std::array<uint8_t, 256> buildRestTable() {
+    using namespace byte_classes;
+    std::array<uint8_t, 256> table{};
+    for (int code = 1; code < 256; ++code) {
+        if (code == kLF || code == kCR || code == kFF) table[code] = kRestEnds;
+        else if (code == kBlank || code == kTab) table[code] = kRestCounts;
+        else table[code] = kRestCounts | kRestNonBlank;
+    }
+    return table;
+}
+
+inline constexpr std::array<uint8_t, 256> kRestBytes = buildRestTable();
+
 constexpr int tableVariant(bool ps, bool proportional, bool ctrlZEnds) {
     return (ps ? 1 : 0) | (proportional ? 2 : 0) | (ctrlZEnds ? 4 : 0);
 }

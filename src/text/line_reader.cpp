@@ -213,12 +213,23 @@ void countTruncation(int64_t length) {
 int16_t dropRest(InputFile& file, int b, int cells) {
     InputCursor in(file);
     int64_t length = cells;
-    bool nonBlank = false;
-    while (b != kLF && b != kCR && b != kFF && b != kLookaheadEnd) {
+    unsigned seen = 0;
+    while (b != kLookaheadEnd && (kRestBytes[b] & kRestEnds) == 0) {
         ++length;
-        nonBlank |= b != kBlank && b != kTab;
+        seen |= kRestBytes[b];
+        // A long rest is skipped straight in the buffer.
+        const unsigned char* p = in.ahead();
+        const unsigned char* end = in.aheadEnd();
+        for (; p < end; ++p) {
+            const uint8_t kind = kRestBytes[*p];
+            if ((kind & kRestEnds) != 0) break;
+            length += kind & kRestCounts;
+            seen |= kind;
+        }
+        in.consumeTo(p);
         b = nextByte(in);
     }
+    const bool nonBlank = (seen & kRestNonBlank) != 0;
     int16_t code = kInputEnded;
     int after = kLookaheadEnd;
     if (b != kLookaheadEnd) {
