@@ -21,7 +21,8 @@ constexpr std::size_t kBlock = kInputBufferSize;
 // Everything the layer delivers, up to its end.
 std::string drain(InputFile& file) {
     std::string bytes;
-    for (int b = readInputByte(file); b >= 0; b = readInputByte(file)) bytes += static_cast<char>(b);
+    for (int b = readInputByte(file); b >= 0; b = readInputByte(file))
+        bytes += static_cast<char>(b);
     return bytes;
 }
 
@@ -36,7 +37,7 @@ std::string textView(const std::string& raw) {
 }
 
 class TextFileTest : public ProgramTest {
-protected:
+  protected:
     TempDir dir;
     std::string read(const std::string& bytes, bool binary) {
         std::string path = dir.write("in", bytes);
@@ -64,7 +65,10 @@ TEST_F(TextFileTest, TextModeAppliesTheConventionsAcrossBlocks) {
         {"LoneCRStays", "a\rb\r", "a\rb\r"},
         {"CRCRLF", "x\r\r\n", "x\r\n"},
         {"NulDelivered", "a\0b"s, "a\0b"s},
-        {"CtrlZEndsTheData", "ab\x1a" "cd\r\n", "ab"},
+        {"CtrlZEndsTheData",
+         "ab\x1a"
+         "cd\r\n",
+         "ab"},
         {"CRBeforeCtrlZStays", "a\r\x1a\n", "a\r"},
         {"EmptyFile", "", ""},
         {"CRLFSplitByTheBlock", a1 + "\r\nb", a1 + "\nb"},
@@ -72,8 +76,14 @@ TEST_F(TextFileTest, TextModeAppliesTheConventionsAcrossBlocks) {
         {"CRAtTheBlockEndIsTheLastByte", a1 + "\r", a1 + "\r"},
         {"CRCRLFSplitAfterFirstCR", a1 + "\r\r\n", a1 + "\r\n"},
         {"CRCRLFSplitAfterSecondCR", a2 + "\r\r\n", a2 + "\r\n"},
-        {"CtrlZAfterHeldCR", a1 + "\r\x1a" "b", a1 + "\r"},
-        {"CtrlZInSecondBlock", std::string(kBlock, 'a') + "\x1a" "b", std::string(kBlock, 'a')},
+        {"CtrlZAfterHeldCR",
+         a1 + "\r\x1a"
+              "b",
+         a1 + "\r"},
+        {"CtrlZInSecondBlock",
+         std::string(kBlock, 'a') + "\x1a"
+                                    "b",
+         std::string(kBlock, 'a')},
     };
     for (const LayerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +96,8 @@ TEST_F(TextFileTest, RandomDataMatchesThePlainRules) {
     std::mt19937 random(7);
     const char alphabet[] = {'a', '\r', '\n', '\0', '\r', 'b'};
     std::string raw(5 * kBlock + 123, 'a');
-    for (char& c : raw) c = alphabet[random() % sizeof alphabet];
+    for (char& c : raw)
+        c = alphabet[random() % sizeof alphabet];
     raw[raw.size() - 50] = '\x1a';
     EXPECT_EQ(read(raw, false), textView(raw));
     EXPECT_EQ(read(raw, true), raw);
@@ -121,7 +132,8 @@ TEST_F(TextFileTest, MissingFileIsNotOpened) {
 }
 
 TEST_F(TextFileTest, StandardInputFollowsItsMode) {
-    const std::string raw = "a\r\nb\x1a" "c";
+    const std::string raw = "a\r\nb\x1a"
+                            "c";
     std::string path = dir.write("in", raw);
     const int savedFd = standardInputFile.fd;
     for (bool binary : {false, true}) {

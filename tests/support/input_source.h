@@ -12,7 +12,7 @@
 // can be opened like a file. The writer gets the write end; the child ends
 // when it returns. The destructor closes the pipe and reaps the child.
 class PipeSource {
-public:
+  public:
     explicit PipeSource(const std::function<void(int fd)>& writer);
     ~PipeSource();
     PipeSource(const PipeSource&) = delete;
@@ -20,7 +20,7 @@ public:
     const std::string& path() const { return path_; }
     int readFd() const { return readFd_; }
 
-private:
+  private:
     int readFd_ = -1;
     int pid_ = -1;
     std::string path_;
@@ -34,7 +34,7 @@ long residentKiB();
 
 // A fixture that opens byte strings as the input through openInputStream.
 class InputTest : public ProgramTest {
-protected:
+  protected:
     TempDir dir;
     int files = 0;
     void SetUp() override;

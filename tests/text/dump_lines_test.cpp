@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const DumpLine& line) {
 }
 
 class DumpLinesTest : public InputTest {
-protected:
+  protected:
     char text[kTextLineStorage];
     char chars[kOverstrikeCharsStorage];
     int16_t cells[kOverstrikeLimit];
@@ -62,7 +62,9 @@ protected:
     }
 };
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 TEST_F(DumpLinesTest, PartialLineKeepsTheTextColumnInPlace) {
     useDump('x');
@@ -129,9 +131,9 @@ struct WidthCase {
 
 TEST_F(DumpLinesTest, BytesPerLineFollowTheColumnWidthAtLeastOne) {
     const WidthCase cases[] = {
-        {'X', 80, 19, 77}, {'x', 80, 19, 77}, {'o', 80, 15, 76}, {'b', 80, 7, 71},
-        {'x', 4, 1, 5},    {'b', 10, 1, 11},  {'x', 1, 1, 5},    {'x', 511, 127, 509},
-        {'b', 511, 51, 511},
+        {'X', 80, 19, 77}, {'x', 80, 19, 77},    {'o', 80, 15, 76},
+        {'b', 80, 7, 71},  {'x', 4, 1, 5},       {'b', 10, 1, 11},
+        {'x', 1, 1, 5},    {'x', 511, 127, 509}, {'b', 511, 51, 511},
     };
     for (const WidthCase& c : cases) {
         SCOPED_TRACE(std::string(1, c.radix) + " " + std::to_string(c.columnWidth));
@@ -171,12 +173,14 @@ TEST_F(DumpLinesTest, FieldWidthPerRadix) {
 
 TEST_F(DumpLinesTest, ShowsEveryByteOfTheFile) {
     std::string all;
-    for (int code = 0; code < 256; ++code) all += static_cast<char>(code);
+    for (int code = 0; code < 256; ++code)
+        all += static_cast<char>(code);
     useDump('x');
     openBytes(all);
     std::string fields;
     std::vector<DumpLine> lines = readAll();
-    for (const DumpLine& line : lines) fields += line.text.substr(0, 19 * 3);
+    for (const DumpLine& line : lines)
+        fields += line.text.substr(0, 19 * 3);
     ASSERT_EQ(lines.size(), 14u); // 13 full lines and 9 bytes
     static const char kHex[] = "0123456789abcdef";
     for (int code = 0; code < 256; ++code) {

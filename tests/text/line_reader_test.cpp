@@ -27,8 +27,10 @@ struct ReadResult {
 std::ostream& operator<<(std::ostream& out, const ReadResult& r) {
     out << "{\"";
     for (unsigned char c : r.text) {
-        if (c >= 32 && c < 127) out << c;
-        else out << "\\x" << std::hex << int(c) << std::dec;
+        if (c >= 32 && c < 127)
+            out << c;
+        else
+            out << "\\x" << std::hex << int(c) << std::dec;
     }
     return out << "\", \"" << r.strikes << "\", " << r.code << "}";
 }
@@ -49,7 +51,7 @@ void useColumns(int columns) {
 }
 
 class LineReaderTest : public InputTest {
-protected:
+  protected:
     char text[kTextLineStorage];
     char chars[kOverstrikeCharsStorage];
     int16_t cells[kOverstrikeLimit];
@@ -83,15 +85,25 @@ struct ReaderCase {
 };
 
 void defaults() {}
-void tabEight() { settings.tabWidth = 8; }
-void skipAfterFormFeed() { settings.formFeedSkipsLine = 1; }
-void narrowCut() { useColumns(10); }
+void tabEight() {
+    settings.tabWidth = 8;
+}
+void skipAfterFormFeed() {
+    settings.formFeedSkipsLine = 1;
+}
+void narrowCut() {
+    useColumns(10);
+}
 void narrowWrap() {
     useColumns(10);
     settings.wrapMode = 1;
 }
-void unlimited() { settings.wrapMode = -1; }
-void postScriptFixed() { settings.psMode = 1; }
+void unlimited() {
+    settings.wrapMode = -1;
+}
+void postScriptFixed() {
+    settings.psMode = 1;
+}
 void postScriptProportional() {
     settings.psMode = 1;
     settings.proportional = 1;
@@ -128,50 +140,76 @@ const ReaderCase kCases[] = {
     {"BackspaceAtLineStart", "\b\bx", defaults, {{"x", "", -1}}},
     {"BlankAppendedBehindCursor", "ab\b x", defaults, {{"ab ", "x@3", -1}}},
     {"DelIsABackspace", "a\x7f_", defaults, {{"a", "_@1", -1}}},
-    {"TabAfterBackspaceAppendsAndKeepsCursorBack", "abc\b\b\ty", defaults,
-     {{"abc   ", "y@5", -1}}},
+    {"TabAfterBackspaceAppendsAndKeepsCursorBack", "abc\b\b\ty", defaults, {{"abc   ", "y@5", -1}}},
     // Form feeds.
     {"FormFeedEndsLine", "abc\fdef\n", defaults, {{"abc", "", 12}, {"def", "", -1}}},
-    {"FormFeedSkipsRestOfLine", "abc\fdef\nghi\n", skipAfterFormFeed,
+    {"FormFeedSkipsRestOfLine",
+     "abc\fdef\nghi\n",
+     skipAfterFormFeed,
      {{"abc", "", 12}, {"", "", 10}, {"ghi", "", -1}}},
-    {"FormFeedSkipsUpToTheLastLF", "abc\fdef\n", skipAfterFormFeed,
+    {"FormFeedSkipsUpToTheLastLF",
+     "abc\fdef\n",
+     skipAfterFormFeed,
      {{"abc", "", 12}, {"", "", -1}}},
-    {"FormFeedSkipGoesPastCR", "a\fb\rc\nd", skipAfterFormFeed,
+    {"FormFeedSkipGoesPastCR",
+     "a\fb\rc\nd",
+     skipAfterFormFeed,
      {{"a", "", 12}, {"", "", 10}, {"d", "", -1}}},
     {"FormFeedAtTheEnd", "abc\f", defaults, {{"abc", "", -1}}},
     // Cutting.
-    {"CutAtColumnWidth", "0123456789ABC\nnext\n", narrowCut,
+    {"CutAtColumnWidth",
+     "0123456789ABC\nnext\n",
+     narrowCut,
      {{"0123456789", "", 10}, {"next", "", -1}}},
-    {"CutRestEndingInCR", "0123456789AB\rnext", narrowCut,
+    {"CutRestEndingInCR",
+     "0123456789AB\rnext",
+     narrowCut,
      {{"0123456789", "", 13}, {"next", "", -1}}},
-    {"CutRestEndingInCRNulLF", "0123456789AB\r\0\nnext"s, narrowCut,
+    {"CutRestEndingInCRNulLF",
+     "0123456789AB\r\0\nnext"s,
+     narrowCut,
      {{"0123456789", "", 13}, {"next", "", -1}}},
-    {"CutRestEndingInFormFeed", "0123456789AB\fnext", narrowCut,
+    {"CutRestEndingInFormFeed",
+     "0123456789AB\fnext",
+     narrowCut,
      {{"0123456789", "", 12}, {"next", "", -1}}},
     {"CutRestEndingInTheEnd", "0123456789AB", narrowCut, {{"0123456789", "", -1}}},
-    {"ExactWidthThenLF", "0123456789\nnext", narrowCut,
-     {{"0123456789", "", 10}, {"next", "", -1}}},
+    {"ExactWidthThenLF", "0123456789\nnext", narrowCut, {{"0123456789", "", 10}, {"next", "", -1}}},
     {"ExactWidthAtTheEnd", "0123456789\n", narrowCut, {{"0123456789", "", 10}, {"", "", -1}}},
-    {"TabCarriesPastTheLimit", "012345678\tX\n", [] {
+    {"TabCarriesPastTheLimit",
+     "012345678\tX\n",
+     [] {
          narrowCut();
          settings.tabWidth = 8;
      },
      {{"012345678       ", "", 10}, {"", "", -1}}},
     // Wrapping.
     {"WrapContinuesRest", "0123456789ABC\n", narrowWrap, {{"0123456789", "", 10}, {"ABC", "", -1}}},
-    {"WrapOfExactWidthAddsNoEmptyLine", "0123456789\nnext\n", narrowWrap,
+    {"WrapOfExactWidthAddsNoEmptyLine",
+     "0123456789\nnext\n",
+     narrowWrap,
      {{"0123456789", "", 10}, {"next", "", -1}}},
-    {"WrapRestStartsTabStopsAfresh", "0123456789a\tb", narrowWrap,
+    {"WrapRestStartsTabStopsAfresh",
+     "0123456789a\tb",
+     narrowWrap,
      {{"0123456789", "", 10}, {"a  b", "", -1}}},
-    {"WrapTwice", "01234567890123456789\nx", narrowWrap,
+    {"WrapTwice",
+     "01234567890123456789\nx",
+     narrowWrap,
      {{"0123456789", "", 10}, {"0123456789", "", 10}, {"x", "", -1}}},
     {"WrapAtTheEnd", "0123456789", narrowWrap, {{"0123456789", "", 10}, {"", "", -1}}},
-    {"WrapRestOfOverstrikesEndsItsLine", "0123456789ab\b\b\nx", narrowWrap,
+    {"WrapRestOfOverstrikesEndsItsLine",
+     "0123456789ab\b\b\nx",
+     narrowWrap,
      {{"0123456789", "", 10}, {"ab", "", 10}, {"x", "", -1}}},
     // No limit but the 512 cells.
-    {"UnlimitedCutsAt512Cells", std::string(600, 'a') + "\nb", unlimited,
+    {"UnlimitedCutsAt512Cells",
+     std::string(600, 'a') + "\nb",
+     unlimited,
      {{k512, "", 10}, {"b", "", -1}}},
-    {"TabStopsAt512Cells", std::string(510, 'a') + "\tb\nc", [] {
+    {"TabStopsAt512Cells",
+     std::string(510, 'a') + "\tb\nc",
+     [] {
          unlimited();
          settings.tabWidth = 8;
      },
@@ -179,17 +217,29 @@ const ReaderCase kCases[] = {
     // The printable test.
     {"PclShowsEveryByte", "a\x01\xc8\x1b", defaults, {{"a\x01\xc8\x1b", "", -1}}},
     {"PostScriptBlanksByte200", "\xc8", postScriptFixed, {{" ", "", -1}}},
-    {"PostScriptBlanksControlBytes", "a\x01\x1b" "b", postScriptFixed, {{"a  b", "", -1}}},
-    {"PostScriptFixedRanges", "\x80\xaf\xe1\xb0\xe0\xe2", postScriptFixed,
+    {"PostScriptBlanksControlBytes",
+     "a\x01\x1b"
+     "b",
+     postScriptFixed,
+     {{"a  b", "", -1}}},
+    {"PostScriptFixedRanges",
+     "\x80\xaf\xe1\xb0\xe0\xe2",
+     postScriptFixed,
      {{"\x80\xaf\xe1   ", "", -1}}},
     {"PostScriptDelStillBacksUp", "ab\x7f_", postScriptFixed, {{"ab", "_@2", -1}}},
-    {"PostScriptProportionalBlanksHighBytes", "\x96\x80\xe1~", postScriptProportional,
+    {"PostScriptProportionalBlanksHighBytes",
+     "\x96\x80\xe1~",
+     postScriptProportional,
      {{"   ~", "", -1}}},
     {"BlankNotTypedOverAfterBackspace", "\xc8\b\xc8", postScriptFixed, {{"  ", "", -1}}},
     // Proportional widths.
-    {"ProportionalKeepsTwentyNarrowLetters", std::string(24, 'i') + "\n", narrowProportional,
+    {"ProportionalKeepsTwentyNarrowLetters",
+     std::string(24, 'i') + "\n",
+     narrowProportional,
      {{std::string(20, 'i'), "", 10}, {"", "", -1}}},
-    {"ProportionalBlanksAreSevenDots", std::string(20, ' ') + "\n", narrowProportional,
+    {"ProportionalBlanksAreSevenDots",
+     std::string(20, ' ') + "\n",
+     narrowProportional,
      {{std::string(17, ' '), "", 10}, {"", "", -1}}},
 };
 
@@ -217,14 +267,16 @@ TEST_F(LineReaderTest, CallAfterTheEndStaysAtTheEnd) {
 
 TEST_F(LineReaderTest, CellsNeverHoldControlBytesOrDel) {
     std::string all;
-    for (int code = 0; code < 256; ++code) all += static_cast<char>(code);
+    for (int code = 0; code < 256; ++code)
+        all += static_cast<char>(code);
     settings.inputOpenMode = "rb"; // so that Ctrl-Z does not end the data
     for (int ps = 0; ps < 2; ++ps) {
         SCOPED_TRACE(ps);
         settings.psMode = static_cast<int16_t>(ps);
         openBytes(all);
         for (ReadResult r = next();; r = next()) {
-            for (char c : r.text) EXPECT_EQ(std::strchr("\b\t\n\f\r\x7f", c), nullptr) << int(c);
+            for (char c : r.text)
+                EXPECT_EQ(std::strchr("\b\t\n\f\r\x7f", c), nullptr) << int(c);
             if (r.code < 0) break;
         }
     }
@@ -232,7 +284,8 @@ TEST_F(LineReaderTest, CellsNeverHoldControlBytesOrDel) {
 
 TEST_F(LineReaderTest, HighBytesFollowThePrintableTest) {
     std::string high;
-    for (int code = 128; code < 256; ++code) high += static_cast<char>(code);
+    for (int code = 128; code < 256; ++code)
+        high += static_cast<char>(code);
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE(variant);
         settings.psMode = static_cast<int16_t>(variant > 0);
@@ -268,7 +321,8 @@ TEST(PsPrintable, PassesWhatEachBackEndCanShow) {
 
 TEST_F(LineReaderTest, OverstrikeListHoldsAtMost511Entries) {
     std::string input = "a";
-    for (int i = 0; i < 600; ++i) input += "\bx";
+    for (int i = 0; i < 600; ++i)
+        input += "\bx";
     input += "b\n";
     openBytes(input);
     ReadResult r = next();
@@ -349,22 +403,28 @@ TEST_F(LineReaderTest, OpeningAnInputForgetsLookaheadAndContinuation) {
 TEST_F(LineReaderTest, CtrlZEndsTheInputOnlyWhenAsked) {
     // Text streams end at Ctrl-Z already; a binary stream shows the setting.
     settings.inputOpenMode = "rb";
-    openBytes("ab\x1a" "cd\nef");
-    EXPECT_EQ(next(), (ReadResult{"ab\x1a" "cd", "", 10}));
+    openBytes("ab\x1a"
+              "cd\nef");
+    EXPECT_EQ(next(), (ReadResult{"ab\x1a"
+                                  "cd",
+                                  "", 10}));
     settings.ctrlZEndsFile = 1;
-    openBytes("ab\x1a" "cd\nef");
+    openBytes("ab\x1a"
+              "cd\nef");
     EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
     expectClearState();
     settings.inputOpenMode = "r";
     settings.ctrlZEndsFile = 0;
-    openBytes("ab\x1a" "cd\nef");
+    openBytes("ab\x1a"
+              "cd\nef");
     EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
 }
 
 TEST_F(LineReaderTest, BinaryDataReadAsTextKeepsEveryInvariant) {
     std::mt19937 random(5);
     std::string data(1 << 20, '\0');
-    for (char& c : data) c = static_cast<char>(random() & 0xff);
+    for (char& c : data)
+        c = static_cast<char>(random() & 0xff);
     // A text stream ends at the first Ctrl-Z; leave none, so all is read.
     for (char& c : data)
         if (c == '\x1a') c = 'z';
@@ -425,7 +485,8 @@ TEST_F(LineReaderTest, GigabyteLineIsCutInConstantMemory) {
 }
 
 TEST_F(LineReaderTest, StandardInputReadsTextConventions) {
-    std::string path = dir.write("stdin.txt", "a\r\nb\x1a" "c\n");
+    std::string path = dir.write("stdin.txt", "a\r\nb\x1a"
+                                              "c\n");
     InputFile* file = openInputFile(path.c_str(), true);
     ASSERT_NE(file, nullptr);
     const int savedFd = standardInputFile.fd;
