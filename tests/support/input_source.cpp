@@ -1,7 +1,7 @@
 #include "support/input_source.h"
 
 #include <cerrno>
-#include <csignal>
+#include <signal.h>
 #include <fstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -29,6 +29,10 @@ PipeSource::PipeSource(const std::function<void(int fd)>& writer) {
 
 PipeSource::~PipeSource() {
     close(readFd_);
+    // A test that stopped reading early must not wait for a writer blocked
+    // on a reopened read end; a child that has finished is a zombie, which
+    // the signal leaves alone.
+    kill(pid_, SIGKILL);
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

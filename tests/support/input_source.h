@@ -10,7 +10,8 @@
 
 // A child process that writes into a pipe; path() names the read end so it
 // can be opened like a file. The writer gets the write end; the child ends
-// when it returns. The destructor closes the pipe and reaps the child.
+// when it returns. The destructor closes the pipe, ends the child if it is
+// still writing, and reaps it.
 class PipeSource {
   public:
     explicit PipeSource(const std::function<void(int fd)>& writer);
