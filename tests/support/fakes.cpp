@@ -2,6 +2,7 @@
 
 #include "output/backend.h"
 #include "output/output_channel.h"
+#include "platform/printer_port.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
 #include "run/program_exit.h"
@@ -55,5 +56,6 @@ void ProgramTest::TearDown() {
     setConsole(nullptr);
     setKeyboard(nullptr);
     setClock(nullptr);
+    setPrinterPort(nullptr);
     setTerminator(nullptr);
 }
