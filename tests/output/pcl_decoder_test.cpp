@@ -6,84 +6,38 @@
 #include <vector>
 
 #include "support/pcl_decoder.h"
+#include "support/pcl_fixtures.h"
 #include "support/readable_bytes.h"
 
 namespace {
 
 using pcltest::decodePcl;
+using pcltest::esc;
 using pcltest::Glyph;
+using pcltest::GlyphDrawing;
 using pcltest::PageEnd;
 using pcltest::PclJob;
 
-std::string esc(const std::string& command) { return "\x1b" + command; }
-
-std::string be16(int value) {
-    return {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
-}
-
-std::string fontHeader(int id, int orientation) {
-    std::string d = be16(26) + '\0' + '\0' + be16(0) + be16(35) + be16(40) + be16(50) +
-                    static_cast<char>(orientation) + '\1' + be16(21) + be16(120) + be16(200) +
-                    be16(0) + std::string(4, '\0');
-    return esc("*c" + std::to_string(id) + "D") + esc(")s26W") + d;
-}
-
-// A glyph as rows of '#' and '.'.
-struct Drawing {
-    int left, top, deltaX;
-    std::vector<std::string> rows;
-};
-
-std::string character(int code, int orientation, const Drawing& g) {
-    int width = static_cast<int>(g.rows[0].size());
-    int height = static_cast<int>(g.rows.size());
-    std::string bitmap;
-    for (const std::string& row : g.rows) {
-        for (int x = 0; x < width; x += 8) {
-            int byte = 0;
-            for (int bit = 0; bit < 8 && x + bit < width; ++bit)
-                if (row[x + bit] == '#') byte |= 0x80 >> bit;
-            bitmap.push_back(static_cast<char>(byte));
-        }
-    }
-    std::string d = std::string{'\4', '\0', '\16', '\1', static_cast<char>(orientation), '\0'} +
-                    be16(g.left) + be16(g.top) + be16(width) + be16(height) + be16(g.deltaX);
-    return esc("*c" + std::to_string(code) + "E") +
-           esc("(s" + std::to_string(d.size() + bitmap.size()) + "W") + d + bitmap;
-}
-
-// The quarter turn counter-clockwise that makes a landscape glyph (with the
-// portrait left offset folded into the top offset; the stored fonts have 0).
-Drawing turnCounterClockwise(const Drawing& p) {
-    int width = static_cast<int>(p.rows[0].size());
-    int height = static_cast<int>(p.rows.size());
-    Drawing l{-p.top, p.left + width - 1, p.deltaX, {}};
-    for (int i = 0; i < width; ++i) {
-        std::string row;
-        for (int j = 0; j < height; ++j) row.push_back(p.rows[j][width - 1 - i]);
-        l.rows.push_back(row);
-    }
-    return l;
-}
-
 // "A": 9 wide so that its row takes two bytes; "B": a small L with offsets.
-const Drawing kGlyphA{0, 5, 40, {"#.......#", ".#.....#.", "..#####..", "...#.#...", "....#...."}};
-const Drawing kGlyphB{2, 1, 28, {"#..", "###"}};
+const GlyphDrawing kGlyphA{
+    0, 5, 40, {"#.......#", ".#.....#.", "..#####..", "...#.#...", "....#...."}};
+const GlyphDrawing kGlyphB{2, 1, 28, {"#..", "###"}};
 
 std::string syntheticFont(int id, int orientation, bool permanent) {
-    Drawing a = orientation == 1 ? turnCounterClockwise(kGlyphA) : kGlyphA;
-    Drawing b = orientation == 1 ? turnCounterClockwise(kGlyphB) : kGlyphB;
-    return fontHeader(id, orientation) + character(65, orientation, a) +
-           character(66, orientation, b) + (permanent ? esc("*c5F") : "");
+    GlyphDrawing a = orientation == 1 ? pcltest::turnCounterClockwise(kGlyphA) : kGlyphA;
+    GlyphDrawing b = orientation == 1 ? pcltest::turnCounterClockwise(kGlyphB) : kGlyphB;
+    return pcltest::pclFontHeader(id, orientation) + pcltest::pclCharacter(65, orientation, a) +
+           pcltest::pclCharacter(66, orientation, b) + (permanent ? esc("*c5F") : "");
 }
 
 // Checks the ink of a drawing placed with its top-left at (x, y), and that
 // the dots around it are blank.
-void expectDrawingAt(const pcltest::PageBitmap& page, const Drawing& g, int x, int y) {
+void expectDrawingAt(const pcltest::PageBitmap& page, const GlyphDrawing& g, int x, int y) {
     int width = static_cast<int>(g.rows[0].size());
     int height = static_cast<int>(g.rows.size());
     std::string expected;
-    for (const std::string& row : g.rows) expected += "." + row + ".\n";
+    for (const std::string& row : g.rows)
+        expected += "." + row + ".\n";
     std::string blank(width + 2, '.');
     expected = blank + "\n" + expected + blank + "\n";
     EXPECT_EQ(page.drawing(x - 1, y - 1, width + 2, height + 2), expected);
@@ -123,9 +77,9 @@ TEST(PclDecoder, CollectsTheFontDownload) {
     EXPECT_EQ(a.drawing(), "#.......#\n.#.....#.\n..#####..\n...#.#...\n....#....\n");
     EXPECT_EQ(font.glyphs[1].code, 66);
     EXPECT_EQ(font.glyphs[1].descriptor.leftOffset, 2);
-    EXPECT_EQ(job.events, (std::vector<std::string>{"reset", "font 147", "descriptor 147",
-                                                    "permanent 147", "select 147", "form feed",
-                                                    "form feed", "reset"}));
+    EXPECT_EQ(job.events,
+              (std::vector<std::string>{"reset", "font 147", "descriptor 147", "permanent 147",
+                                        "select 147", "form feed", "form feed", "reset"}));
 }
 
 TEST(PclDecoder, RendersGlyphsAndRulesWherePlaced) {
@@ -181,9 +135,8 @@ TEST(PclDecoder, RendersLandscapeGlyphsUprightInLogicalCoordinates) {
 }
 
 TEST(PclDecoder, FollowsRelativeAndCombinedMoves) {
-    std::string job = esc("E") + syntheticFont(147, 0, false) + esc("(147X") +
-                      esc("*p100x200Y") + esc("*p+20X") + esc("*p-10Y") + "B" + esc("*p-5X") +
-                      "B" + esc("E");
+    std::string job = esc("E") + syntheticFont(147, 0, false) + esc("(147X") + esc("*p100x200Y") +
+                      esc("*p+20X") + esc("*p-10Y") + "B" + esc("*p-5X") + "B" + esc("E");
     PclJob decoded = decodePcl(job);
     EXPECT_TRUE(decoded.problems.empty()) << ::testing::PrintToString(decoded.problems);
     ASSERT_EQ(decoded.pages.size(), 1u);

@@ -30,7 +30,8 @@ long PageBitmap::inkIn(int x0, int y0, int x1, int y1) const {
     y1 = std::min(y1, kBottom);
     long count = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) count += dot(x, y) ? 1 : 0;
+        for (int x = x0; x < x1; ++x)
+            count += dot(x, y) ? 1 : 0;
     return count;
 }
 
@@ -58,7 +59,8 @@ PageBitmap::Box PageBitmap::inkBounds() const {
 std::string PageBitmap::drawing(int x0, int y0, int width, int height) const {
     std::string text;
     for (int y = y0; y < y0 + height; ++y) {
-        for (int x = x0; x < x0 + width; ++x) text.push_back(dot(x, y) ? '#' : '.');
+        for (int x = x0; x < x0 + width; ++x)
+            text.push_back(dot(x, y) ? '#' : '.');
         text.push_back('\n');
     }
     return text;

@@ -15,7 +15,7 @@ namespace pcltest {
 // outside it are counted, not lost silently. Its memory is taken on the
 // first black dot, so a blank page costs nothing.
 class PageBitmap {
-public:
+  public:
     static constexpr int kLeft = -300;
     static constexpr int kTop = -300;
     static constexpr int kRight = 4500;  // exclusive
@@ -42,7 +42,7 @@ public:
     // A binary PBM (P4) of the same kind of region.
     std::string pbm(int x0, int y0, int width, int height) const;
 
-private:
+  private:
     static constexpr int kWidth = kRight - kLeft;
     static constexpr int kHeight = kBottom - kTop;
     static constexpr int kRowBytes = kWidth / 8;

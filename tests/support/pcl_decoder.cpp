@@ -17,8 +17,12 @@ int be16(const std::string& raw, std::size_t at) {
 int signed16(const std::string& raw, std::size_t at) {
     return static_cast<int16_t>(static_cast<uint16_t>(be16(raw, at)));
 }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-int byteAt(const std::string& raw, std::size_t at) { return static_cast<uint8_t>(raw[at]); }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+int byteAt(const std::string& raw, std::size_t at) {
+    return static_cast<uint8_t>(raw[at]);
+}
 
 FontDescriptor parseFontDescriptor(const std::string& raw) {
     FontDescriptor d;
@@ -66,7 +70,7 @@ struct Parameter {
     char group = 0;  // 'p', 'c', 'l', 's', or 0 when none
     char letter = 0; // upper case
     long value = 0;
-    bool relative = false; // written with a sign
+    bool relative = false;  // written with a sign
     bool continues = false; // a lower-case parameter character: more follow
     std::string text() const {
         std::string t = "ESC ";
@@ -78,11 +82,11 @@ struct Parameter {
 };
 
 class Decoder {
-public:
+  public:
     Decoder(std::string_view in, DecodeOptions options) : in_(in), options_(options) {}
     PclJob run();
 
-private:
+  private:
     std::string_view in_;
     DecodeOptions options_;
     std::size_t pos_ = 0;
@@ -181,7 +185,8 @@ std::optional<Parameter> Decoder::nextParameter(char family, char group) {
     if (pos_ < in_.size() && in_[pos_] == '.') {
         problem("a fraction in a value");
         ++pos_;
-        while (pos_ < in_.size() && isDigit(in_[pos_])) ++pos_;
+        while (pos_ < in_.size() && isDigit(in_[pos_]))
+            ++pos_;
     }
     if (negative) p.value = -p.value;
     if (pos_ >= in_.size()) {
@@ -239,8 +244,7 @@ void Decoder::rectangleCommand(const Parameter& p) {
     if (!positionKnown("a rectangle")) return;
     int x = static_cast<int>(x4_ >> 2);
     int y = static_cast<int>(y_);
-    page_.rules.push_back(
-        {x, y, static_cast<int>(rectWidth_), static_cast<int>(rectHeight_)});
+    page_.rules.push_back({x, y, static_cast<int>(rectWidth_), static_cast<int>(rectHeight_)});
     if (!options_.render) return;
     for (long row = 0; row < rectHeight_; ++row)
         for (long col = 0; col < rectWidth_; ++col)
@@ -285,8 +289,8 @@ std::optional<std::string> Decoder::binaryData(const Parameter& p) {
 void Decoder::fontDescriptor(const Parameter& p) {
     std::optional<std::string> data = binaryData(p);
     if (!data) return;
-    if (data->size() < 26) return problem("a font descriptor of " + std::to_string(data->size()) +
-                                          " bytes");
+    if (data->size() < 26)
+        return problem("a font descriptor of " + std::to_string(data->size()) + " bytes");
     Font font;
     font.id = assignedId_;
     font.descriptor = parseFontDescriptor(*data);
@@ -306,14 +310,14 @@ void Decoder::characterData(const Parameter& p) {
     if (font == nullptr)
         return problem("a character for font " + std::to_string(assignedId_) +
                        ", which has no descriptor");
-    if (data->size() < 16) return problem("a character download of " +
-                                          std::to_string(data->size()) + " bytes");
+    if (data->size() < 16)
+        return problem("a character download of " + std::to_string(data->size()) + " bytes");
     Glyph glyph;
     glyph.code = charCode_;
     glyph.descriptor = parseCharDescriptor(*data);
     const CharDescriptor& d = glyph.descriptor;
-    std::string which = "character " + std::to_string(charCode_) + " of font " +
-                        std::to_string(font->id) + ": ";
+    std::string which =
+        "character " + std::to_string(charCode_) + " of font " + std::to_string(font->id) + ": ";
     if (d.format != 4 || d.continuation != 0 || d.size != 14 || d.charClass != 1)
         return problem(which + "not an uncompressed bitmap in one piece");
     std::size_t expected = 16 + static_cast<std::size_t>(glyph.rowBytes()) * d.height;
@@ -428,7 +432,8 @@ bool Glyph::dot(int row, int column) const {
 std::string Glyph::drawing() const {
     std::string text;
     for (int row = 0; row < descriptor.height; ++row) {
-        for (int col = 0; col < descriptor.width; ++col) text.push_back(dot(row, col) ? '#' : '.');
+        for (int col = 0; col < descriptor.width; ++col)
+            text.push_back(dot(row, col) ? '#' : '.');
         text.push_back('\n');
     }
     return text;
@@ -462,10 +467,14 @@ int programCode(int fontId, int fontCode) {
     if (fontCode < 33 || fontCode > 126) return -1;
     switch (fontId) {
     case 147:
-    case 148: return fontCode;
-    case 149: return fontCode + 95;
-    case 150: return fontCode <= 65 ? fontCode + 189 : fontCode <= 96 ? fontCode - 65 : -1;
-    default: return -1;
+    case 148:
+        return fontCode;
+    case 149:
+        return fontCode + 95;
+    case 150:
+        return fontCode <= 65 ? fontCode + 189 : fontCode <= 96 ? fontCode - 65 : -1;
+    default:
+        return -1;
     }
 }
 
@@ -476,7 +485,8 @@ std::string Page::textOnBaseline(int y) const {
     std::stable_sort(line.begin(), line.end(),
                      [](const GlyphMark& a, const GlyphMark& b) { return a.x < b.x; });
     std::string text;
-    for (const GlyphMark& g : line) text.push_back(static_cast<char>(g.character));
+    for (const GlyphMark& g : line)
+        text.push_back(static_cast<char>(g.character));
     return text;
 }
 

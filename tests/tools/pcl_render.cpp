@@ -62,7 +62,8 @@ Options parseArguments(int argc, char** argv) {
             return argv[++i];
         };
         if (word == "-p") {
-            for (int n : numbers(value())) o.pages.insert(n);
+            for (int n : numbers(value()))
+                o.pages.insert(n);
         } else if (word == "-o") {
             o.prefix = value();
         } else if (word == "-r") {
@@ -98,14 +99,15 @@ std::string zoomedPbm(const pcltest::PageBitmap& page, int x0, int y0, int width
                       int zoom) {
     if (zoom == 1) return page.pbm(x0, y0, width, height);
     int outWidth = width * zoom;
-    std::string out = "P4\n" + std::to_string(outWidth) + " " +
-                      std::to_string(height * zoom) + "\n";
+    std::string out =
+        "P4\n" + std::to_string(outWidth) + " " + std::to_string(height * zoom) + "\n";
     for (int y = 0; y < height; ++y) {
         std::string row((outWidth + 7) / 8, '\0');
         for (int x = 0; x < outWidth; ++x)
             if (page.dot(x0 + x / zoom, y0 + y))
                 row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
-        for (int i = 0; i < zoom; ++i) out += row;
+        for (int i = 0; i < zoom; ++i)
+            out += row;
     }
     return out;
 }
@@ -152,11 +154,12 @@ void summarize(const pcltest::PclJob& job) {
         std::cout << "page " << ++number << (page.landscape ? " (landscape)" : "") << ": "
                   << page.glyphs.size() << " glyphs, " << page.rules.size() << " rules, "
                   << page.bitmap.inkTotal() << " black dots";
-        if (page.bitmap.inkOutside() > 0) std::cout << ", " << page.bitmap.inkOutside()
-                                                    << " outside the canvas";
+        if (page.bitmap.inkOutside() > 0)
+            std::cout << ", " << page.bitmap.inkOutside() << " outside the canvas";
         std::cout << "\n";
     }
-    for (const std::string& problem : job.problems) std::cout << "problem: " << problem << "\n";
+    for (const std::string& problem : job.problems)
+        std::cout << "problem: " << problem << "\n";
 }
 
 } // namespace
