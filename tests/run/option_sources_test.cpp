@@ -11,22 +11,11 @@
 #include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
+#include "support/working_directory.h"
 
 namespace {
 
 const std::string kHint = "type 'smalltxt -h'  for a list of options";
-
-// Runs the test in another working directory and goes back afterwards.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~WorkingDirectory() { std::filesystem::current_path(saved_); }
-
-private:
-    std::filesystem::path saved_;
-};
 
 // Sets SMALLTXT for one test and removes it afterwards.
 class EnvironmentVariable {
