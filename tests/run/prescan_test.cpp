@@ -83,6 +83,9 @@ TEST_F(Prescan, CountsFullColumnsAndLeftoverLines) {
         // The line after the form feed is line 67: 66 more fill the column.
         {"form feed ending line 10", formFeedAt10, 1, 1},
         {"form feed ending line 70 fills the column", formFeedAt70, 1, 5},
+        // Line 66 is the last of the upper half, line 67 the first of the lower.
+        {"form feed ending line 66", linesOf(65) + "x\f" + linesOf(1), 0, 67},
+        {"form feed ending line 67", linesOf(66) + "x\f" + linesOf(1), 1, 1},
         {"form feed at the very end counts as the end", linesOf(5) + "x\f", 0, 6},
         {"300 lines", linesOf(300), 2, 36},
     };
