@@ -129,10 +129,12 @@ Bitmap drawBox(const Arms& arms) {
 }
 
 // Shades in phase with the dot grid, so that they tile across lines (the
-// pitch 24 is a multiple of the patterns' height); across cells the odd
-// advance leaves one seam column per cell.
+// pitch 24 is a multiple of the patterns' height). Across cells the odd
+// advance breaks the alternation once per cell; the light shade leaves its
+// last column blank there, so that the break is a gap rather than a dash
+// (and the dark shade, its inverse, a dash on black rather than a gap).
 bool lightShade(int c, int h) {
-    return (h % 4 == 0 && c % 2 == 0) || (h % 4 == 2 && c % 2 == 1);
+    return (h % 4 == 0 && c % 2 == 0 && c != kRightColumn) || (h % 4 == 2 && c % 2 == 1);
 }
 
 Bitmap drawShadeOrBlock(int code) {
