@@ -50,7 +50,9 @@ struct StoredSet {
 const StoredSet kStoredSets[2] = {{portraitFontSet, portraitJob, 0},
                                   {landscapeFontSet, landscapeJob, 1}};
 
-int advanceOf(int fontId, int code) { return fontId == propFont ? propWidths(code) : 13; }
+int advanceOf(int fontId, int code) {
+    return fontId == propFont ? propWidths(code) : 13;
+}
 
 // The extent of a portrait glyph's ink: columns from the cursor, rows as
 // heights above the baseline.
@@ -90,12 +92,11 @@ bool dotAt(const Glyph& glyph, int column, int height) {
 }
 
 // Calls check(font, glyph) for every glyph of the portrait set, traced.
-template <typename Check>
-void forEachPortraitGlyph(Check check) {
+template <typename Check> void forEachPortraitGlyph(Check check) {
     for (const Font& font : portraitJob().fonts) {
         for (const Glyph& glyph : font.glyphs) {
-            SCOPED_TRACE("font " + std::to_string(font.id) + " code " +
-                         std::to_string(glyph.code) + "\n" + glyph.drawing());
+            SCOPED_TRACE("font " + std::to_string(font.id) + " code " + std::to_string(glyph.code) +
+                         "\n" + glyph.drawing());
             check(font, glyph);
         }
     }
@@ -138,10 +139,12 @@ TEST(StoredFontSets, FontDescriptorsAreTheFormatZeroHeaderOfTheirOrientation) {
         // size 26, format 0, type 0, reserved, baseline 35, cell 40 x 50,
         // orientation, proportional, symbol set 21, pitch 120, height 200,
         // x-height 0, width type, style, stroke weight, typeface 0.
+        // clang-format off
         const std::string expected = {0,  26, 0,  0,  0,   0,  0,   35,
                                       0,  40, 0,  50, static_cast<char>(stored.orientation),
                                       1,  0,  21, 0,  120, 0,  static_cast<char>(200),
                                       0,  0,  0,  0,  0,   0};
+        // clang-format on
         for (const Font& font : stored.job().fonts) {
             SCOPED_TRACE(font.id);
             EXPECT_EQ(font.descriptor.raw, expected);
@@ -261,8 +264,8 @@ TEST(LandscapeFontSet, TurnedBackClockwiseIsThePortraitSetBitForBit) {
         for (std::size_t g = 0; g < upright.glyphs.size(); ++g) {
             const Glyph& p = upright.glyphs[g];
             const Glyph& l = turned.glyphs[g];
-            SCOPED_TRACE("font " + std::to_string(upright.id) + " code " +
-                         std::to_string(p.code) + "\n" + l.drawing());
+            SCOPED_TRACE("font " + std::to_string(upright.id) + " code " + std::to_string(p.code) +
+                         "\n" + l.drawing());
             const auto& pd = p.descriptor;
             const auto& ld = l.descriptor;
             EXPECT_EQ(l.code, p.code);
@@ -313,32 +316,34 @@ TEST(StoredFontSets, LengthFollowsFromTheBitmapsAndLetsTheProgressReachHundred) 
 // or double stroke as every other arm there.
 TEST(PortraitFontSet, BoxDrawingStrokesMeetAcrossCellsAndLines) {
     // The arms up, down, left, right of 179 to 218: single, double or none.
+    // clang-format off
     const char* const arms[40] = {
         "ss--", "sss-", "ssd-", "dds-", "-ds-", "-sd-", "ddd-", "dd--", "-dd-", "d-d-",
         "d-s-", "s-d-", "-ss-", "s--s", "s-ss", "-sss", "ss-s", "--ss", "ssss", "ss-d",
         "dd-s", "d--d", "-d-d", "d-dd", "-ddd", "dd-d", "--dd", "dddd", "s-dd", "d-ss",
         "-sdd", "-dss", "d--s", "s--d", "-s-d", "-d-s", "ddss", "ssdd", "s-s-", "-s-s"};
+    // clang-format on
     using Profile = std::vector<int>;
     // The dots of one edge: heights at a column, or columns at a height.
     auto edge = [](const Glyph& glyph, int side) {
         Profile dots;
         for (int i = 0; i <= 24; ++i) {
-            bool ink = side == 0   ? dotAt(glyph, i, 35)      // up: columns at the top
-                       : side == 1 ? dotAt(glyph, i, 11)      // down: at the bottom
-                       : side == 2 ? dotAt(glyph, 0, 11 + i)  // left: heights at column 0
+            bool ink = side == 0   ? dotAt(glyph, i, 35)       // up: columns at the top
+                       : side == 1 ? dotAt(glyph, i, 11)       // down: at the bottom
+                       : side == 2 ? dotAt(glyph, 0, 11 + i)   // left: heights at column 0
                                    : dotAt(glyph, 12, 11 + i); // right: at column 12
             if (ink) dots.push_back(i);
         }
         return dots;
     };
-    const Glyph& vertical = portraitGlyph(upperFont, 179 - 95);   // single vertical
+    const Glyph& vertical = portraitGlyph(upperFont, 179 - 95); // single vertical
     const Glyph& twinVertical = portraitGlyph(upperFont, 186 - 95);
     const Glyph& horizontal = portraitGlyph(upperFont, 196 - 95); // single horizontal
     const Glyph& twinHorizontal = portraitGlyph(upperFont, 205 - 95);
     const Profile single[4] = {edge(vertical, 0), edge(vertical, 0), edge(horizontal, 2),
                                edge(horizontal, 2)};
-    const Profile twin[4] = {edge(twinVertical, 0), edge(twinVertical, 0),
-                             edge(twinHorizontal, 2), edge(twinHorizontal, 2)};
+    const Profile twin[4] = {edge(twinVertical, 0), edge(twinVertical, 0), edge(twinHorizontal, 2),
+                             edge(twinHorizontal, 2)};
     for (int side = 0; side < 4; ++side) {
         EXPECT_FALSE(single[side].empty());
         EXPECT_NE(single[side], twin[side]);
@@ -348,8 +353,11 @@ TEST(PortraitFontSet, BoxDrawingStrokesMeetAcrossCellsAndLines) {
         SCOPED_TRACE("code page 437 " + std::to_string(code) + "\n" + glyph.drawing());
         for (int side = 0; side < 4; ++side) {
             char arm = arms[code - 179][side];
-            const Profile expected = arm == 's' ? single[side] : arm == 'd' ? twin[side] : Profile{};
-            EXPECT_EQ(edge(glyph, side), expected) << "edge " << "udlr"[side];
+            const Profile expected = arm == 's'   ? single[side]
+                                     : arm == 'd' ? twin[side]
+                                                  : Profile{};
+            EXPECT_EQ(edge(glyph, side), expected) << "edge "
+                                                   << "udlr"[side];
         }
     }
 
@@ -362,6 +370,7 @@ TEST(PortraitFontSet, BoxDrawingStrokesMeetAcrossCellsAndLines) {
     const Glyph& block = portraitGlyph(upperFont, 124);
     int blank = 0;
     for (int h = 11; h <= 35; ++h)
-        for (int c = 0; c <= 12; ++c) blank += !dotAt(block, c, h);
+        for (int c = 0; c <= 12; ++c)
+            blank += !dotAt(block, c, h);
     EXPECT_EQ(blank, 0);
 }

@@ -28,15 +28,15 @@ namespace {
 
 using pcltest::Glyph;
 
-constexpr int kPitch = 24;        // line pitch, dots
-constexpr int kCell = 13;         // fixed advance, dots
-constexpr int kPropBlank = 7;     // proportional blank, dots
-constexpr int kBandAbove = 35;    // the glyphs' band above the baseline
+constexpr int kPitch = 24;     // line pitch, dots
+constexpr int kCell = 13;      // fixed advance, dots
+constexpr int kPropBlank = 7;  // proportional blank, dots
+constexpr int kBandAbove = 35; // the glyphs' band above the baseline
 constexpr int kBandBottom = 10;
 constexpr int kTabStops = 8;
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, int zoom)
         : width_(width), height_(height), zoom_(zoom), dots_(width * height, false) {}
     // Sets a dot in unzoomed coordinates; it becomes zoom x zoom dots.
@@ -46,7 +46,7 @@ public:
     bool write(const std::string& path) const;
     int zoom() const { return zoom_; }
 
-private:
+  private:
     int width_, height_, zoom_;
     std::vector<bool> dots_;
 };
@@ -60,13 +60,14 @@ bool Canvas::write(const std::string& path) const {
         std::fill(row.begin(), row.end(), 0);
         for (int x = 0; x < w; ++x)
             if (dots_[(y / zoom_) * width_ + x / zoom_]) row[x / 8] |= 0x80 >> (x % 8);
-        out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
+        out.write(reinterpret_cast<const char*>(row.data()),
+                  static_cast<std::streamsize>(row.size()));
     }
     return static_cast<bool>(out);
 }
 
 class Setter {
-public:
+  public:
     explicit Setter(const pcltest::PclJob& job) : job_(job) {}
 
     // Draws the character with its cursor at (x, baseline); returns its advance.
@@ -93,22 +94,29 @@ public:
                                        baseline + (row - d.topOffset) * scale + dy);
     }
 
-    int line(Canvas& canvas, const std::string& text, bool proportional, int x, int baseline) const {
+    int line(Canvas& canvas, const std::string& text, bool proportional, int x,
+             int baseline) const {
         int start = x;
-        for (unsigned char c : text) x += put(canvas, c, proportional, x, baseline);
+        for (unsigned char c : text)
+            x += put(canvas, c, proportional, x, baseline);
         return x - start;
     }
 
     const pcltest::PclJob& job() const { return job_; }
 
-private:
+  private:
     // The font and the code inside it, as the PCL back end chooses them.
     static bool choose(int code, bool proportional, int& fontId, int& fontCode) {
-        if (code >= 33 && code <= 126) fontId = proportional ? 148 : 147, fontCode = code;
-        else if (code >= 128 && code <= 221) fontId = 149, fontCode = code - 95;
-        else if (code >= 222 && code <= 254) fontId = 150, fontCode = code - 189;
-        else if (code >= 1 && code <= 31) fontId = 150, fontCode = code + 65;
-        else return false;
+        if (code >= 33 && code <= 126)
+            fontId = proportional ? 148 : 147, fontCode = code;
+        else if (code >= 128 && code <= 221)
+            fontId = 149, fontCode = code - 95;
+        else if (code >= 222 && code <= 254)
+            fontId = 150, fontCode = code - 189;
+        else if (code >= 1 && code <= 31)
+            fontId = 150, fontCode = code + 65;
+        else
+            return false;
         return true;
     }
 
@@ -126,8 +134,10 @@ std::vector<std::string> readLines(const std::string& path) {
     for (std::string line; std::getline(in, line);) {
         expanded.clear();
         for (char c : line) {
-            if (c == '\t') expanded.append(kTabStops - expanded.size() % kTabStops, ' ');
-            else if (c != '\r') expanded.push_back(c);
+            if (c == '\t')
+                expanded.append(kTabStops - expanded.size() % kTabStops, ' ');
+            else if (c != '\r')
+                expanded.push_back(c);
         }
         lines.push_back(expanded);
     }
@@ -171,7 +181,8 @@ Canvas glyphSheet(const Setter& setter, int zoom) {
 Canvas textSample(const Setter& setter, const std::vector<std::string>& lines, int zoom,
                   bool alsoProportional) {
     std::size_t longest = 0;
-    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    for (const std::string& line : lines)
+        longest = std::max(longest, line.size());
     const int columnWidth = static_cast<int>(longest) * kCell + 40;
     Canvas canvas((alsoProportional ? 2 : 1) * columnWidth + 40,
                   static_cast<int>(lines.size()) * kPitch + 40, zoom);
@@ -183,7 +194,9 @@ Canvas textSample(const Setter& setter, const std::vector<std::string>& lines, i
     return canvas;
 }
 
-std::string repeated(int code, int times) { return std::string(times, static_cast<char>(code)); }
+std::string repeated(int code, int times) {
+    return std::string(times, static_cast<char>(code));
+}
 
 // A frame line of two cells three wide: left, fill, middle, fill, right.
 std::string frame(int left, int fill, int middle, int right) {
@@ -197,7 +210,8 @@ std::string cells(int side, const char* first, const char* second) {
 
 std::string codes(int from, int to) {
     std::string text;
-    for (int c = from; c <= to; ++c) text.push_back(static_cast<char>(c));
+    for (int c = from; c <= to; ++c)
+        text.push_back(static_cast<char>(c));
     return text;
 }
 
@@ -219,8 +233,8 @@ std::vector<std::string> boxSample() {
             frame(0xd4, 0xcd, 0xcf, 0xbe) + gap + frame(0xd3, 0xc4, 0xd0, 0xbd),
         "",
     };
-    const std::string shades = repeated(0xb0, 4) + repeated(0xb1, 4) + repeated(0xb2, 4) +
-                               repeated(0xdb, 4);
+    const std::string shades =
+        repeated(0xb0, 4) + repeated(0xb1, 4) + repeated(0xb2, 4) + repeated(0xdb, 4);
     lines.push_back(shades + repeated(0xdc, 2) + repeated(0xdf, 2) + repeated(0xdd, 2) +
                     repeated(0xde, 2));
     lines.push_back(shades + repeated(0xdf, 2) + repeated(0xdc, 2) + repeated(0xde, 2) +
@@ -250,7 +264,8 @@ int main(int argc, char** argv) {
     std::string_view bytes(reinterpret_cast<const char*>(portraitFontSet.bytes),
                            portraitFontSet.length);
     const pcltest::PclJob job = pcltest::decodePcl(bytes, {.render = false});
-    for (const std::string& problem : job.problems) std::cerr << "glyph_sheet: " << problem << "\n";
+    for (const std::string& problem : job.problems)
+        std::cerr << "glyph_sheet: " << problem << "\n";
     Setter setter(job);
     if (mode == "sheet" && argc <= 4) return glyphSheet(setter, zoomAt(3, 1)).write(out) ? 0 : 1;
     if (mode == "text" && argc >= 4 && argc <= 5)

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct Bitmap {
-    int top = 0;                        // dots above the baseline of rows[0]
+    int top = 0;                         // dots above the baseline of rows[0]
     std::vector<std::vector<bool>> rows; // all rows have the same length
 
     int height() const { return static_cast<int>(rows.size()); }

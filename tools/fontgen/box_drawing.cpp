@@ -30,6 +30,7 @@ struct Arms {
 };
 
 // The arms of 179 to 218 in code order.
+// clang-format off
 constexpr Arms kBoxArms[40] = {
     {single, single, none, none},   {single, single, single, none}, // 179 180
     {single, single, twin, none},   {twin, twin, single, none},     // 181 182
@@ -52,6 +53,7 @@ constexpr Arms kBoxArms[40] = {
     {twin, twin, single, single},   {single, single, twin, twin},   // 215 216
     {single, none, single, none},   {none, single, none, single},   // 217 218
 };
+// clang-format on
 
 // The inner end of an arm: how far it reaches from its cell edge towards and
 // across the perpendicular strokes. `towardsHigh` is true for an arm that
@@ -143,14 +145,30 @@ Bitmap drawShadeOrBlock(int code) {
         for (int c = kLeftColumn; c <= kRightColumn; ++c) {
             bool ink = false;
             switch (code) {
-            case 176: ink = lightShade(c, h); break;
-            case 177: ink = (c + h) % 2 == 0; break;
-            case 178: ink = !lightShade(c, h); break;
-            case 219: ink = true; break;
-            case 220: ink = h < kHorizontal.single1; break; // lower half
-            case 221: ink = c < kVertical.single1; break;   // left half
-            case 222: ink = c >= kVertical.single1; break;  // right half
-            case 223: ink = h >= kHorizontal.single1; break; // upper half
+            case 176:
+                ink = lightShade(c, h);
+                break;
+            case 177:
+                ink = (c + h) % 2 == 0;
+                break;
+            case 178:
+                ink = !lightShade(c, h);
+                break;
+            case 219:
+                ink = true;
+                break;
+            case 220:
+                ink = h < kHorizontal.single1;
+                break; // lower half
+            case 221:
+                ink = c < kVertical.single1;
+                break; // left half
+            case 222:
+                ink = c >= kVertical.single1;
+                break; // right half
+            case 223:
+                ink = h >= kHorizontal.single1;
+                break; // upper half
             }
             image.set(c, h, ink);
         }
@@ -160,7 +178,9 @@ Bitmap drawShadeOrBlock(int code) {
 
 } // namespace
 
-bool isDrawnByRule(int code) { return code >= 176 && code <= 223; }
+bool isDrawnByRule(int code) {
+    return code >= 176 && code <= 223;
+}
 
 Bitmap drawByRule(int code) {
     if (code >= 179 && code <= 218) return drawBox(kBoxArms[code - 179]);

@@ -9,10 +9,11 @@ void writeDrawingFile(const std::string& path, const std::string& heading,
     std::ofstream out(path, std::ios::binary);
     out << heading;
     for (const FontGlyph& glyph : glyphs) {
-        out << "\ncode " << glyph.code << " (" << glyph.shows << ") advance "
-            << glyph.advance << " left 0 top " << glyph.image.top << '\n';
+        out << "\ncode " << glyph.code << " (" << glyph.shows << ") advance " << glyph.advance
+            << " left 0 top " << glyph.image.top << '\n';
         for (const auto& row : glyph.image.rows) {
-            for (bool ink : row) out << (ink ? '#' : '.');
+            for (bool ink : row)
+                out << (ink ? '#' : '.');
             out << '\n';
         }
     }

@@ -12,10 +12,10 @@
 #include "bitmap.h"
 
 struct FontGlyph {
-    int code = 0;            // the code inside the soft font
-    std::string shows;       // what it is, for the reader: "U+0041 A"
-    int advance = 0;         // dots
-    Bitmap image;            // cropped to its ink, left offset 0
+    int code = 0;      // the code inside the soft font
+    std::string shows; // what it is, for the reader: "U+0041 A"
+    int advance = 0;   // dots
+    Bitmap image;      // cropped to its ink, left offset 0
 };
 
 // Writes the file, ending the generator with a message when it cannot.

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "../fontpack/drawing_reader.h"
 #include "box_drawing.h"
 #include "code_page_437.h"
-#include "../fontpack/drawing_reader.h"
 #include "output/fonts/prop_widths.h"
 
 namespace {
@@ -35,7 +35,9 @@ int cp437CodeOf(int id, int code) {
     return 0;
 }
 
-int lastCodeOf(int id) { return id == 150 ? 96 : 126; }
+int lastCodeOf(int id) {
+    return id == 150 ? 96 : 126;
+}
 
 std::string describe(char32_t character, int cp437Code) {
     char hex[16];
@@ -143,8 +145,8 @@ void FontBuilder::retouch(int id, std::vector<FontGlyph>& glyphs) {
     }
     for (const DrawnGlyph& d : drawn) {
         if (d.code < 33 || d.code > lastCodeOf(id) || d.advance != glyphs[d.code - 33].advance) {
-            std::fprintf(stderr, "fontgen: %s:%d: no such code or another advance\n",
-                         path.c_str(), d.line);
+            std::fprintf(stderr, "fontgen: %s:%d: no such code or another advance\n", path.c_str(),
+                         d.line);
             std::exit(1);
         }
         glyphs[d.code - 33].image = toBitmap(d);
@@ -154,15 +156,16 @@ void FontBuilder::retouch(int id, std::vector<FontGlyph>& glyphs) {
 void FontBuilder::check(int id, const FontGlyph& glyph) {
     std::vector<std::string> breaks = ::ruleBreaks(glyph.image, rulesOf(id, glyph.code));
     for (const std::string& broken : breaks)
-        std::fprintf(stderr, "font %d code %d (%s): %s\n", id, glyph.code,
-                     glyph.shows.c_str(), broken.c_str());
+        std::fprintf(stderr, "font %d code %d (%s): %s\n", id, glyph.code, glyph.shows.c_str(),
+                     broken.c_str());
     if (!breaks.empty()) ++breaks_;
 }
 
 void FontBuilder::writeFont(int id, const std::string& outDir) {
     std::vector<FontGlyph> glyphs = buildFont(id);
     retouch(id, glyphs);
-    for (const FontGlyph& glyph : glyphs) check(id, glyph);
+    for (const FontGlyph& glyph : glyphs)
+        check(id, glyph);
     int index = id == 147 ? 0 : id == 148 ? 1 : id == 149 ? 2 : 3;
     writeDrawingFile(outDir + "/font" + std::to_string(id) + ".txt",
                      std::string(kHeadings[index]) + kFormatNote, glyphs);

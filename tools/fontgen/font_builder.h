@@ -11,7 +11,7 @@
 #include "outline_font.h"
 
 class FontBuilder {
-public:
+  public:
     FontBuilder(const std::string& monoPath, const std::string& sansPath,
                 const std::string& retouchedDir);
     // Writes OUT_DIR/font<id>.txt.
@@ -19,7 +19,7 @@ public:
     // The number of glyphs written so far that break a metric.
     int ruleBreaks() const { return breaks_; }
 
-private:
+  private:
     std::vector<FontGlyph> buildFont(int id);
     FontGlyph monoGlyph(int code, int cp437Code);
     FontGlyph propGlyph(int code);

@@ -56,7 +56,8 @@ int balancedLeft(int advance, int inkWidth, int ownLeft, int ownRight) {
     int room = advance - inkWidth;
     if (room <= 0) return 0;
     int sides = std::max(ownLeft, 0) + std::max(ownRight, 0);
-    int left = sides == 0 ? room / 2
-                          : static_cast<int>(std::lround(room * double(std::max(ownLeft, 0)) / sides));
+    int left = sides == 0
+                   ? room / 2
+                   : static_cast<int>(std::lround(room * double(std::max(ownLeft, 0)) / sides));
     return std::clamp(left, 0, room);
 }

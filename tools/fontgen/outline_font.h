@@ -8,7 +8,7 @@
 #include "bitmap.h"
 
 class OutlineFont {
-public:
+  public:
     // Ends the generator with a message when the file cannot be opened.
     OutlineFont(const std::string& path, int xPixels, int yPixels);
     ~OutlineFont();
@@ -29,7 +29,7 @@ public:
     void resize(int xPixels, int yPixels);
     const std::string& path() const { return path_; }
 
-private:
+  private:
     struct Handles;
     std::unique_ptr<Handles> handles_;
     std::string path_;

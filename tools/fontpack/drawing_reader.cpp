@@ -16,9 +16,9 @@ bool toNumber(const std::string& word, int& value) {
 bool readHeader(const std::string& text, DrawnGlyph& glyph) {
     std::istringstream in(text);
     std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
-    if (words.size() < 2 || words[0] != "code" || !toNumber(words[1], glyph.code))
-        return false;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    if (words.size() < 2 || words[0] != "code" || !toNumber(words[1], glyph.code)) return false;
     bool haveAdvance = false, haveLeft = false, haveTop = false;
     for (std::size_t i = 2; i + 1 < words.size(); ++i) {
         const std::string& key = words[i];
@@ -35,8 +35,7 @@ bool isRow(const std::string& text) {
 
 } // namespace
 
-bool readDrawingFile(const std::string& path, std::vector<DrawnGlyph>& glyphs,
-                     std::string& error) {
+bool readDrawingFile(const std::string& path, std::vector<DrawnGlyph>& glyphs, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";

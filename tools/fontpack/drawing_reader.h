@@ -12,14 +12,13 @@
 
 struct DrawnGlyph {
     int code = 0;
-    int advance = 0;   // dots
-    int left = 0;      // dots from the cursor to the bitmap's left edge
-    int top = 0;       // dots from the baseline up to the first row
+    int advance = 0; // dots
+    int left = 0;    // dots from the cursor to the bitmap's left edge
+    int top = 0;     // dots from the baseline up to the first row
     std::vector<std::string> rows;
-    int line = 0;      // of the header, for messages
+    int line = 0; // of the header, for messages
     int width() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
 };
 
 // Reads the file; on a fault returns false with `error` naming file and line.
-bool readDrawingFile(const std::string& path, std::vector<DrawnGlyph>& glyphs,
-                     std::string& error);
+bool readDrawingFile(const std::string& path, std::vector<DrawnGlyph>& glyphs, std::string& error);

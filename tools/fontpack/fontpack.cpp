@@ -26,7 +26,9 @@ bool fail(const std::string& message) {
     return false;
 }
 
-int advanceOf(int id, int code) { return id == 148 ? propWidths(code) : 13; }
+int advanceOf(int id, int code) {
+    return id == 148 ? propWidths(code) : 13;
+}
 
 bool checkFont(const std::string& path, const DrawnFont& font) {
     const int last = font.id == 150 ? 96 : 126;
@@ -42,8 +44,8 @@ bool checkFont(const std::string& path, const DrawnFont& font) {
         ++expected;
     }
     if (expected != last + 1)
-        return fail(path + ": codes " + std::to_string(expected) + " to " +
-                    std::to_string(last) + " are missing");
+        return fail(path + ": codes " + std::to_string(expected) + " to " + std::to_string(last) +
+                    " are missing");
     return true;
 }
 
@@ -67,7 +69,8 @@ bool writeSource(const std::string& path, const std::vector<unsigned char>& port
         writeArray(out, "kPortraitBytes", portrait);
         writeArray(out, "kLandscapeBytes", landscape);
         out << "} // namespace\n\n"
-               "const FontSet portraitFontSet = {\"p6pt\", kPortraitBytes, sizeof kPortraitBytes};\n"
+               "const FontSet portraitFontSet = {\"p6pt\", kPortraitBytes, sizeof "
+               "kPortraitBytes};\n"
                "const FontSet landscapeFontSet = {\"l6pt\", kLandscapeBytes, "
                "sizeof kLandscapeBytes};\n";
         out.flush();
@@ -88,7 +91,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 4; ++i) {
         DrawnFont font{kFontIds[i], {}};
         std::string error;
-        if (!readDrawingFile(argv[i + 2], font.glyphs, error)) return fail(error), 1;
+        if (!readDrawingFile(argv[i + 2], font.glyphs, error)) {
+            fail(error);
+            return 1;
+        }
         if (!checkFont(argv[i + 2], font)) return 1;
         fonts.push_back(std::move(font));
     }

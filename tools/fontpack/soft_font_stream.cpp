@@ -27,25 +27,25 @@ void putCommand(std::vector<unsigned char>& out, const std::string& text) {
 // pitch 30 dots, height 50 dots (both in quarter dots).
 void putFontDescriptor(std::vector<unsigned char>& out, Orientation orientation) {
     putCommand(out, ")s26W");
-    put16(out, 26);  // descriptor size
+    put16(out, 26);   // descriptor size
     out.push_back(0); // descriptor format: PCL bitmap
     out.push_back(0); // font type: 7-bit
-    put16(out, 0);   // reserved
-    put16(out, 35);  // baseline position
-    put16(out, 40);  // cell width
-    put16(out, 50);  // cell height
+    put16(out, 0);    // reserved
+    put16(out, 35);   // baseline position
+    put16(out, 40);   // cell width
+    put16(out, 50);   // cell height
     out.push_back(static_cast<unsigned char>(orientation));
     out.push_back(1); // spacing: proportional
-    put16(out, 21);  // symbol set 0U
-    put16(out, 120); // pitch
-    put16(out, 200); // height
-    put16(out, 0);   // x-height
-    for (int i = 0; i < 4; ++i) out.push_back(0); // width type, style, weight, typeface
+    put16(out, 21);   // symbol set 0U
+    put16(out, 120);  // pitch
+    put16(out, 200);  // height
+    put16(out, 0);    // x-height
+    for (int i = 0; i < 4; ++i)
+        out.push_back(0); // width type, style, weight, typeface
 }
 
 StoredGlyph portraitGlyph(const DrawnGlyph& drawn) {
-    return {drawn.left, drawn.top, drawn.width(), static_cast<int>(drawn.rows.size()),
-            drawn.rows};
+    return {drawn.left, drawn.top, drawn.width(), static_cast<int>(drawn.rows.size()), drawn.rows};
 }
 
 // A quarter turn counter-clockwise: the top of the upright glyph faces the
@@ -59,7 +59,8 @@ StoredGlyph landscapeGlyph(const DrawnGlyph& drawn) {
     turned.height = width;
     for (int i = 0; i < width; ++i) {
         std::string row(height, '.');
-        for (int j = 0; j < height; ++j) row[j] = drawn.rows[j][width - 1 - i];
+        for (int j = 0; j < height; ++j)
+            row[j] = drawn.rows[j][width - 1 - i];
         turned.rows.push_back(row);
     }
     return turned;
@@ -110,7 +111,8 @@ std::vector<unsigned char> softFontStream(const std::vector<DrawnFont>& fonts,
     for (const DrawnFont& font : fonts) {
         putCommand(out, "*c" + std::to_string(font.id) + "D"); // font ID
         putFontDescriptor(out, orientation);
-        for (const DrawnGlyph& glyph : font.glyphs) putCharacter(out, glyph, orientation);
+        for (const DrawnGlyph& glyph : font.glyphs)
+            putCharacter(out, glyph, orientation);
         putCommand(out, "*c5F"); // make the font permanent
     }
     return out;
