@@ -196,7 +196,7 @@ TEST(PortraitFontSet, EveryGlyphLiesInTheBandWithinItsWidths) {
         EXPECT_LE(ink.top, 35);
         EXPECT_GE(ink.bottom, 10);
         int widest = font.id == fixedFont ? 14 : font.id == propFont ? 23 : 13;
-        EXPECT_LE(ink.width(), widest);
+        EXPECT_LE(ink.right + 1, widest) << "the inked part, from the cursor, is too wide";
         EXPECT_LE(ink.right + 1, advanceOf(font.id, glyph.code) + 1)
             << "ink reaches more than 1 dot beyond the advance";
     });

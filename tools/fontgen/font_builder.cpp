@@ -110,7 +110,10 @@ FontGlyph FontBuilder::monoGlyph(int code, int cp437Code) {
 
 FontGlyph FontBuilder::propGlyph(int code) {
     const int advance = propWidths(code);
-    const int widest = std::min(advance - 1, 23);
+    // The ink stays within the first 23 columns, however wide the advance,
+    // and leaves at least one of the columns it may use blank.
+    const int room = std::min(advance, 23);
+    const int widest = room - 1;
     FontGlyph glyph{code, describe(static_cast<char32_t>(code), 0), advance, {}};
     for (int x = kSansLargestX; x >= kSansSmallestX; --x) {
         sans_.resize(x, kSansY);
@@ -119,7 +122,7 @@ FontGlyph FontBuilder::propGlyph(int code) {
         if (ink.width() > widest && x > kSansSmallestX) continue;
         int ownLeft = ink.left - rendered.moved;
         int ownRight = rendered.advance - 1 - (ink.right - rendered.moved);
-        int left = balancedLeft(advance, ink.width(), ownLeft, ownRight);
+        int left = balancedLeft(room, ink.width(), ownLeft, ownRight);
         glyph.image = cropToInk(placedAt(rendered.image, left));
         break;
     }
