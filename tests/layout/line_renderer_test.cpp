@@ -1,5 +1,5 @@
 // drawLine and textWidth: the calls made on either back end, recorded, and
-// the PostScript bytes of whole lines.
+// the PCL and PostScript bytes of whole lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "output/ps_backend.h"
 #include "run/settings.h"
 #include "support/fakes.h"
+#include "support/readable_bytes.h"
 #include "support/recording_backend.h"
 
 namespace {
@@ -110,32 +111,6 @@ TEST_F(LineRendererTest, NoOverstrikeOnACellThatBeginsBeyondTheColumn) {
     EXPECT_EQ(recordedCalls[1], "putGlyph 95 0");
     EXPECT_EQ(recordedCalls[2], "moveTo 100 200");
     EXPECT_EQ(recordedCalls.size(), 3u + 12u); // the whole text is drawn
-}
-
-// The PCL position caches as the real back end keeps them, to show which
-// coordinates each move would send.
-void cachingMoveTo(int16_t x, int16_t y) {
-    std::string sent;
-    if (y != settings.cursorYCache) sent += "Y";
-    if (x != settings.cursorXCache) sent += "X";
-    settings.cursorYCache = y;
-    settings.cursorXCache = x;
-    recordedCalls.push_back("moveTo " + std::to_string(x) + " " + std::to_string(y) + " sends " +
-                            sent);
-}
-
-TEST_F(LineRendererTest, EachPclOverstrikeSendsItsHorizontalPositionAgain) {
-    Backend caching = recordingBackend;
-    caching.moveTo = cachingMoveTo;
-    setBackend(&caching);
-    settings.cursorXCache = -1;
-    settings.cursorYCache = -1;
-    Overstrikes list{{'_', 1}, {'a', 1}};
-    draw("a", &list);
-    EXPECT_EQ(recordedCalls, (Calls{"moveTo 101 199 sends YX", "putGlyph 95 0",
-                                    "moveTo 101 199 sends X", "putGlyph 97 0",
-                                    "moveTo 100 200 sends YX", "putGlyph 97 0"}));
-    expectCachesInvalid();
 }
 
 TEST_F(LineRendererTest, PclMarksAreSingleDotsByGridMode) {
@@ -258,6 +233,57 @@ TEST_F(LineRendererPsBytesTest, LineWithMarksAndOverstrikeIsCompact) {
     EXPECT_EQ(sink, " 179 3169 m fixed\n (_) sh\n"
                     "  93 3173 m 1 g 3 g 6 g s\n"
                     " 100 3168 m (      x) sh\n");
+}
+
+// Whole lines through the real PCL back end.
+class LineRendererPclBytesTest : public ProgramTest {
+protected:
+    std::string sink;
+    void SetUp() override {
+        ProgramTest::SetUp();
+        settings.tabWidth = 3;
+        settings.columnWidth = 10;
+        settings.columnWidthDots = 130;
+        currentFontId = fixedFont; // as beginJob leaves it in fixed mode
+        selectBackend();
+        captureChannel(&sink);
+    }
+};
+
+TEST_F(LineRendererPclBytesTest, BlanksCostOneHorizontalMoveAndTheNextLineSendsBoth) {
+    drawLine(100, 200, 0, "  ab", nullptr, nullptr);
+    EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100X\x1b*p126Xab"));
+    sink.clear();
+    drawLine(100, 200, 0, "a", nullptr, nullptr); // same place: the caches were forgotten
+    EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100Xa"));
+}
+
+TEST_F(LineRendererPclBytesTest, ByteNoFontHoldsIsDroppedButKeepsItsCell) {
+    drawLine(100, 200, 0, "a\x7f b", nullptr, nullptr);
+    EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100Xa\x1b*p139Xb"));
+}
+
+TEST_F(LineRendererPclBytesTest, ProportionalLineSelectsItsFontOnce) {
+    drawLine(100, 200, 1, "a b", nullptr, nullptr);
+    EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100X\x1b(148Xa\x1b*p121Xb"));
+}
+
+TEST_F(LineRendererPclBytesTest, SecondOverstrikeOnACellResendsTheHorizontalPosition) {
+    const char chars[] = "_a";
+    const int16_t cells[] = {1, 1};
+    drawLine(100, 200, 0, "a", chars, cells);
+    EXPECT_EQ(readable(sink),
+              readable("\x1b*p199Y\x1b*p101X_\x1b*p101Xa\x1b*p200Y\x1b*p100Xa"));
+}
+
+TEST_F(LineRendererPclBytesTest, MarksAreOneDotRectangles) {
+    settings.gridMode = 1;
+    const char none[] = "";
+    const int16_t noCells[] = {0};
+    drawLine(100, 200, 0, "      x", none, noCells);
+    const std::string dot = "\x1b*c1A\x1b*c1B\x1b*c0P";
+    EXPECT_EQ(readable(sink), readable("\x1b*p179Y\x1b*p106X" + dot + "\x1b*p145X" + dot +
+                                       "\x1b*p200Y\x1b*p100X\x1b*p178Xx"));
 }
 
 } // namespace
