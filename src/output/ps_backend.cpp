@@ -43,6 +43,13 @@ void sendHorizontalLength(int length) {
     sendNumber(length, 5);
 }
 
+// A value from the environment inside a header comment: a line end in it
+// would end the comment and hand the rest to the printer as program text,
+// so line ends are shown as "?".
+void sendCommentValue(const char* value) {
+    for (; *value != '\0'; ++value) sendByte(*value == '\n' || *value == '\r' ? '?' : *value);
+}
+
 void sendHeaderComments() {
     const char* user = environmentValue("USER");
     const char* host = environmentValue("HOST");
@@ -50,12 +57,12 @@ void sendHeaderComments() {
     sendString("%%Creator: smalltxt Version 2.0");
     if (host != nullptr) {
         sendString(" on ");
-        sendString(host);
+        sendCommentValue(host);
     }
     sendByte('\n');
     if (user != nullptr) {
         sendString("%%For: ");
-        sendString(user);
+        sendCommentValue(user);
         sendByte('\n');
     }
     char date[25];

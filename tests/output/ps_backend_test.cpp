@@ -181,6 +181,15 @@ TEST_F(PsBackendTest, BeginJobWritesHeaderPrologAndSetup) {
     }
 }
 
+TEST_F(PsBackendTest, LineEndsInUserAndHostCannotEndTheirComment) {
+    ScopedEnvironment host("HOST", "lab7\nsystemdict /quit get exec");
+    ScopedEnvironment user("USER", "ann\r\n%%EOF");
+    ASSERT_EQ(ps::beginJob(), 0);
+    EXPECT_NE(sink.find("%%Creator: smalltxt Version 2.0 on lab7?systemdict /quit get exec\n"),
+              std::string::npos);
+    EXPECT_NE(sink.find("%%For: ann??%%EOF\n%%Date: "), std::string::npos);
+}
+
 TEST_F(PsBackendTest, BeginJobReturnsTheChannelFailureAndWritesNothing) {
     captureChannel(nullptr);
     settings.outputName = "/nonexistent-dir/job.ps";
