@@ -1,102 +1,220 @@
 #include "output/output_channel.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/file_identity.h"
+#include "platform/keyboard.h"
+#include "platform/output_file.h"
+#include "platform/printer_port.h"
+#include "run/file_list.h"
 #include "run/messages.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
 
-// Redirected output only for now; the printer port path comes with the
-// port driver.
+OutputChannelState outputChannel;
+
 namespace {
 
-struct ChannelState {
-    int fd = -1;           // the redirected output, -1 = none
-    bool ownsFd = false;   // a named file (standard output is not closed)
-    bool textMode = false; // PostScript: LF stored as CR LF
-    bool failed = false;
-    std::size_t used = 0;
-    char buffer[64 * 1024];
-    std::string* sink = nullptr;
-};
+unsigned char channelBuffer[kChannelBufferSize];
 
-ChannelState channel;
+// Status bits of the printer service.
+constexpr int kTimeOut = 0x01;
+constexpr int kIoError = 0x08;
+constexpr int kSelected = 0x10;
+constexpr int kOutOfPaper = 0x20;
+constexpr int kNotBusy = 0x80;
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+constexpr const char kBusyTicker[] = "printer busy  ";
+// Busy polls between two ticker characters: a character is due when the
+// poll count before it exceeds this.
+constexpr int16_t kTickerPolls = 10000;
+constexpr long kStartupWaitSeconds = 2;
+
+// The buffer is open to the inline path exactly while bytes go to a
+// redirected output and no capture is active.
+void armFastPath() {
+    OutputChannelState& ch = outputChannel;
+    if (ch.next == nullptr) ch.next = channelBuffer;
+    bool open = ch.outputStream >= 0 && ch.sink == nullptr && !ch.failed;
+    ch.limit = open ? channelBuffer + kChannelBufferSize : ch.next;
+    ch.textNewline = ch.textMode ? '\n' : -1;
 }
 
-[[noreturn]] void writeFailed() {
-    channel.failed = true;
+// ---- redirected output
+
+[[noreturn]] void redirectedWriteFailed() {
+    outputChannel.failed = true;
+    armFastPath();
     notice("write error for redirected output");
     endProgram(1);
 }
 
-void flushBuffer() {
-    if (channel.used == 0) return;
-    std::size_t used = channel.used;
-    channel.used = 0;
-    if (!writeAll(channel.fd, channel.buffer, used)) writeFailed();
+bool writeBuffered() {
+    OutputChannelState& ch = outputChannel;
+    auto used = static_cast<std::size_t>(ch.next - channelBuffer);
+    ch.next = channelBuffer;
+    return used == 0 || writeDescriptor(ch.outputStream, channelBuffer, used);
 }
 
-void putBuffered(char c) {
-    if (channel.used == sizeof channel.buffer) flushBuffer();
-    channel.buffer[channel.used++] = c;
+void putRedirected(unsigned char c) {
+    OutputChannelState& ch = outputChannel;
+    if (ch.next == channelBuffer + kChannelBufferSize && !writeBuffered()) redirectedWriteFailed();
+    *ch.next++ = c;
+}
+
+// An output that is one of the inputs would be emptied (or grow while it is
+// read) before the job is done.
+bool outputIsAnInput(const FileIdentity& output) {
+    if (!output.known || !output.regular) return false;
+    for (const FileEntry* entry = settings.fileList; entry != nullptr; entry = entry->next) {
+        if (sameFile(output, identifyPath(entry->name))) return true;
+    }
+    bool readsStandardInput = settings.fileList == nullptr && settings.inputStream != nullptr;
+    return readsStandardInput && sameFile(output, identifyStandardInput());
+}
+
+int openRedirected() {
+    const std::string& name = settings.outputName;
+    bool toStandardOutput = name == "stdout";
+    FileIdentity target = toStandardOutput ? identifyStandardOutput() : identifyPath(name);
+    if (outputIsAnInput(target)) {
+        notice("redirection: %s is an input file\n", name.c_str());
+        return 1;
+    }
+    int fd = toStandardOutput ? kStandardOutputFd : openOutputFile(name.c_str());
+    if (fd < 0) {
+        notice("redirection: open failed for %s\n", name.c_str());
+        return 1;
+    }
+    ignoreBrokenPipe();
+    OutputChannelState& ch = outputChannel;
+    ch.outputStream = fd;
+    ch.ownsStream = !toStandardOutput;
+    // PCL goes out byte for byte; PostScript is written as a text file.
+    ch.textMode = settings.psMode != 0;
+    armFastPath();
+    return 0;
+}
+
+// ---- printer port
+
+// "printer port %d" and the fragments of each problem in the status; no
+// line end.
+void notePrinterProblems(int status) {
+    notice("printer port %d", settings.printerPort + 1);
+    if (status & kTimeOut) notice(", time out");
+    if (status & kIoError) notice(", i/o error");
+    if (!(status & kSelected)) notice(", not selected");
+    if (status & kOutOfPaper) notice(", out of paper");
+}
+
+// The start-up wait: up to two seconds (three with the clock's resolution)
+// for a printer without problems; a busy one passes.
+int waitForPrinter() {
+    std::string reason;
+    if (!printerPort().open(settings.printerPort, reason)) {
+        notice("printer port %d: %s\n", settings.printerPort + 1, reason.c_str());
+        return -1;
+    }
+    Clock& clock = systemClock();
+    long deadline = clock.timeOfDay() + kStartupWaitSeconds;
+    for (;;) {
+        // The clock first: a ready status read after the deadline is too late.
+        long now = clock.timeOfDay();
+        int status = printerPort().status();
+        if (now > deadline) {
+            notePrinterProblems(status);
+            return -1;
+        }
+        if (printerReady(status)) return 0;
+    }
+}
+
+// The reason to ask about for a status with a problem, nullptr for none.
+const char* printerProblem(int status) {
+    if (status & kTimeOut) return "timed out";
+    if (status & kIoError) return "i/o error";
+    if (!(status & kSelected)) return "not selected";
+    if (status & kOutOfPaper) return "out of paper";
+    return nullptr;
+}
+
+// One busy poll: the ticker (verbosity 4 and above), and a key that asks
+// the user what to do.
+void onPrinterBusy(int16_t& busyPolls) {
+    OutputChannelState& ch = outputChannel;
+    if (settings.verbosity >= 4 && busyPolls++ > kTickerPolls) {
+        notice("%c\b", kBusyTicker[ch.busyTickerIndex]);
+        if (kBusyTicker[++ch.busyTickerIndex] == '\0') ch.busyTickerIndex = 0;
+        busyPolls = 0;
+    }
+    if (keyboard().keyWaiting()) {
+        keyboard().readKey(); // only its arrival counts
+        askPrinterRetry("busy");
+    }
+}
+
+void sendToPrinter(unsigned char c) {
+    int16_t busyPolls = 0;
+    for (;;) {
+        int status = printerPort().status();
+        if (const char* problem = printerProblem(status)) {
+            askPrinterRetry(problem);
+            continue;
+        }
+        if (status & kNotBusy) break;
+        onPrinterBusy(busyPolls);
+    }
+    int status = printerPort().print(c);
+    if (printerReady(status)) return;
+    // A problem the print itself reports is not retried.
+    notePrinterProblems(status);
+    endProgram(1);
 }
 
 } // namespace
 
 int openChannel() {
-    if (channel.sink != nullptr) return 0;
-    if (settings.outputName.empty()) {
-        notice("printer port %d: printer port output is not built yet\n", settings.printerPort + 1);
-        return -1;
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-    channel.textMode = settings.psMode != 0;
-    if (settings.outputName == "stdout") {
-        channel.fd = STDOUT_FILENO;
-        channel.ownsFd = false;
-        return 0;
-    }
-    int fd = ::open(settings.outputName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        notice("redirection: open failed for %s\n", settings.outputName.c_str());
-        return 1;
-    }
-    channel.fd = fd;
-    channel.ownsFd = true;
-    return 0;
+    if (outputChannel.sink != nullptr) return 0;
+    if (!settings.outputName.empty()) return openRedirected();
+    return waitForPrinter();
 }
 
-void sendByte(int byte) {
-    char c = static_cast<char>(byte);
-    if (channel.sink != nullptr) {
-        channel.sink->push_back(c);
+void sendByteSlowly(unsigned char c) {
+    OutputChannelState& ch = outputChannel;
+    if (ch.sink != nullptr) {
+        ch.sink->push_back(static_cast<char>(c));
         return;
     }
-    if (channel.fd < 0) return;
-    if (c == '\n' && channel.textMode) putBuffered('\r');
-    putBuffered(c);
+    if (ch.outputStream < 0) {
+        sendToPrinter(c);
+        return;
+    }
+    if (ch.failed) redirectedWriteFailed();
+    if (c == '\n' && ch.textMode) putRedirected('\r');
+    putRedirected(c);
 }
 
 void sendString(const char* text) {
     for (; *text != '\0'; ++text) sendByte(static_cast<unsigned char>(*text));
 }
 
-void askPrinterRetry(const char*) {}
+void askPrinterRetry(const char* reason) {
+    char prompt[64];
+    int length = std::snprintf(prompt, sizeof prompt, "*** printer %.20s, try again ? [y] ", reason);
+    if (settings.verbosity == 0) {
+        clearLine();
+        endProgram(0);
+    }
+    report("%s", prompt);
+    if (lowerCase(keyboard().readKey()) == 'n') {
+        clearLine();
+        endProgram(0);
+    }
+    eraseChars(length);
+}
 
 void eraseChars(int n) {
     for (int i = 0; i < n; ++i) console().writeDirect('\b');
@@ -104,36 +222,33 @@ void eraseChars(int n) {
     for (int i = 0; i < n; ++i) console().writeDirect('\b');
 }
 
-void clearLine() {
-    report("\r%79s\r", "");
-}
+void clearLine() { report("\r%79s\r", ""); }
 
 int lowerCase(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 int closeChannel() {
-    if (channel.fd < 0 || channel.failed) return channel.failed ? 1 : 0;
-    int fd = channel.fd;
-    bool ok = true;
-    if (channel.used > 0) ok = writeAll(fd, channel.buffer, channel.used);
-    channel.used = 0;
-    channel.fd = -1;
-    if (channel.ownsFd && ::close(fd) != 0) ok = false;
-    if (!ok) {
-        channel.failed = true;
+    OutputChannelState& ch = outputChannel;
+    if (ch.outputStream < 0) return ch.failed ? 1 : 0;
+    bool ok = !ch.failed && writeBuffered();
+    if (ch.ownsStream && !closeDescriptor(ch.outputStream)) ok = false;
+    ch.outputStream = -1;
+    ch.ownsStream = false;
+    armFastPath();
+    if (!ok && !ch.failed) {
+        ch.failed = true;
         notice("write error for redirected output");
-        return 1;
     }
-    return 0;
+    return ok ? 0 : 1;
 }
 
-void captureChannel(std::string* sink) { channel.sink = sink; }
+void captureChannel(std::string* sink) {
+    outputChannel.sink = sink;
+    armFastPath();
+}
 
 void resetOutputChannel() {
-    if (channel.ownsFd && channel.fd >= 0) ::close(channel.fd);
-    channel.fd = -1;
-    channel.ownsFd = false;
-    channel.textMode = false;
-    channel.failed = false;
-    channel.used = 0;
-    channel.sink = nullptr;
+    OutputChannelState& ch = outputChannel;
+    if (ch.ownsStream && ch.outputStream >= 0) closeDescriptor(ch.outputStream);
+    ch = OutputChannelState{};
+    armFastPath();
 }

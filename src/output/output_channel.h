@@ -3,22 +3,61 @@
 // output (a file, or standard output). Also the console helpers that the
 // prompts share.
 //
-// State: `outputStream` (the redirected output and its buffer) and the busy
-// ticker, in one module record; resetOutputChannel() restores it (tests).
+// State: `outputChannel`, the module record: the redirected output
+// (`outputStream`) with its buffer, and the busy ticker; resetOutputChannel()
+// restores it (tests).
 // Callers: the back ends and the font download (bytes), the prompts of every
-// Part (console helpers), endProgram (closeChannel).
+// module (console helpers), endProgram (closeChannel).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
+// Bytes of the redirected output held before one write.
+constexpr std::size_t kChannelBufferSize = 64 * 1024;
+
+struct OutputChannelState {
+    // The inline path of sendByte: a byte goes straight to `next` while
+    // next < limit and the byte is not `textNewline`. limit == next sends
+    // every byte the long way (printer port, capture, a full buffer).
+    unsigned char* next = nullptr;
+    unsigned char* limit = nullptr;
+    int textNewline = -1;        // '\n' in text mode (stored as CR LF), else -1
+    int outputStream = -1;       // descriptor of the redirected output, -1 = printer port
+    bool ownsStream = false;     // a named file, closed at the end (standard output is not)
+    bool textMode = false;       // PostScript: every LF stored as CR LF
+    bool failed = false;         // a write failed and was reported
+    int16_t busyTickerIndex = 0; // next character of the ticker text, kept across bytes
+    std::string* sink = nullptr; // tests: job bytes are appended here instead
+};
+
+extern OutputChannelState outputChannel;
+
 // Opens the redirected output or waits for a ready printer: 0 ready, 1 the
-// output cannot be opened, -1 the printer did not become ready in time.
+// output cannot be opened (or is one of the input files), -1 the printer did
+// not become ready in time.
 int openChannel();
 
+// Everything sendByte does not do inline.
+void sendByteSlowly(unsigned char byte);
+
 // Delivers one byte, or ends the program.
-void sendByte(int byte);
+inline void sendByte(int byte) {
+    auto c = static_cast<unsigned char>(byte);
+    OutputChannelState& channel = outputChannel;
+    if (channel.next < channel.limit && c != channel.textNewline) {
+        *channel.next++ = c;
+        return;
+    }
+    sendByteSlowly(c);
+}
+
 // Sends each byte of a zero-terminated string; the zero is not sent.
 void sendString(const char* text);
+
+// The printer's "ready": selected, and no time-out, I/O error or paper out.
+constexpr bool printerReady(int status) { return (status & 0x29) == 0 && (status & 0x10) != 0; }
 
 // The printer retry prompt; returns when the user wants another try.
 void askPrinterRetry(const char* reason);
@@ -35,8 +74,9 @@ int lowerCase(int c);
 // the program).
 int closeChannel();
 
-// Tests: every job byte is appended to the sink instead of leaving the
-// program; nullptr ends the capture.
+// Tests: every job byte is appended to the sink unchanged instead of
+// leaving the program, and openChannel opens nothing; nullptr ends the
+// capture.
 void captureChannel(std::string* sink);
 
 // Tests: forget the opened output and the ticker.

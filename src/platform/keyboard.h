@@ -2,10 +2,14 @@
 // echo, both from the controlling terminal, never from standard input.
 //
 // State: the active Keyboard (the terminal unless a test installs a fake),
-// and the terminal's saved settings, restored at every end of the program.
+// and the terminal's saved settings, restored at every end of the program
+// and when SIGINT, SIGTERM or SIGHUP ends it.
 // Callers: the output channel's prompts, the column composer's abort poll,
 // the turn-over prompt, the usage text pager.
 #pragma once
+
+#include <memory>
+#include <string>
 
 class Keyboard {
 public:
@@ -22,3 +26,7 @@ public:
 Keyboard& keyboard();
 // Installs a replacement (tests); nullptr restores the terminal keyboard.
 void setKeyboard(Keyboard* replacement);
+
+// A keyboard on the terminal device at `ttyPath` ("/dev/tty" for the real
+// one); tests drive a pseudo-terminal this way.
+std::unique_ptr<Keyboard> makeTerminalKeyboard(const std::string& ttyPath);

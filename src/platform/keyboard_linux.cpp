@@ -1,26 +1,138 @@
 #include "platform/keyboard.h"
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include "run/messages.h"
 #include "run/program_exit.h"
 
-// Placeholder until the terminal keyboard is built: behaves as a run
-// without a controlling terminal.
 namespace {
 
-class NoTerminalKeyboard final : public Keyboard {
+// The terminal whose settings are changed, for the signal handler: at most
+// one at a time.
+int changedFd = -1;
+termios savedSettings{};
+
+constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Puts the terminal back, then lets the signal end the program as usual
+// (the handler was reset on entry, the signal is delivered on return).
+extern "C" void restoreAndDie(int signal) {
+    if (changedFd >= 0) ::tcsetattr(changedFd, TCSANOW, &savedSettings);
+    ::raise(signal);
+}
+
+void installSignalRestore() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int signal : kRestoringSignals) {
+        struct sigaction previous{};
+        if (::sigaction(signal, nullptr, &previous) != 0) continue;
+        // A signal the caller chose to ignore (nohup) stays ignored.
+        if (previous.sa_handler == SIG_IGN) continue;
+        struct sigaction action{};
+        action.sa_handler = restoreAndDie;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+class TerminalKeyboard final : public Keyboard {
 public:
-    bool keyWaiting() override { return false; }
+    explicit TerminalKeyboard(std::string path) : path_(std::move(path)) {}
+    ~TerminalKeyboard() override {
+        restore();
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    bool keyWaiting() override {
+        // A job in the background never takes keys (and must not stop on
+        // a terminal change it may not make).
+        if (!openTerminal() || !inForeground() || !enterKeyMode()) return false;
+        pollfd request{fd_, POLLIN, 0};
+        return ::poll(&request, 1, 0) > 0 && (request.revents & POLLIN) != 0;
+    }
+
     int readKey() override {
+        if (openTerminal() && enterKeyMode()) {
+            unsigned char key = 0;
+            ssize_t n;
+            do {
+                n = ::read(fd_, &key, 1);
+            } while (n < 0 && errno == EINTR);
+            if (n == 1) return key;
+        }
         report("no terminal to answer\n");
         endProgram(1);
     }
-    void restore() override {}
+
+    void restore() override {
+        if (!changed_) return;
+        ::tcsetattr(fd_, TCSANOW, &savedSettings);
+        changed_ = false;
+        changedFd = -1;
+    }
+
+private:
+    bool openTerminal() {
+        if (fd_ < 0 && !triedOpen_) {
+            triedOpen_ = true;
+            fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        }
+        return fd_ >= 0;
+    }
+
+    // A terminal that is not the controlling one has no foreground group
+    // of ours to compare; it counts as in the foreground.
+    bool inForeground() const {
+        pid_t group = ::tcgetpgrp(fd_);
+        return group < 0 || group == ::getpgrp();
+    }
+
+    // Non-canonical without echo: one key is one read, and is not shown.
+    bool enterKeyMode() {
+        if (changed_) return true;
+        if (changedFd >= 0) return false; // another terminal is changed
+        termios settings{};
+        if (::tcgetattr(fd_, &settings) != 0) return false;
+        savedSettings = settings;
+        changedFd = fd_;
+        installSignalRestore();
+        settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        settings.c_cc[VMIN] = 1;
+        settings.c_cc[VTIME] = 0;
+        if (::tcsetattr(fd_, TCSANOW, &settings) != 0) {
+            changedFd = -1;
+            return false;
+        }
+        changed_ = true;
+        return true;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    bool triedOpen_ = false;
+    bool changed_ = false;
 };
 
-NoTerminalKeyboard noTerminal;
-Keyboard* active = &noTerminal;
+Keyboard& terminalKeyboard() {
+    static TerminalKeyboard theTerminal("/dev/tty");
+    return theTerminal;
+}
+
+Keyboard* active = nullptr;
 
 } // namespace
 
-Keyboard& keyboard() { return *active; }
-void setKeyboard(Keyboard* replacement) { active = replacement != nullptr ? replacement : &noTerminal; }
+Keyboard& keyboard() { return active != nullptr ? *active : terminalKeyboard(); }
+void setKeyboard(Keyboard* replacement) { active = replacement; }
+
+std::unique_ptr<Keyboard> makeTerminalKeyboard(const std::string& ttyPath) {
+    return std::make_unique<TerminalKeyboard>(ttyPath);
+}

@@ -6,6 +6,7 @@
 // Callers: the output channel only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class PrinterPort {
@@ -22,3 +23,12 @@ public:
 PrinterPort& printerPort();
 // Installs a replacement (tests); nullptr restores the device port.
 void setPrinterPort(PrinterPort* replacement);
+
+// The status byte from the port's status register: the register's error
+// (0x08) and acknowledge (0x40) lines are active low, and its three low
+// bits are not status.
+constexpr int statusFromRegister(int raw) { return (raw ^ 0x48) & 0xF8; }
+
+// A device port on `<devicePrefix><n>` ("/dev/lp" for the real ones); tests
+// open stand-in devices this way.
+std::unique_ptr<PrinterPort> makeDevicePrinterPort(const std::string& devicePrefix);

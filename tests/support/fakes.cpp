@@ -2,6 +2,7 @@
 
 #include "output/backend.h"
 #include "output/output_channel.h"
+#include "platform/printer_port.h"
 #include "run/file_list.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
@@ -53,5 +54,6 @@ void ProgramTest::TearDown() {
     setConsole(nullptr);
     setKeyboard(nullptr);
     setClock(nullptr);
+    setPrinterPort(nullptr);
     setTerminator(nullptr);
 }

@@ -1,0 +1,26 @@
+// Output descriptors for the redirected output: opening a file for writing,
+// writing a block whole, closing with a check.
+//
+// State: none. Callers: the output channel, the console.
+#pragma once
+
+#include <cstddef>
+
+constexpr int kStandardOutputFd = 1;
+constexpr int kStandardErrorFd = 2;
+
+// Creates the file, or empties it when it exists; -1 when it cannot be
+// opened.
+int openOutputFile(const char* path);
+
+// Writes every byte, resuming after interruptions and partial writes; false
+// when the system refuses (disk full, a closed pipe, a bad descriptor).
+bool writeDescriptor(int fd, const void* data, std::size_t size);
+
+// Closes a descriptor; false when the close reports an error (a delayed
+// write error of some file systems shows only here).
+bool closeDescriptor(int fd);
+
+// A write to a pipe without a reader then fails with an error instead of
+// killing the process, so the failure can be reported.
+void ignoreBrokenPipe();

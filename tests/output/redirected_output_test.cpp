@@ -1,0 +1,321 @@
+// The output channel on a redirected output: a named file or standard
+// output, PCL bytes unchanged, PostScript as text, write errors, and the
+// refusal of an output that is one of the inputs.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "output/output_channel.h"
+#include "run/file_list.h"
+#include "run/settings.h"
+#include "support/fake_printer_port.h"
+#include "support/fakes.h"
+#include "platform/console.h"
+#include "support/run_binary.h"
+
+namespace {
+
+// Puts a descriptor in the place of one of the standard streams for the
+// lifetime of the object.
+class StreamSwap {
+public:
+    StreamSwap(int target, int replacement) : target_(target), saved_(dup(target)) {
+        std::fflush(nullptr);
+        dup2(replacement, target_);
+    }
+    ~StreamSwap() {
+        std::fflush(nullptr);
+        dup2(saved_, target_);
+        close(saved_);
+    }
+    StreamSwap(const StreamSwap&) = delete;
+    StreamSwap& operator=(const StreamSwap&) = delete;
+
+private:
+    int target_;
+    int saved_;
+};
+
+// Runs in another directory for the lifetime of the object.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& path) {
+        char* here = getcwd(nullptr, 0);
+        saved_ = here;
+        free(here);
+        EXPECT_EQ(chdir(path.c_str()), 0);
+    }
+    ~WorkingDirectory() { EXPECT_EQ(chdir(saved_.c_str()), 0); }
+
+private:
+    std::string saved_;
+};
+
+std::string allByteValues() {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
+    return bytes + "\n\r\n\xff";
+}
+
+// What a text-mode file holds for the bytes written.
+std::string asText(const std::string& bytes) {
+    std::string text;
+    for (char c : bytes) {
+        if (c == '\n') text.push_back('\r');
+        text.push_back(c);
+    }
+    return text;
+}
+
+void sendAll(const std::string& bytes) {
+    for (char c : bytes) sendByte(c);
+}
+
+class RedirectedChannel : public ProgramTest {
+protected:
+    TempDir dir;
+    FakePrinterPort port; // must stay untouched
+    void SetUp() override {
+        ProgramTest::SetUp();
+        setPrinterPort(&port);
+    }
+    // Writes the job through the channel and ends the program; the exit code.
+    int writeJob(const std::string& bytes) {
+        if (openChannel() != 0) return -2;
+        return EXIT_CODE_OF({
+            sendAll(bytes);
+            endProgram(0);
+        });
+    }
+    void addInput(const std::string& name) {
+        auto* entry = new FileEntry;
+        entry->name = name;
+        insertFileEntry(entry);
+    }
+};
+
+TEST_F(RedirectedChannel, FileGetsPclUnchangedAndPostScriptAsText) {
+    // Bigger than the buffer, so line feeds fall on its boundaries too.
+    std::string big;
+    for (int i = 0; big.size() < 3 * kChannelBufferSize; ++i) big += "line " + std::to_string(i) + "\n";
+    const std::string jobs[] = {allByteValues(), big, std::string(kChannelBufferSize, '\n')};
+    for (int16_t psMode : {0, 1}) {
+        for (const std::string& job : jobs) {
+            SCOPED_TRACE(testing::Message() << "psMode " << psMode << ", " << job.size() << " bytes");
+            resetOutputChannel();
+            settings.psMode = psMode;
+            settings.outputName = dir.file("job");
+            EXPECT_EQ(writeJob(job), 0);
+            std::string stored = readFile(settings.outputName);
+            EXPECT_TRUE(stored == (psMode != 0 ? asText(job) : job)) << stored.size() << " bytes stored";
+        }
+    }
+    EXPECT_EQ(fakeConsole.errors, "");
+    EXPECT_EQ(port.openedPort, -99);
+    EXPECT_EQ(port.statusReads, 0);
+}
+
+TEST_F(RedirectedChannel, ExistingFileIsEmptiedFirst) {
+    settings.outputName = dir.write("job.pcl", std::string(1000, 'o'));
+    EXPECT_EQ(writeJob("new"), 0);
+    EXPECT_EQ(readFile(settings.outputName), "new");
+}
+
+TEST_F(RedirectedChannel, OnlyTheExactNameStdoutMeansStandardOutput) {
+    struct Case {
+        const char* name;
+        int16_t psMode;
+        bool toStandardOutput;
+    };
+    const Case cases[] = {
+        {"stdout", 0, true}, {"stdout", 1, true},  {"Stdout", 0, false},
+        {"STDOUT", 1, false}, {"stdout.ps", 1, false}, {"stdout ", 0, false},
+    };
+    const std::string job = "%!job\n\x1b" "E\xff\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetOutputChannel();
+        std::string captured = dir.file("captured");
+        int fd = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        settings.outputName = c.name;
+        settings.psMode = c.psMode;
+        int code;
+        {
+            WorkingDirectory inDir(dir.path());
+            StreamSwap swap(1, fd);
+            code = writeJob(job);
+        }
+        close(fd);
+        EXPECT_EQ(code, 0);
+        std::string expected = c.psMode != 0 ? asText(job) : job;
+        std::string named = dir.file(c.name);
+        EXPECT_EQ(readFile(captured), c.toStandardOutput ? expected : "");
+        if (c.toStandardOutput) {
+            EXPECT_NE(access(named.c_str(), F_OK), 0);
+        } else {
+            EXPECT_EQ(readFile(named), expected);
+        }
+        unlink(named.c_str());
+    }
+}
+
+TEST_F(RedirectedChannel, UnopenableOutputIsReportedWithResultOne) {
+    for (int16_t verbosity : {1, 0}) {
+        SCOPED_TRACE(verbosity);
+        fakeConsole.errors.clear();
+        settings.verbosity = verbosity;
+        settings.outputName = dir.file("no/such/dir/job.pcl");
+        EXPECT_EQ(openChannel(), 1);
+        EXPECT_EQ(fakeConsole.errors,
+                  verbosity != 0 ? "redirection: open failed for " + settings.outputName + "\n" : "");
+    }
+    EXPECT_EQ(port.openedPort, -99);
+}
+
+TEST_F(RedirectedChannel, FullDiskIsAWriteErrorWithCodeOne) {
+    // Small jobs fail when the output is flushed at the end, big ones while
+    // they are written; either way the message comes once.
+    for (std::size_t size : {std::size_t{3}, 5 * kChannelBufferSize}) {
+        for (int16_t verbosity : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << size << " bytes, verbosity " << verbosity);
+            resetOutputChannel();
+            fakeConsole.errors.clear();
+            settings.verbosity = verbosity;
+            settings.outputName = "/dev/full";
+            EXPECT_EQ(writeJob(std::string(size, 'x')), 1);
+            EXPECT_EQ(fakeConsole.errors, verbosity != 0 ? "write error for redirected output" : "");
+        }
+    }
+}
+
+TEST_F(RedirectedChannel, ClosedPipeIsAWriteErrorNotASignal) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    settings.outputName = "stdout";
+    int code;
+    {
+        StreamSwap swap(1, ends[1]);
+        code = writeJob("job");
+    }
+    close(ends[1]);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(fakeConsole.errors, "write error for redirected output");
+}
+
+TEST_F(RedirectedChannel, OutputThatIsAnInputFileIsRefusedAndLeftIntact) {
+    std::string input = dir.write("in.txt", "precious\n");
+    std::string other = dir.write("other.txt", "other\n");
+    ASSERT_EQ(link(input.c_str(), dir.file("hard.txt").c_str()), 0);
+    ASSERT_EQ(symlink(input.c_str(), dir.file("soft.txt").c_str()), 0);
+    addInput(other);
+    addInput(input);
+    for (const char* name : {"in.txt", "hard.txt", "soft.txt", "./in.txt", "other.txt"}) {
+        SCOPED_TRACE(name);
+        fakeConsole.errors.clear();
+        settings.outputName = dir.file(name);
+        EXPECT_EQ(openChannel(), 1);
+        EXPECT_EQ(fakeConsole.errors, "redirection: " + settings.outputName + " is an input file\n");
+    }
+    EXPECT_EQ(readFile(input), "precious\n");
+    EXPECT_EQ(readFile(other), "other\n");
+    // Any other file is fine.
+    settings.outputName = dir.file("job.pcl");
+    EXPECT_EQ(writeJob("job"), 0);
+    EXPECT_EQ(readFile(dir.file("job.pcl")), "job");
+}
+
+TEST_F(RedirectedChannel, OutputThatIsTheStandardInputIsRefused) {
+    std::string input = dir.write("in.txt", "precious\n");
+    int in = open(input.c_str(), O_RDONLY);
+    int appended = open(input.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(appended, 0);
+    int fileResult, stdoutResult;
+    {
+        StreamSwap swapIn(0, in);
+        settings.outputName = input;
+        fileResult = openChannel();
+        StreamSwap swapOut(1, appended); // smalltxt -Pstdout < in.txt >> in.txt
+        settings.outputName = "stdout";
+        stdoutResult = openChannel();
+    }
+    close(in);
+    close(appended);
+    EXPECT_EQ(fileResult, 1);
+    EXPECT_EQ(stdoutResult, 1);
+    EXPECT_EQ(fakeConsole.errors, "redirection: " + input +
+                                      " is an input file\nredirection: stdout is an input file\n");
+    EXPECT_EQ(readFile(input), "precious\n");
+}
+
+TEST_F(RedirectedChannel, DevicesShareNoFileWithTheInput) {
+    // Standard input and output on one terminal or /dev/null is no conflict.
+    int null = open("/dev/null", O_RDWR);
+    ASSERT_GE(null, 0);
+    int code;
+    {
+        StreamSwap swapIn(0, null);
+        settings.outputName = "/dev/null";
+        code = writeJob("job");
+    }
+    close(null);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fakeConsole.errors, "");
+}
+
+TEST_F(RedirectedChannel, CaptureTakesBytesUnchangedAndOpensNothing) {
+    std::string sink;
+    captureChannel(&sink);
+    settings.psMode = 1;
+    settings.outputName = dir.file("never");
+    EXPECT_EQ(openChannel(), 0);
+    std::string text(100000, 'a');
+    text += "\n\r\n";
+    sendString(text.c_str());
+    sendString("");
+    sendByte(0);
+    sendByte(255);
+    EXPECT_EQ(sink, text + std::string("\0\xff", 2));
+    EXPECT_NE(access(settings.outputName.c_str(), F_OK), 0);
+    captureChannel(nullptr);
+}
+
+// The same failures in a process of their own, ended by the real exit: the
+// exit status and the error stream as a caller sees them.
+class RedirectedChannelDeathTest : public ProgramTest {
+protected:
+    [[noreturn]] static void runJob(const char* outputName) {
+        setConsole(nullptr);
+        setTerminator(nullptr);
+        settings.outputName = outputName;
+        if (openChannel() != 0) _exit(2);
+        sendString("job\n");
+        endProgram(0);
+    }
+};
+
+TEST_F(RedirectedChannelDeathTest, FullDiskEndsTheProcessWithCodeOne) {
+    EXPECT_EXIT(runJob("/dev/full"), testing::ExitedWithCode(1),
+                "^write error for redirected output$");
+}
+
+TEST_F(RedirectedChannelDeathTest, ClosedPipeEndsTheProcessWithCodeOneNotBySignal) {
+    EXPECT_EXIT(
+        {
+            std::signal(SIGPIPE, SIG_DFL);
+            int ends[2];
+            if (pipe(ends) != 0) _exit(3);
+            close(ends[0]);
+            dup2(ends[1], 1);
+            runJob("stdout");
+        },
+        testing::ExitedWithCode(1), "^write error for redirected output$");
+}
+
+} // namespace

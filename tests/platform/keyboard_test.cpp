@@ -1,0 +1,118 @@
+// The terminal keyboard on a pseudo-terminal: key mode, keys, restoring the
+// settings (also when a signal ends the program), and no terminal at all.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/keyboard.h"
+#include "support/fakes.h"
+
+namespace {
+
+// A pseudo-terminal: the master end plays the user, the slave is the
+// terminal the keyboard opens.
+class PseudoTerminal {
+public:
+    PseudoTerminal() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        slavePath_ = ptsname(master_);
+        slave_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY);
+    }
+    ~PseudoTerminal() {
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    bool ok() const { return slave_ >= 0; }
+    const std::string& path() const { return slavePath_; }
+    void type(const std::string& keys) const {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    termios settings() const {
+        termios now{};
+        tcgetattr(slave_, &now);
+        return now;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slavePath_;
+};
+
+// Polls until a key is waiting; the terminal delivers typed keys a moment
+// later.
+bool keyArrives(Keyboard& keys) {
+    for (int i = 0; i < 2000; ++i) {
+        if (keys.keyWaiting()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+bool inKeyMode(const termios& t) {
+    return (t.c_lflag & (ICANON | ECHO)) == 0 && (t.c_lflag & ISIG) != 0 && t.c_cc[VMIN] == 1;
+}
+
+TEST(TerminalKeyboard, ReadsSingleKeysWithoutEchoAndRestoresTheTerminal) {
+    PseudoTerminal tty;
+    ASSERT_TRUE(tty.ok());
+    termios before = tty.settings();
+    ASSERT_NE(before.c_lflag & ICANON, 0u);
+    auto keys = makeTerminalKeyboard(tty.path());
+    EXPECT_FALSE(keys->keyWaiting()); // nothing typed, and no waiting
+    EXPECT_TRUE(inKeyMode(tty.settings()));
+    tty.type("y\xe9");
+    ASSERT_TRUE(keyArrives(*keys));
+    EXPECT_EQ(keys->readKey(), 'y');
+    EXPECT_EQ(keys->readKey(), 0xE9);
+    EXPECT_FALSE(keys->keyWaiting());
+    keys->restore();
+    termios after = tty.settings();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+    // It changes the terminal again when used again.
+    tty.type("n");
+    EXPECT_EQ(keys->readKey(), 'n');
+    EXPECT_TRUE(inKeyMode(tty.settings()));
+    keys.reset(); // destroying it restores too
+    EXPECT_EQ(tty.settings().c_lflag, before.c_lflag);
+}
+
+TEST(TerminalKeyboard, SignalThatEndsTheProgramRestoresTheTerminalFirst) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        PseudoTerminal tty;
+        ASSERT_TRUE(tty.ok());
+        tcflag_t before = tty.settings().c_lflag;
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto keys = makeTerminalKeyboard(tty.path());
+            keys->keyWaiting();
+            raise(signal);
+            _exit(0); // not reached: the signal ends the child
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(tty.settings().c_lflag, before);
+    }
+}
+
+class NoTerminal : public ProgramTest {};
+
+TEST_F(NoTerminal, NoKeyIsWaitingAndReadingOneEndsWithCodeOne) {
+    auto keys = makeTerminalKeyboard("/nonexistent/tty");
+    EXPECT_FALSE(keys->keyWaiting());
+    EXPECT_EQ(EXIT_CODE_OF(keys->readKey()), 1);
+    EXPECT_EQ(fakeConsole.errors, "no terminal to answer\n");
+}
+
+} // namespace
