@@ -1,6 +1,7 @@
 // The input layer: files and standard input read through an own block
 // buffer. Text mode removes every CR directly followed by LF and ends the
-// data at the first Ctrl-Z; binary mode delivers every byte.
+// data at the first Ctrl-Z; binary mode delivers every byte. A read error
+// looks like the end of the data.
 //
 // State: the standard-input stream `standardInputFile`; each opened file is
 // one heap InputFile owned by whoever opened it.
@@ -17,10 +18,13 @@ struct InputFile {
     bool binary = false;
     bool ended = false;     // no byte will follow what is in the buffer
     bool pendingCR = false; // text mode: a CR ended the last block, its fate unknown
-    unsigned char* pos = nullptr;
-    unsigned char* end = nullptr;
-    unsigned char buffer[kInputBufferSize + 1];
+    unsigned char* pos = nullptr; // next byte to deliver
+    unsigned char* end = nullptr; // end of the delivered bytes in the buffer
+    unsigned char buffer[kInputBufferSize];
 };
+
+// The standard input; its mode follows setStandardInputMode.
+extern InputFile standardInputFile;
 
 // Opens a file for reading; nullptr when it cannot be opened.
 InputFile* openInputFile(const char* path, bool binary);
@@ -28,9 +32,48 @@ InputFile* openInputFile(const char* path, bool binary);
 void closeInputFile(InputFile* file);
 // Makes the standard input read in text or binary mode.
 void setStandardInputMode(bool binary);
+// Forgets what the standard input has buffered and that it has ended, and
+// returns it to text mode (tests read several inputs through it).
+void resetStandardInputFile();
+
+// Fills the buffer from the file and delivers its first byte; -1 at the end.
+int refillInput(InputFile& file);
 
 // The next byte, or -1 at the end (a read error counts as the end).
-int refillInput(InputFile& file);
 inline int readInputByte(InputFile& file) {
     return file.pos < file.end ? *file.pos++ : refillInput(file);
 }
+
+// Reads a file like readInputByte with the buffer position held in the
+// cursor itself: a loop that stores bytes through a char pointer would
+// otherwise reload the position from the file after every byte. The file's
+// position is brought up to date when the cursor goes; nothing else may read
+// the file while a cursor on it exists.
+class InputCursor {
+public:
+    explicit InputCursor(InputFile& file) : file_(file), pos_(file.pos), end_(file.end) {}
+    ~InputCursor() { file_.pos = pos_; }
+    InputCursor(const InputCursor&) = delete;
+    InputCursor& operator=(const InputCursor&) = delete;
+
+    int next() { return pos_ < end_ ? *pos_++ : refill(); }
+
+    // The bytes buffered ahead, for a caller that scans them in bulk and
+    // then consumes those it took with consumeTo.
+    const unsigned char* ahead() const { return pos_; }
+    const unsigned char* aheadEnd() const { return end_; }
+    void consumeTo(const unsigned char* p) { pos_ += p - pos_; }
+
+private:
+    int refill() {
+        file_.pos = pos_;
+        int b = refillInput(file_);
+        pos_ = file_.pos;
+        end_ = file_.end;
+        return b;
+    }
+
+    InputFile& file_;
+    unsigned char* pos_;
+    unsigned char* end_;
+};

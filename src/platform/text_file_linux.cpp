@@ -3,16 +3,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <new>
+#include <poll.h>
 #include <unistd.h>
 
-InputFile standardInputFile = [] {
-    InputFile f;
-    f.fd = STDIN_FILENO;
-    return f;
-}();
+InputFile standardInputFile{.fd = STDIN_FILENO, .buffer = {}};
 
 namespace {
+
+constexpr unsigned char kCR = 13;
+constexpr unsigned char kLF = 10;
+constexpr unsigned char kCtrlZ = 26;
 
 // Reads what is available into buffer + offset; 0 at the end or on error.
 std::size_t readBlock(InputFile& file, std::size_t offset) {
@@ -20,23 +20,57 @@ std::size_t readBlock(InputFile& file, std::size_t offset) {
         ssize_t n = ::read(file.fd, file.buffer + offset, kInputBufferSize - offset);
         if (n > 0) return static_cast<std::size_t>(n);
         if (n < 0 && errno == EINTR) continue;
+        // A non-blocking descriptor (a shared terminal or pipe) has simply
+        // nothing yet; its data are not over.
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd waitFor{file.fd, POLLIN, 0};
+            if (::poll(&waitFor, 1, -1) >= 0 || errno == EINTR) continue;
+        }
         return 0;
     }
 }
 
-// Applies the text conventions to the block [begin, end): CR LF becomes LF,
-// the first Ctrl-Z ends the data. Returns the new end.
+// Removes every CR directly followed by LF from [begin, end) and returns the
+// new end. Blocks without CR, the usual case, are left untouched.
+unsigned char* dropCRBeforeLF(unsigned char* begin, unsigned char* end) {
+    auto* cr = static_cast<unsigned char*>(std::memchr(begin, kCR, static_cast<std::size_t>(end - begin)));
+    if (cr == nullptr) return end;
+    unsigned char* out = cr;
+    unsigned char* in = cr;
+    while (in < end) {
+        // in stands on a CR; a CR before LF is left out.
+        if (in + 1 < end && in[1] == kLF) ++in;
+        auto* next = static_cast<unsigned char*>(
+            std::memchr(in + 1, kCR, static_cast<std::size_t>(end - in - 1)));
+        if (next == nullptr) next = end;
+        std::size_t length = static_cast<std::size_t>(next - in);
+        std::memmove(out, in, length);
+        out += length;
+        in = next;
+    }
+    return out;
+}
+
+// Applies the text conventions to a fresh block [begin, end) and returns the
+// end of the bytes to deliver.
 unsigned char* applyTextMode(InputFile& file, unsigned char* begin, unsigned char* end) {
-    if (void* z = std::memchr(begin, 26, static_cast<std::size_t>(end - begin))) {
+    if (void* z = std::memchr(begin, kCtrlZ, static_cast<std::size_t>(end - begin))) {
         end = static_cast<unsigned char*>(z);
         file.ended = true;
     }
-    unsigned char* out = begin;
-    for (unsigned char* in = begin; in < end; ++in) {
-        if (*in == '\r' && in + 1 < end && in[1] == '\n') continue;
-        *out++ = *in;
+    end = dropCRBeforeLF(begin, end);
+    // A CR at the very end of a block may be the first half of a pair; it
+    // waits for the next block.
+    if (!file.ended && end > begin && end[-1] == kCR) {
+        --end;
+        file.pendingCR = true;
     }
-    return out;
+    return end;
+}
+
+void forgetBuffer(InputFile& file) {
+    file.pos = file.buffer;
+    file.end = file.buffer;
 }
 
 } // namespace
@@ -47,13 +81,11 @@ InputFile* openInputFile(const char* path, bool binary) {
         fd = ::open(path, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return nullptr;
-    InputFile* file = new (std::nothrow) InputFile;
-    if (file == nullptr) {
-        ::close(fd);
-        return nullptr;
-    }
+    // A failed allocation ends the run through the program's new handler.
+    InputFile* file = new InputFile;
     file->fd = fd;
     file->binary = binary;
+    forgetBuffer(*file);
     return file;
 }
 
@@ -65,19 +97,19 @@ void closeInputFile(InputFile* file) {
 
 void setStandardInputMode(bool binary) { standardInputFile.binary = binary; }
 
+void resetStandardInputFile() {
+    standardInputFile.binary = false;
+    standardInputFile.ended = false;
+    standardInputFile.pendingCR = false;
+    forgetBuffer(standardInputFile);
+}
+
 int refillInput(InputFile& file) {
-    for (;;) {
-        if (file.ended) {
-            if (file.pendingCR) {
-                file.pendingCR = false;
-                return '\r';
-            }
-            return -1;
-        }
+    while (!file.ended) {
         // A CR held back from the last block goes in front of the new one.
         std::size_t offset = 0;
         if (file.pendingCR) {
-            file.buffer[0] = '\r';
+            file.buffer[0] = kCR;
             file.pendingCR = false;
             offset = 1;
         }
@@ -85,16 +117,11 @@ int refillInput(InputFile& file) {
         if (n == 0) file.ended = true;
         unsigned char* begin = file.buffer;
         unsigned char* end = file.buffer + offset + n;
-        if (!file.binary) {
-            end = applyTextMode(file, begin, end);
-            // A CR at the very end of a block may be the first half of a pair.
-            if (!file.ended && end > begin && end[-1] == '\r') {
-                --end;
-                file.pendingCR = true;
-            }
-        }
+        if (!file.binary) end = applyTextMode(file, begin, end);
         file.pos = begin;
         file.end = end;
         if (begin < end) return *file.pos++;
     }
+    forgetBuffer(file);
+    return -1;
 }

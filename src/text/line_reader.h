@@ -1,6 +1,6 @@
 // The line reader: turns the current input into output lines, text lines
 // (tabs expanded, overstrikes collected, form feeds reported, long lines cut
-// or wrapped) or, with a dump radix set, dump lines.
+// or wrapped) or, with a dump radix set, dump lines (text/dump_lines).
 //
 // State: the one-byte look-ahead and the continuation flag, which belong to
 // the input being read; every opening of an input clears them.
@@ -13,13 +13,30 @@
 
 #include "text/text_line.h"
 
+// Values of the look-ahead besides a byte (1 to 255).
+constexpr int kNoLookahead = -2;  // nothing read ahead
+constexpr int kLookaheadEnd = -1; // the input has reported its end
+
+struct LineReaderState {
+    int lookahead = kNoLookahead;    // the next input byte, already read
+    int16_t continuationPending = 0; // the previous line was cut for wrapping
+};
+
 // Fills text (kTextLineStorage bytes), overstrikeChars
 // (kOverstrikeCharsStorage) and overstrikeCells (kOverstrikeLimit) with the
 // next line and returns its result code (text/text_line.h).
 int16_t readLine(char* text, char* overstrikeChars, int16_t* overstrikeCells);
 
+// Whether the selected back end can show the byte; a byte it cannot show
+// becomes a blank cell. PCL shows every byte; PostScript shows 33 to 126,
+// and with fixed spacing also 127 to 175 and 225.
+bool psPrintable(int code);
+
 // Forgets the look-ahead and the continuation flag.
 void resetLineReader();
+
+// The state kept between calls (for tests).
+const LineReaderState& lineReaderState();
 
 // Opens the named file with inputOpenMode as inputStream and starts the
 // reader afresh; false when the file cannot be opened (inputStream is then

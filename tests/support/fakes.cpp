@@ -3,6 +3,7 @@
 #include "output/backend.h"
 #include "output/output_channel.h"
 #include "platform/printer_port.h"
+#include "platform/text_file.h"
 #include "run/file_list.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
@@ -34,6 +35,7 @@ void resetAllState() {
     closeInputStream();
     settings = PrintSettings{};
     resetLineReader();
+    resetStandardInputFile();
     resetOutputChannel();
     currentFontId = 0;
     setBackend(nullptr);

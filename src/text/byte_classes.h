@@ -1,0 +1,111 @@
+// What each input byte does in a text line: a cell (with the byte it shows
+// and its width), a blank, a line end, a tab, a backspace, the end. One
+// table per combination of back end, spacing and ctrlZEndsFile, built at
+// compile time, so the reader classifies a byte with one lookup.
+//
+// State: none. Callers: the line reader.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "output/fonts/prop_widths.h"
+
+namespace byte_classes {
+
+constexpr int kTab = 9;
+constexpr int kLF = 10;
+constexpr int kFF = 12;
+constexpr int kCR = 13;
+constexpr int kCtrlZ = 26;
+constexpr int kBlank = 32;
+constexpr int kDel = 127;
+constexpr int kFixedCellWidth = 13; // every cell with fixed spacing [dots]
+constexpr int kPropBlankWidth = 7;  // a blank with proportional spacing [dots]
+
+} // namespace byte_classes
+
+// What a byte does in a text line. The two kinds that add a cell come
+// first, so one comparison finds them.
+enum ByteKind : uint8_t {
+    kAppendOrStrike, // printable: a new cell, or typed over one after backspaces
+    kAppendBlank,    // 32 and every byte the back end cannot show
+    kLineFeed,
+    kReturn,
+    kFormFeed,
+    kTabulator,
+    kBackspace, // BS and DEL
+    kEndOfInput, // the input's end, and Ctrl-Z while ctrlZEndsFile is set
+    kSkipped,    // NUL, which never reaches a line
+};
+
+struct ByteClass {
+    ByteKind kind;
+    uint8_t cell;  // the byte its cell holds
+    uint8_t width; // of its cell [dots]
+    uint8_t unused = 0;
+};
+
+// Whether a back end shows a byte: PCL every byte; PostScript 33 to 126,
+// and with fixed spacing also 127 to 175 and 225.
+constexpr bool printableFor(int code, bool ps, bool proportional) {
+    if (!ps) return true;
+    if (code >= 33 && code <= 126) return true;
+    if (proportional) return false;
+    return (code >= 127 && code <= 175) || code == 225;
+}
+
+constexpr ByteClass classifyByte(int code, bool ps, bool proportional, bool ctrlZEnds) {
+    using namespace byte_classes;
+    switch (code) {
+    case kLF: return {kLineFeed, 0, 0};
+    case kCR: return {kReturn, 0, 0};
+    case kFF: return {kFormFeed, 0, 0};
+    case kTab: return {kTabulator, 0, 0};
+    case 8:
+    case kDel: return {kBackspace, 0, 0};
+    default: break;
+    }
+    if (code == 0) return {kSkipped, 0, 0};
+    if (code < 0 || (code == kCtrlZ && ctrlZEnds)) return {kEndOfInput, 0, 0};
+    const uint8_t blankWidth = proportional ? kPropBlankWidth : kFixedCellWidth;
+    if (code == kBlank || !printableFor(code, ps, proportional))
+        return {kAppendBlank, kBlank, blankWidth};
+    uint8_t width = kFixedCellWidth;
+    if (proportional && code >= 33 && code <= 126) width = kPropWidths[code - 33];
+    return {kAppendOrStrike, static_cast<uint8_t>(code), width};
+}
+
+// Indexed by byte + 1: entry 0 is the end of the input (-1).
+using ClassTable = std::array<ByteClass, 257>;
+
+constexpr std::array<ClassTable, 8> buildClassTables() {
+    std::array<ClassTable, 8> tables{};
+    for (int variant = 0; variant < 8; ++variant)
+        for (int code = -1; code < 256; ++code)
+            tables[variant][code + 1] =
+                classifyByte(code, (variant & 1) != 0, (variant & 2) != 0, (variant & 4) != 0);
+    return tables;
+}
+
+inline constexpr std::array<ClassTable, 8> kClassTables = buildClassTables();
+
+// For runs of cells: the byte each input byte puts into its cell, or 0 for
+// a byte that does not simply add a cell. A cell never holds 0.
+using RunTable = std::array<uint8_t, 256>;
+
+constexpr std::array<RunTable, 8> buildRunTables() {
+    std::array<RunTable, 8> tables{};
+    for (int variant = 0; variant < 8; ++variant)
+        for (int code = 0; code < 256; ++code) {
+            const ByteClass c = kClassTables[variant][code + 1];
+            tables[variant][code] = c.kind <= kAppendBlank ? c.cell : 0;
+        }
+    return tables;
+}
+
+inline constexpr std::array<RunTable, 8> kRunTables = buildRunTables();
+
+constexpr int tableVariant(bool ps, bool proportional, bool ctrlZEnds) {
+    return (ps ? 1 : 0) | (proportional ? 2 : 0) | (ctrlZEnds ? 4 : 0);
+}
