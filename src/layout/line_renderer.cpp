@@ -1,6 +1,150 @@
 #include "layout/line_renderer.h"
 
-// Placeholder until the renderer is built: nothing is drawn.
-void drawLine(int16_t, int16_t, int16_t, const char*, const char*, const int16_t*) {}
+#include <algorithm>
+#include <cstring>
 
-int16_t textWidth(const char*) { return 0; }
+#include "output/backend.h"
+#include "output/fonts/prop_widths.h"
+#include "run/settings.h"
+#include "text/text_line.h"
+
+namespace {
+
+constexpr int kFixedCell = 13;    // every cell with fixed spacing [dots]
+constexpr int kPropBlank = 7;     // a blank with proportional spacing [dots]
+constexpr int kMarkRise = 21;     // PCL: the mark's dot stands this far above y [dots]
+constexpr int kTickRise = 5;      // PostScript: the tick rises from this far above y [dots]
+constexpr int kMarkToCellMid = 7; // a mark stands this far left of its cell's end [dots]
+
+bool postScript() { return settings.psMode != 0; }
+
+int cellWidth(int code, int16_t proportional) {
+    if (proportional == 0) return kFixedCell;
+    if (code == ' ') return kPropBlank;
+    if (code >= 33 && code <= 126) return propWidths(code);
+    return kFixedCell;
+}
+
+int codeAt(const char* text, int index) { return static_cast<unsigned char>(text[index]); }
+
+// Coordinates computed in int go to the back ends as 16-bit values.
+int16_t dots(int value) { return wrap16(value); }
+
+// The overstrike entries in drawing order: by cell, and in list order on
+// one cell. Each key holds the cell above the entry's index in the list.
+int sortedOverstrikes(const char* chars, const int16_t* cells, int32_t keys[]) {
+    int count = 0;
+    for (; count < kOverstrikeLimit && chars[count] != '\0'; ++count)
+        keys[count] = static_cast<int32_t>(cells[count]) * 1024 + count;
+    std::sort(keys, keys + count);
+    return count;
+}
+
+void drawOverstrike(int x, int y, int code, int16_t proportional) {
+    moveTo(dots(x), dots(y));
+    if (postScript()) {
+        const char single[2] = {static_cast<char>(code), '\0'};
+        psTextRun(proportional, single);
+    } else {
+        putGlyph(code, proportional);
+        // The glyph moved the printer's cursor; the next overstrike may
+        // stand at this very place.
+        settings.cursorXCache = -1;
+    }
+}
+
+// Step 1: each overstrike on its own cell, one dot right of and above it;
+// none on a cell that begins beyond the column.
+void drawOverstrikes(int x, int y, int16_t proportional, const char* text, int length,
+                     const char* chars, const int16_t* cells) {
+    int32_t keys[kOverstrikeLimit];
+    int count = sortedOverstrikes(chars, cells, keys);
+    int next = 0;
+    int offset = 0;
+    for (int cell = 1; cell <= length && next < count; ++cell) {
+        while (next < count && keys[next] / 1024 < cell) ++next;
+        for (; next < count && keys[next] / 1024 == cell; ++next) {
+            if (offset > settings.columnWidthDots) continue;
+            int entry = keys[next] % 1024;
+            drawOverstrike(x + offset + 1, y - 1, codeAt(chars, entry), proportional);
+        }
+        offset += cellWidth(codeAt(text, cell - 1), proportional);
+    }
+}
+
+struct MarkState {
+    int previousCell = 0; // cell of the line's last mark, 0 before the first
+};
+
+void drawMark(int x, int y, int cell, MarkState& marks) {
+    if (!postScript()) {
+        verticalRule(dots(x + kFixedCell * cell - kMarkToCellMid), dots(y - kMarkRise), 1);
+        return;
+    }
+    if (marks.previousCell == 0) moveTo(dots(x - kMarkToCellMid), dots(y - kTickRise));
+    psMarkStep(dots(cell - marks.previousCell));
+    marks.previousCell = cell;
+}
+
+// Step 2: the indentation marks at the candidate cells, by gridMode.
+void drawMarks(int x, int y, const char* text, int length) {
+    MarkState marks;
+    bool textSeen = false;
+    int nextStop = 1;
+    for (int cell = 1; cell <= settings.columnWidth; ++cell) {
+        bool pastEnd = cell > length;
+        if (pastEnd && settings.gridMode < 2) break;
+        bool blank = !pastEnd && text[cell - 1] == ' ';
+        if (settings.gridAll != 0 || cell == nextStop) {
+            nextStop += settings.tabWidth;
+            bool leadingOrAny = settings.gridMode > 2 || !textSeen;
+            if ((blank && leadingOrAny) || (pastEnd && settings.gridMode > 1))
+                drawMark(x, y, cell, marks);
+        }
+        if (!pastEnd && !blank) textSeen = true;
+    }
+    if (postScript() && marks.previousCell != 0) psMarksEnd();
+}
+
+// Step 3, PCL: glyph by glyph; blanks are never sent, the cursor is moved
+// over each run of them instead.
+void drawPclText(int x, int y, int16_t proportional, const char* text, int length) {
+    int offset = 0;
+    for (int i = 0; i < length; ++i) {
+        int code = codeAt(text, i);
+        offset += cellWidth(code, proportional);
+        if (code != ' ')
+            putGlyph(code, proportional);
+        else if (i + 1 < length && text[i + 1] != ' ')
+            moveTo(dots(x + offset), dots(y));
+    }
+}
+
+} // namespace
+
+void drawLine(int16_t x, int16_t y, int16_t proportional, const char* text,
+              const char* overstrikeChars, const int16_t* overstrikeCells) {
+    int length = static_cast<int>(std::strlen(text));
+    bool hasList = overstrikeChars != nullptr && overstrikeCells != nullptr;
+    if (hasList && overstrikeChars[0] != '\0' && length > 0)
+        drawOverstrikes(x, y, proportional, text, length, overstrikeChars, overstrikeCells);
+    if (settings.gridMode != 0 && proportional == 0 && hasList) drawMarks(x, y, text, length);
+    if (length > 0) {
+        moveTo(x, y);
+        if (postScript())
+            psTextRun(proportional, text);
+        else
+            drawPclText(x, y, proportional, text, length);
+    }
+    // The glyphs have moved the printer's cursor: the next move sends both
+    // coordinates.
+    settings.cursorXCache = -1;
+    settings.cursorYCache = -1;
+}
+
+int16_t textWidth(const char* text) {
+    int width = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+        width += cellWidth(static_cast<unsigned char>(*p), 1);
+    return wrap16(width);
+}

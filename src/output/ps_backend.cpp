@@ -1,24 +1,159 @@
 #include "output/ps_backend.h"
 
-#include "run/messages.h"
+#include <charconv>
 
-// Placeholder until the PostScript back end is built: a job cannot be begun.
-namespace ps {
-int beginJob() {
-    report("PostScript output is not built yet\n");
-    return 1;
+#include "output/output_channel.h"
+#include "output/ps_prolog.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "run/settings.h"
+
+namespace {
+
+bool landscape() { return settings.orientation == 'l'; }
+
+// The page height in dots: every y is flipped against it, since PostScript's
+// y grows upward.
+int psTop() { return landscape() ? 2340 : 3368; }
+
+// The one number writer of the document: right-aligned in a field of width,
+// padded with fill; a longer number takes more room.
+void sendNumber(long value, int width = 0, char fill = ' ', int base = 10) {
+    char digits[24];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, base);
+    (void)error; // 24 characters hold any long in any base from 8 up
+    for (long n = end - digits; n < width; ++n) sendByte(fill);
+    for (const char* p = digits; p != end; ++p) sendByte(*p);
 }
-void endJob() {}
-void selectFont(int16_t) {}
-void moveTo(int16_t, int16_t) {}
-void horizontalRule(int16_t, int16_t, int16_t) {}
-void verticalRule(int16_t, int16_t, int16_t) {}
-void putPsChar(int) {}
-void psTextRun(int16_t, const char*) {}
-void psMarkStep(int16_t) {}
-void psMarksEnd() {}
-void psPageComment() {}
-void ejectPage() {}
+
+// Coordinates are taken as int, so that a rule's y + 12 and the flipped y
+// are not folded into 16 bits.
+void sendMove(int x, int y) {
+    sendNumber(x, 4);
+    sendByte(' ');
+    sendNumber(psTop() - y, 4);
+    sendString(" m");
+}
+
+// The length of a horizontal rule follows the move's "m" directly; one
+// that fills its field gets a blank of its own, or the two would run
+// together into one unknown name.
+void sendHorizontalLength(int length) {
+    if (length <= -1000 || length >= 10000) sendByte(' ');
+    sendNumber(length, 5);
+}
+
+void sendHeaderComments() {
+    const char* user = environmentValue("USER");
+    const char* host = environmentValue("HOST");
+    sendString("%!PS-Adobe-2.0\n");
+    sendString("%%Creator: smalltxt Version 2.0");
+    if (host != nullptr) {
+        sendString(" on ");
+        sendString(host);
+    }
+    sendByte('\n');
+    if (user != nullptr) {
+        sendString("%%For: ");
+        sendString(user);
+        sendByte('\n');
+    }
+    char date[25];
+    formatTime24(settings.startTime, date);
+    sendString("%%Date: ");
+    sendString(date);
+    sendByte('\n');
+    sendString("%%Pages: (atend)\n"); // the count comes with the trailer
+    sendString(landscape() ? "%%Orientation: Landscape\n" : "%%Orientation: Portrait\n");
+    sendString("%%EndComments\n");
+}
+
+} // namespace
+
+namespace ps {
+
+int beginJob() {
+    int opened = openChannel();
+    if (opened != 0) return opened;
+    sendHeaderComments();
+    sendString(kPsProlog);
+    sendString(kPsSetup);
+    if (landscape()) sendString("2400 0 translate 90 rotate\n");
+    sendString("%%EndSetup\n");
+    // No font yet: the first text run selects one.
+    return 0;
+}
+
+void endJob() {
+    sendString("%%Trailer\n");
+    sendString("end\n");               // the prolog's dictionary
+    sendString("SaveState restore\n"); // the prolog's save
+    sendString("%%Pages: ");
+    sendNumber(settings.pageCount);
+    sendByte('\n');
+    sendString("%%EndDocument\n%%EOF\n");
+}
+
+void selectFont(int16_t id) {
+    if (id == currentFontId) return;
+    sendString(id == propFont ? " prop\n" : " fixed\n");
+    currentFontId = id;
+}
+
+void moveTo(int16_t x, int16_t y) { sendMove(x, y); }
+
+void horizontalRule(int16_t x, int16_t y, int16_t length) {
+    sendMove(x, y + 12);
+    sendHorizontalLength(length);
+    sendString("     0 rlineto s\n");
+}
+
+void verticalRule(int16_t x, int16_t y, int16_t length) {
+    sendMove(x, y + 12);
+    sendString("    0 ");
+    sendNumber(-length, 5); // downward on the page
+    sendString(" rlineto s\n");
+}
+
+void putPsChar(int code) {
+    if (code >= 32 && code <= 126) {
+        sendByte(code);
+        return;
+    }
+    sendByte('\\');
+    sendNumber(code & 0xFF, 3, '0', 8);
+}
+
+void psTextRun(int16_t proportional, const char* text) {
+    selectFont(proportional != 0 ? propFont : fixedFont);
+    sendString(" (");
+    for (const char* p = text; *p != '\0'; ++p) {
+        int code = static_cast<unsigned char>(*p);
+        if (code == '\\' || code == '%' || code == '(' || code == ')') sendByte('\\');
+        putPsChar(code);
+    }
+    sendString(") sh\n");
+}
+
+void psMarkStep(int16_t cells) {
+    sendByte(' ');
+    sendNumber(cells);
+    sendString(" g");
+}
+
+void psMarksEnd() { sendString(" s\n"); }
+
+void psPageComment() {
+    long n = static_cast<long>(settings.pageCount) + 1;
+    sendString("%%Page: ");
+    sendNumber(n);
+    sendByte(' ');
+    sendNumber(n);
+    sendByte('\n');
+}
+
+void ejectPage() { sendString("f\n"); }
+
 } // namespace ps
 
 const Backend psBackend = {

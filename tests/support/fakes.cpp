@@ -7,6 +7,7 @@
 #include "run/file_list.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
+#include "support/recording_backend.h"
 #include "text/line_reader.h"
 
 bool FakeKeyboard::keyWaiting() {
@@ -38,6 +39,7 @@ void resetAllState() {
     resetStandardInputFile();
     resetOutputChannel();
     currentFontId = 0;
+    recordedCalls.clear();
     setBackend(nullptr);
     selectBackend();
     installExitHandler(nullptr);

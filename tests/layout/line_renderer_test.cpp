@@ -1,0 +1,263 @@
+// drawLine and textWidth: the calls made on either back end, recorded, and
+// the PostScript bytes of whole lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layout/line_renderer.h"
+#include "output/output_channel.h"
+#include "output/ps_backend.h"
+#include "run/settings.h"
+#include "support/fakes.h"
+#include "support/recording_backend.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// An overstrike list as the line reader delivers it.
+struct Overstrikes {
+    std::string chars;
+    std::vector<int16_t> cells;
+    Overstrikes(std::initializer_list<std::pair<char, int16_t>> entries) {
+        for (auto [c, cell] : entries) {
+            chars.push_back(c);
+            cells.push_back(cell);
+        }
+        cells.push_back(0); // never read; keeps data() valid for an empty list
+    }
+};
+
+class LineRendererTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        settings.tabWidth = 3;
+        settings.columnWidth = 10;
+        settings.columnWidthDots = 130;
+        settings.cursorXCache = 55; // stale values: drawLine must invalidate them
+        settings.cursorYCache = 66;
+        startRecording();
+    }
+    void usePostScript() {
+        settings.pclMode = 0;
+        settings.psMode = 1;
+    }
+    void draw(const char* text, const Overstrikes* list, int16_t proportional = 0) {
+        drawLine(100, 200, proportional, text, list ? list->chars.c_str() : nullptr,
+                 list ? list->cells.data() : nullptr);
+    }
+    void expectCachesInvalid() {
+        EXPECT_EQ(settings.cursorXCache, -1);
+        EXPECT_EQ(settings.cursorYCache, -1);
+    }
+};
+
+TEST_F(LineRendererTest, PclMovesOverBlanksAndPrintsEveryOtherCell) {
+    draw("  ab", nullptr);
+    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "moveTo 126 200", "putGlyph 97 0",
+                                    "putGlyph 98 0"}));
+    expectCachesInvalid();
+}
+
+TEST_F(LineRendererTest, PclProportionalAdvancesByTheFontWidths) {
+    draw("a b", nullptr, 1);
+    EXPECT_EQ(recordedCalls,
+              (Calls{"moveTo 100 200", "putGlyph 97 1", "moveTo 121 200", "putGlyph 98 1"}));
+    // A byte outside 33 to 126 still takes 13 dots; blanks in a row make
+    // one move, before the next glyph.
+    recordedCalls.clear();
+    draw("\xff" "a  b ", nullptr, 1);
+    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "putGlyph 255 1", "putGlyph 97 1",
+                                    "moveTo 141 200", "putGlyph 98 1"}));
+}
+
+TEST_F(LineRendererTest, OverstrikesComeFirstOneDotRightAndAbove) {
+    Overstrikes underscore{{'_', 1}};
+    draw("a", &underscore);
+    EXPECT_EQ(recordedCalls,
+              (Calls{"moveTo 101 199", "putGlyph 95 0", "moveTo 100 200", "putGlyph 97 0"}));
+    expectCachesInvalid();
+
+    settings.pclMode = 0;
+    settings.psMode = 1;
+    recordedCalls.clear();
+    draw("a", &underscore);
+    EXPECT_EQ(recordedCalls,
+              (Calls{"moveTo 101 199", "psTextRun 0 _", "moveTo 100 200", "psTextRun 0 a"}));
+}
+
+TEST_F(LineRendererTest, OverstrikesGoByCellThenListOrderAndStayWithinTheText) {
+    Overstrikes list{{'b', 3}, {'a', 1}, {'z', 5}, {'c', 3}, {'q', 0}};
+    draw("abc", &list, 1);
+    // Offsets with proportional spacing: a 14, b 15.
+    EXPECT_EQ(recordedCalls, (Calls{"moveTo 101 199", "putGlyph 97 1", "moveTo 130 199",
+                                    "putGlyph 98 1", "moveTo 130 199", "putGlyph 99 1",
+                                    "moveTo 100 200", "putGlyph 97 1", "putGlyph 98 1",
+                                    "putGlyph 99 1"}));
+}
+
+TEST_F(LineRendererTest, NoOverstrikeOnACellThatBeginsBeyondTheColumn) {
+    // Cell 11 begins at 130 dots, the column width; cell 12 at 143.
+    Overstrikes list{{'_', 12}, {'_', 11}};
+    draw("xxxxxxxxxxxx", &list);
+    ASSERT_GE(recordedCalls.size(), 3u);
+    EXPECT_EQ(recordedCalls[0], "moveTo 231 199");
+    EXPECT_EQ(recordedCalls[1], "putGlyph 95 0");
+    EXPECT_EQ(recordedCalls[2], "moveTo 100 200");
+    EXPECT_EQ(recordedCalls.size(), 3u + 12u); // the whole text is drawn
+}
+
+// The PCL position caches as the real back end keeps them, to show which
+// coordinates each move would send.
+void cachingMoveTo(int16_t x, int16_t y) {
+    std::string sent;
+    if (y != settings.cursorYCache) sent += "Y";
+    if (x != settings.cursorXCache) sent += "X";
+    settings.cursorYCache = y;
+    settings.cursorXCache = x;
+    recordedCalls.push_back("moveTo " + std::to_string(x) + " " + std::to_string(y) + " sends " +
+                            sent);
+}
+
+TEST_F(LineRendererTest, EachPclOverstrikeSendsItsHorizontalPositionAgain) {
+    Backend caching = recordingBackend;
+    caching.moveTo = cachingMoveTo;
+    setBackend(&caching);
+    settings.cursorXCache = -1;
+    settings.cursorYCache = -1;
+    Overstrikes list{{'_', 1}, {'a', 1}};
+    draw("a", &list);
+    EXPECT_EQ(recordedCalls, (Calls{"moveTo 101 199 sends YX", "putGlyph 95 0",
+                                    "moveTo 101 199 sends X", "putGlyph 97 0",
+                                    "moveTo 100 200 sends YX", "putGlyph 97 0"}));
+    expectCachesInvalid();
+}
+
+TEST_F(LineRendererTest, PclMarksAreSingleDotsByGridMode) {
+    struct Case {
+        int16_t gridMode;
+        int16_t gridAll;
+        const char* text;
+        std::vector<int> markedCells;
+    };
+    const Case cases[] = {
+        {1, 0, "      x", {1, 4}},
+        {-3, 0, "      x", {1, 4}}, // any value below 2 acts as 1
+        {2, 0, "      x", {1, 4, 10}},
+        {3, 0, "ab  cd", {4, 7, 10}},
+        {2, 1, "", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {1, 1, "   x y", {1, 2, 3}},
+        {3, 1, "   x y", {1, 2, 3, 5, 7, 8, 9, 10}},
+    };
+    Overstrikes none{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("gridMode ") + std::to_string(c.gridMode) + " gridAll " +
+                     std::to_string(c.gridAll) + " text \"" + c.text + "\"");
+        settings.gridMode = c.gridMode;
+        settings.gridAll = c.gridAll;
+        recordedCalls.clear();
+        draw(c.text, &none);
+        Calls marks;
+        for (int cell : c.markedCells)
+            marks.push_back("verticalRule " + std::to_string(100 + 13 * cell - 7) + " 179 1");
+        // The marks come first, then the text, if any.
+        Calls head(recordedCalls.begin(),
+                   recordedCalls.begin() + std::min(recordedCalls.size(), marks.size()));
+        EXPECT_EQ(head, marks);
+        for (std::size_t i = marks.size(); i < recordedCalls.size(); ++i)
+            EXPECT_NE(recordedCalls[i].rfind("verticalRule", 0), 0u) << recordedCalls[i];
+        if (*c.text == '\0') {
+            EXPECT_EQ(recordedCalls.size(), marks.size());
+        } else if (recordedCalls.size() > marks.size()) {
+            EXPECT_EQ(recordedCalls[marks.size()], "moveTo 100 200");
+        }
+    }
+}
+
+TEST_F(LineRendererTest, PostScriptMarksAreOneMoveStepsAndOneStroke) {
+    usePostScript();
+    settings.gridMode = 2;
+    Overstrikes none{};
+    draw("      x", &none);
+    EXPECT_EQ(recordedCalls, (Calls{"moveTo 93 195", "psMarkStep 1", "psMarkStep 3",
+                                    "psMarkStep 6", "psMarksEnd", "moveTo 100 200",
+                                    "psTextRun 0       x"}));
+    expectCachesInvalid();
+}
+
+TEST_F(LineRendererTest, NoMarksWithProportionalSpacingOrWithoutAList) {
+    settings.gridMode = 3;
+    Overstrikes none{};
+    draw("  a", &none, 1);
+    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "moveTo 114 200", "putGlyph 97 1"}));
+    recordedCalls.clear();
+    draw("  a", nullptr);
+    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "moveTo 126 200", "putGlyph 97 0"}));
+}
+
+TEST_F(LineRendererTest, EmptyLineSendsNothingButInvalidatesTheCaches) {
+    Overstrikes none{};
+    for (int16_t ps : {0, 1}) {
+        SCOPED_TRACE(ps ? "PostScript" : "PCL");
+        settings.psMode = ps;
+        settings.pclMode = static_cast<int16_t>(1 - ps);
+        settings.cursorXCache = 55;
+        settings.cursorYCache = 66;
+        draw("", &none);
+        EXPECT_EQ(recordedCalls, Calls{});
+        expectCachesInvalid();
+    }
+}
+
+TEST_F(LineRendererTest, PostScriptLineIsOneRunWithItsBlanks) {
+    usePostScript();
+    draw("  a  b", nullptr, 1);
+    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "psTextRun 1   a  b"}));
+}
+
+TEST(TextWidth, SumsTheProportionalAdvances) {
+    struct Case {
+        const char* text;
+        int16_t width;
+    };
+    const Case cases[] = {
+        {"(1 column)", 123}, {"0123456789", 140}, {"", 0}, {" ", 7}, {"\x7f\xe1", 26}, {"Wi", 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(textWidth(c.text), c.width);
+    }
+}
+
+// Whole lines through the real PostScript back end.
+class LineRendererPsBytesTest : public ProgramTest {
+protected:
+    std::string sink;
+    void SetUp() override {
+        ProgramTest::SetUp();
+        settings.psMode = 1;
+        settings.pclMode = 0;
+        settings.tabWidth = 3;
+        settings.columnWidth = 10;
+        settings.columnWidthDots = 130;
+        selectBackend();
+        captureChannel(&sink);
+    }
+};
+
+TEST_F(LineRendererPsBytesTest, LineWithMarksAndOverstrikeIsCompact) {
+    settings.gridMode = 2;
+    const char chars[] = "_";
+    const int16_t cells[] = {7};
+    drawLine(100, 200, 0, "      x", chars, cells);
+    EXPECT_EQ(sink, " 179 3169 m fixed\n (_) sh\n"
+                    "  93 3173 m 1 g 3 g 6 g s\n"
+                    " 100 3168 m (      x) sh\n");
+}
+
+} // namespace

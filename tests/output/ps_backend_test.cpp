@@ -1,0 +1,294 @@
+// The PostScript back end's bytes, captured from the output channel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/backend.h"
+#include "output/output_channel.h"
+#include "output/ps_backend.h"
+#include "run/settings.h"
+#include "support/fakes.h"
+#include "support/scoped_env.h"
+
+namespace {
+
+// Prolog lines 1 to 31, before the encoding entries.
+const char* const kPrologHead[] = {
+    "%%BeginProlog",
+    "/SaveState save def",
+    "12 dict begin",
+    "/bd  {bind def} bind def",
+    "/reencodedict 12 dict def",
+    "/ReEncode",
+    "{  reencodedict begin",
+    "   /newcodesandnames exch def",
+    "   /newfontname      exch def",
+    "   /basefontname     exch def",
+    "   /basefontdict  basefontname findfont       def",
+    "   /newfont       basefontdict maxlength dict def",
+    "   basefontdict",
+    "      { exch dup /FID ne",
+    "        { dup /Encoding eq",
+    "           { exch dup length array copy newfont 3 1 roll put }",
+    "           { exch                       newfont 3 1 roll put }",
+    "           ifelse",
+    "        }",
+    "        {pop pop}",
+    "        ifelse",
+    "      } forall",
+    "   newfont /FontName newfontname put",
+    "   newcodesandnames aload pop",
+    "   newcodesandnames length 2 idiv",
+    "      {newfont /Encoding get 3 1 roll put}",
+    "      repeat",
+    "   newfontname newfont definefont pop",
+    "   end",
+    "} def",
+    "/dosfont [",
+};
+
+struct EncodingEntry {
+    int code;
+    const char* name;
+};
+
+// Prolog lines 32 to 80.
+const EncodingEntry kEncoding[] = {
+    {0x80, "Ccedilla"},     {0x81, "udieresis"},    {0x82, "eacute"},
+    {0x83, "acircumflex"},  {0x84, "adieresis"},    {0x85, "agrave"},
+    {0x86, "aring"},        {0x87, "ccedilla"},     {0x88, "ecircumflex"},
+    {0x89, "edieresis"},    {0x8A, "egrave"},       {0x8B, "idieresis"},
+    {0x8C, "icircumflex"},  {0x8D, "igrave"},       {0x8E, "Adieresis"},
+    {0x8F, "Aring"},        {0x90, "Eacute"},       {0x91, "ae"},
+    {0x92, "AE"},           {0x93, "ocircumflex"},  {0x94, "odieresis"},
+    {0x95, "ograve"},       {0x96, "ucircumflex"},  {0x97, "ugrave"},
+    {0x98, "ydieresis"},    {0x99, "Odieresis"},    {0x9A, "Udieresis"},
+    {0x9B, "cent"},         {0x9C, "sterling"},     {0x9D, "yen"},
+    {0x9E, "P"},            {0x9F, "florin"},       {0xA0, "aacute"},
+    {0xA1, "iacute"},       {0xA2, "oacute"},       {0xA3, "uacute"},
+    {0xA4, "ntilde"},       {0xA5, "Ntilde"},       {0xA6, "ordfeminine"},
+    {0xA7, "ordmasculine"}, {0xA8, "questiondown"}, {0xA9, "space"},
+    {0xAA, "space"},        {0xAB, "space"},        {0xAC, "space"},
+    {0xAD, "exclamdown"},   {0xAE, "guillemotleft"}, {0xAF, "guillemotright"},
+    {0xE1, "germandbls"},
+};
+
+// Prolog lines 81 to 90.
+const char* const kPrologTail[] = {
+    "] def",
+    "/f   {gsave showpage grestore} bd",
+    "/g   {13 mul 0 rmoveto 0 1 rlineto 0 -1 rmoveto} bd",
+    "/m   {moveto} bd",
+    "/s   {stroke} bd",
+    "/sh  {show}   bd",
+    "/rs  {0 1 rlineto stroke} bd",
+    "/prop  {/PropDos  findfont  24.5             scalefont setfont} bd",
+    "/fixed {/FixedDos findfont [21.68 0 0 27 0 0] makefont setfont} bd",
+    "%%EndProlog",
+};
+
+const char* const kSetup[] = {
+    "%%BeginSetup",
+    "/Helvetica    /PropDos   dosfont ReEncode",
+    "/Courier-Bold /FixedDos  dosfont ReEncode",
+    "0.24 0.24 scale",
+    "1 setlinewidth ",
+    "0 setlinecap ",
+};
+
+std::string hexByte(int code) {
+    const char* digits = "0123456789ABCDEF";
+    return {digits[code >> 4], digits[code & 15]};
+}
+
+std::vector<std::string> expectedPrologLines() {
+    std::vector<std::string> lines(std::begin(kPrologHead), std::end(kPrologHead));
+    for (const EncodingEntry& entry : kEncoding) {
+        std::string line = "16#" + hexByte(entry.code) + " /" + entry.name;
+        if (entry.code == 0x81) line += " "; // the one entry with a trailing blank
+        lines.push_back(line);
+    }
+    lines.insert(lines.end(), std::begin(kPrologTail), std::end(kPrologTail));
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+class PsBackendTest : public ProgramTest {
+protected:
+    std::string sink;
+    ScopedEnvironment timeZone{"TZ", "UTC"};
+
+    void SetUp() override {
+        ProgramTest::SetUp();
+        settings.printerModel = "ps";
+        settings.psMode = 1;
+        settings.pclMode = 0;
+        settings.startTime = 662722215; // Tue Jan 01 09:30:15 1991 UTC
+        selectBackend();
+        captureChannel(&sink);
+    }
+};
+
+TEST_F(PsBackendTest, PrologTableHasNinetyLines) {
+    EXPECT_EQ(expectedPrologLines().size(), 90u);
+    EXPECT_EQ(expectedPrologLines()[31], "16#80 /Ccedilla");
+    EXPECT_EQ(expectedPrologLines()[79], "16#E1 /germandbls");
+}
+
+TEST_F(PsBackendTest, BeginJobWritesHeaderPrologAndSetup) {
+    struct Case {
+        char orientation;
+        const char* host;
+        const char* user;
+        std::string creator;
+        std::string forLine;
+    };
+    const Case cases[] = {
+        {'p', nullptr, nullptr, "%%Creator: smalltxt Version 2.0\n", ""},
+        {'p', "", "ann", "%%Creator: smalltxt Version 2.0 on \n", "%%For: ann\n"},
+        {'p', "lab7", "ann", "%%Creator: smalltxt Version 2.0 on lab7\n", "%%For: ann\n"},
+        {'l', "lab7", nullptr, "%%Creator: smalltxt Version 2.0 on lab7\n", ""},
+        {'l', nullptr, "", "%%Creator: smalltxt Version 2.0\n", "%%For: \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("orientation ") + c.orientation + ", HOST " +
+                     (c.host ? std::string("\"") + c.host + "\"" : "undefined") + ", USER " +
+                     (c.user ? std::string("\"") + c.user + "\"" : "undefined"));
+        ScopedEnvironment host("HOST", c.host);
+        ScopedEnvironment user("USER", c.user);
+        settings.orientation = c.orientation;
+        currentFontId = 0;
+        sink.clear();
+        bool landscape = c.orientation == 'l';
+        std::string expected = "%!PS-Adobe-2.0\n" + c.creator + c.forLine +
+                               "%%Date: Tue Jan 01 09:30:15 1991\n"
+                               "%%Pages: (atend)\n" +
+                               (landscape ? "%%Orientation: Landscape\n"
+                                          : "%%Orientation: Portrait\n") +
+                               "%%EndComments\n" + joinLines(expectedPrologLines()) +
+                               joinLines({std::begin(kSetup), std::end(kSetup)}) +
+                               (landscape ? "2400 0 translate 90 rotate\n" : "") +
+                               "%%EndSetup\n";
+        EXPECT_EQ(ps::beginJob(), 0);
+        EXPECT_EQ(sink, expected);
+        EXPECT_EQ(currentFontId, 0); // no font until the first text run
+    }
+}
+
+TEST_F(PsBackendTest, BeginJobReturnsTheChannelFailureAndWritesNothing) {
+    captureChannel(nullptr);
+    settings.outputName = "/nonexistent-dir/job.ps";
+    EXPECT_EQ(ps::beginJob(), 1);
+    EXPECT_EQ(sink, "");
+}
+
+TEST_F(PsBackendTest, MoveToWritesFlippedFixedWidthFieldsEveryTime) {
+    struct Case {
+        char orientation;
+        int16_t x, y;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {'p', 5, 100, "   5 3268 m"},   {'p', 148, 380, " 148 2988 m"},
+        {'l', 100, 100, " 100 2240 m"},  {'p', -20, 3400, " -20  -32 m"},
+        {'p', 2400, 0, "2400 3368 m"},   {'p', 12345, -7000, "12345 10368 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        settings.orientation = c.orientation;
+        sink.clear();
+        ps::moveTo(c.x, c.y);
+        EXPECT_EQ(sink, c.bytes);
+        ps::moveTo(c.x, c.y); // nothing is cached
+        EXPECT_EQ(sink, std::string(c.bytes) + c.bytes);
+    }
+}
+
+TEST_F(PsBackendTest, RulesStartTwelveDotsBelowAndStrokeAtOnce) {
+    ps::horizontalRule(148, 380, 1066);
+    EXPECT_EQ(sink, " 148 2976 m 1066     0 rlineto s\n");
+    sink.clear();
+    ps::verticalRule(148, 380, 100);
+    EXPECT_EQ(sink, " 148 2976 m    0  -100 rlineto s\n");
+    sink.clear();
+    ps::verticalRule(148, 380, 3168); // a column's height fills the field
+    EXPECT_EQ(sink, " 148 2976 m    0 -3168 rlineto s\n");
+}
+
+TEST_F(PsBackendTest, HorizontalRuleLengthThatFillsItsFieldStaysApartFromTheMove) {
+    ps::horizontalRule(148, 380, 10000);
+    EXPECT_EQ(sink, " 148 2976 m 10000     0 rlineto s\n");
+    sink.clear();
+    ps::horizontalRule(148, 380, -1000);
+    EXPECT_EQ(sink, " 148 2976 m -1000     0 rlineto s\n");
+}
+
+TEST_F(PsBackendTest, TextRunEscapesParenthesesBackslashAndPercent) {
+    ASSERT_EQ(ps::beginJob(), 0);
+    sink.clear();
+    ps::psTextRun(0, "a(b)\\c%d");
+    EXPECT_EQ(sink, " fixed\n (a\\(b\\)\\\\c\\%d) sh\n");
+}
+
+TEST_F(PsBackendTest, CodesOutsidePrintableAsciiAreThreeOctalDigits) {
+    ps::psTextRun(0, "\x82 \x7f~\x01\xff");
+    EXPECT_EQ(sink, " fixed\n (\\202 \\177~\\001\\377) sh\n");
+}
+
+TEST_F(PsBackendTest, FontCommandOnlyOnChangeAndNotAgainAfterAPage) {
+    ps::psTextRun(0, "a");
+    ps::psTextRun(0, "b");
+    ps::ejectPage();
+    ps::psTextRun(0, "c");
+    ps::psTextRun(1, "d");
+    ps::selectFont(propFont);
+    ps::psTextRun(0, "e");
+    EXPECT_EQ(sink, " fixed\n (a) sh\n (b) sh\n"
+                    "f\n"
+                    " (c) sh\n prop\n (d) sh\n fixed\n (e) sh\n");
+    EXPECT_EQ(currentFontId, fixedFont);
+}
+
+TEST_F(PsBackendTest, MarksAreStepsFromTheStartAndOneStroke) {
+    ps::moveTo(93, 195);
+    ps::psMarkStep(1);
+    ps::psMarkStep(3);
+    ps::psMarkStep(3);
+    ps::psMarksEnd();
+    EXPECT_EQ(sink, "  93 3173 m 1 g 3 g 3 g s\n");
+}
+
+TEST_F(PsBackendTest, PageCommentNumbersTheNextPrintedPage) {
+    ps::psPageComment();
+    settings.pageCount = 99999; // counts beyond 16 bits
+    ps::psPageComment();
+    ps::ejectPage();
+    EXPECT_EQ(sink, "%%Page: 1 1\n%%Page: 100000 100000\nf\n");
+}
+
+TEST_F(PsBackendTest, JobWithoutPagesEndsWithATrailerOfZeroPages) {
+    ScopedEnvironment host("HOST", nullptr);
+    ScopedEnvironment user("USER", nullptr);
+    ASSERT_EQ(beginJob(), 0);
+    std::size_t headerEnd = sink.size();
+    endJob();
+    EXPECT_EQ(sink.substr(headerEnd - 11), "%%EndSetup\n"
+                                           "%%Trailer\n"
+                                           "end\n"
+                                           "SaveState restore\n"
+                                           "%%Pages: 0\n"
+                                           "%%EndDocument\n"
+                                           "%%EOF\n");
+    sink.clear();
+    settings.pageCount = 70000;
+    endJob();
+    EXPECT_NE(sink.find("\n%%Pages: 70000\n"), std::string::npos);
+}
+
+} // namespace
