@@ -37,7 +37,9 @@ struct ColumnJob {
     bool evenLayout;
 };
 
-int16_t frameWidth() { return wrap16(settings.columnWidth * kCellDots + 2 * kCellDots); }
+int16_t frameWidth() {
+    return wrap16(settings.columnWidth * kCellDots + 2 * kCellDots);
+}
 
 // Even sides of two-sided printing, and every side with evenLayoutAlways,
 // mirror the decorations.
@@ -128,8 +130,8 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
 }
 
 void drawFrame(const ColumnJob& job, int32_t last) {
-    int16_t top = linePositionY(job.start - 1);  // Y0
-    int16_t bottom = linePositionY(last);         // Y1
+    int16_t top = linePositionY(job.start - 1); // Y0
+    int16_t bottom = linePositionY(last);       // Y1
     int16_t w = frameWidth();
     if (settings.frameStyle <= 0) return;
     if (settings.frameStyle == 1) {

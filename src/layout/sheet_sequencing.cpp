@@ -26,7 +26,9 @@ struct SheetLoop {
     bool fileBeganAtTop = true;
 };
 
-bool isEven(int32_t number) { return number % 2 == 0; }
+bool isEven(int32_t number) {
+    return number % 2 == 0;
+}
 
 void setSideLayout(SheetLoop& loop) {
     settings.pageOriginX = settings.oddOffset;
@@ -72,12 +74,18 @@ Placement placementBySize(const FileEntry& file, int32_t p) {
 
 Placement placementOf(const FileEntry& file, int32_t p) {
     switch (settings.newFileMode) {
-    case 'c': return Placement::NextColumn;
-    case 'h': return Placement::HalfColumn;
-    case 'l': return Placement::Stay;
-    case 'p': return Placement::NextPage;
-    case 's': return Placement::NextSheet;
-    default: return placementBySize(file, p);
+    case 'c':
+        return Placement::NextColumn;
+    case 'h':
+        return Placement::HalfColumn;
+    case 'l':
+        return Placement::Stay;
+    case 'p':
+        return Placement::NextPage;
+    case 's':
+        return Placement::NextSheet;
+    default:
+        return placementBySize(file, p);
     }
 }
 
@@ -86,11 +94,14 @@ Placement placementOf(const FileEntry& file, int32_t p) {
 void placeNewFile(SheetLoop& loop, const FileEntry& file) {
     int32_t L = settings.linesPerColumn;
     switch (placementOf(file, loop.linePosition)) {
-    case Placement::Stay: return;
+    case Placement::Stay:
+        return;
     case Placement::HalfColumn:
         loop.linePosition = loop.linePosition > L / 2 ? L : L / 2;
         return;
-    case Placement::NextColumn: loop.linePosition = L; return;
+    case Placement::NextColumn:
+        loop.linePosition = L;
+        return;
     case Placement::NextSheet:
         // A new sheet starts on an odd page. The skipped even page is only
         // emitted, empty, in the even pass, so that the back of the sheet
@@ -137,8 +148,7 @@ void changeFile(SheetLoop& loop) {
 }
 
 void runColumns(SheetLoop& loop, bool suppressed) {
-    for (loop.columnNumber = 1;
-         loop.columnNumber <= settings.columnsPerPage && settings.atEof == 0;
+    for (loop.columnNumber = 1; loop.columnNumber <= settings.columnsPerPage && settings.atEof == 0;
          ++loop.columnNumber) {
         int16_t x = columnX(loop.columnNumber, settings.columnWidth, settings.lineNumbering,
                             settings.pageOriginX);
@@ -199,7 +209,8 @@ void printSheets() {
         setSideLayout(loop);
         loop.pageNumber = 1;
         loop.fileBeganAtTop = true;
-        while (settings.atEof == 0) runPage(loop);
+        while (settings.atEof == 0)
+            runPage(loop);
         int32_t lastPageNumber = loop.pageNumber - 1;
         if (settings.twoSided == 0 || settings.oddSidesOnly != 0) break;
         if (loop.pass == 1 && lastPageNumber > 1 && settings.fileList != nullptr) {

@@ -21,7 +21,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 class ComposerTest : public LayoutTest {
-protected:
+  protected:
     void SetUp() override {
         LayoutTest::SetUp();
         settings.atEof = 0;
@@ -78,8 +78,8 @@ TEST_F(ComposerTest, FormFeedJumpsToHalfColumnOrEndsTheColumn) {
         int16_t returned;
         int nextLineY; // y of the line after the form feed, 0 = not in this column
     };
-    for (Case c : {Case{10, 132, (67 + 1) * 24}, Case{66, 132, (67 + 1) * 24},
-                   Case{67, 132, 0}, Case{70, 132, 0}}) {
+    for (Case c : {Case{10, 132, (67 + 1) * 24}, Case{66, 132, (67 + 1) * 24}, Case{67, 132, 0},
+                   Case{70, 132, 0}}) {
         SCOPED_TRACE(c.formFeedLine);
         resetAllState();
         SetUp();
@@ -326,10 +326,14 @@ TEST_F(ComposerTest, FrameStylesDrawTheirRules) {
         {1, 1, 135, {}},
         {1, 2, 1214, {"verticalRule 1207 0 3192"}},
         {2, 2, 1214, {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066"}},
-        {3, 2, 1214,
+        {3,
+         2,
+         1214,
          {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066", "verticalRule 1214 0 264",
           "verticalRule 2280 0 264"}},
-        {9, 2, 1214,
+        {9,
+         2,
+         1214,
          {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066", "verticalRule 1214 0 264",
           "verticalRule 2280 0 264"}},
     };

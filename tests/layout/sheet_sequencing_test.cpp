@@ -8,8 +8,8 @@
 
 #include "layout/sheet_sequencing.h"
 #include "platform/printer_port.h"
-#include "run/program_run.h"
 #include "run/file_list.h"
+#include "run/program_run.h"
 #include "run/settings.h"
 #include "support/fake_printer_port.h"
 #include "support/layout_fixture.h"
@@ -23,7 +23,7 @@ using Calls = std::vector<std::string>;
 const int kFivePages = 1300;
 
 class SheetTest : public LayoutTest {
-protected:
+  protected:
     // Runs the loop over the files added so far.
     void print() {
         openFirstFile();
@@ -58,9 +58,9 @@ TEST(ColumnX, SlotIsTheWidthPlusThreeOrSevenCellsIn16Bits) {
     struct Case {
         int16_t column, width, numbering, origin, x;
     };
-    for (Case c : {Case{1, 80, 0, 135, 135}, Case{2, 80, 0, 135, 1214}, Case{2, 80, 5, 135, 1266},
-                   Case{3, 80, -5, 135, 2293}, Case{2, 40, 0, 50, 609},
-                   Case{30, 511, 1, 0, -1322}}) {
+    for (Case c :
+         {Case{1, 80, 0, 135, 135}, Case{2, 80, 0, 135, 1214}, Case{2, 80, 5, 135, 1266},
+          Case{3, 80, -5, 135, 2293}, Case{2, 40, 0, 50, 609}, Case{30, 511, 1, 0, -1322}}) {
         SCOPED_TRACE(c.column);
         EXPECT_EQ(columnX(c.column, c.width, c.numbering, c.origin), c.x);
     }
@@ -87,7 +87,8 @@ TEST_F(SheetTest, OneSidedPassEmitsEveryPageWithItsComment) {
     print();
     EXPECT_EQ(pageCalls(), printedPages(5));
     EXPECT_EQ(settings.pageCount, 5);
-    for (int page = 0; page < 5; ++page) expectAt("L" + std::to_string(264 * page + 1), page, 148);
+    for (int page = 0; page < 5; ++page)
+        expectAt("L" + std::to_string(264 * page + 1), page, 148);
     EXPECT_EQ(settings.atEof, 1);
     EXPECT_EQ(settings.inputStream, nullptr);
 }
@@ -217,11 +218,11 @@ TEST_F(SheetTest, FollowingFileIsPlacedByTheNewFileMode) {
         int firstLines; // lines of the first file
         int page, x, y; // where the second file's first line lands
     };
-    for (Case c : {Case{'c', 50, 0, 1227, 48}, Case{'h', 50, 0, 148, 68 * 24},
-                   Case{'h', 61, 0, 148, 68 * 24}, Case{'h', 62, 0, 1227, 48},
-                   Case{'l', 40, 0, 148, 47 * 24}, Case{'l', 127, 0, 1227, 48},
-                   Case{'l', 128, 0, 1227, 48}, Case{'p', 50, 1, 148, 48},
-                   Case{'q', 50, 0, 1227, 48}}) {
+    for (Case c :
+         {Case{'c', 50, 0, 1227, 48}, Case{'h', 50, 0, 148, 68 * 24},
+          Case{'h', 61, 0, 148, 68 * 24}, Case{'h', 62, 0, 1227, 48},
+          Case{'l', 40, 0, 148, 47 * 24}, Case{'l', 127, 0, 1227, 48}, Case{'l', 128, 0, 1227, 48},
+          Case{'p', 50, 1, 148, 48}, Case{'q', 50, 0, 1227, 48}}) {
         SCOPED_TRACE(std::string(1, c.mode) + " after " + std::to_string(c.firstLines));
         resetAllState();
         SetUp();
@@ -282,8 +283,8 @@ TEST_F(SheetTest, NextSheetEjectsTheSkippedPageInTheEvenPass) {
     print();
     // Page 2, then the empty back of page 3 (not counted, no comment), then
     // page 6 with b's second page.
-    EXPECT_EQ(pageCalls(), (Calls{"psPageComment", "ejectPage", "ejectPage", "psPageComment",
-                                  "ejectPage"}));
+    EXPECT_EQ(pageCalls(),
+              (Calls{"psPageComment", "ejectPage", "ejectPage", "psPageComment", "ejectPage"}));
     EXPECT_EQ(settings.pageCount, 2);
     expectAt("A265", 0, 63);
     expectAt("B265", 2, 63);
@@ -418,7 +419,7 @@ TEST_F(SheetTest, SuppressedPagesStillPollForAbort) {
 
 // The whole job on a scripted printer port, with the real PostScript back end.
 class SheetsOnAPort : public ProgramTest {
-protected:
+  protected:
     TempDir dir;
     FakePrinterPort port;
     void SetUp() override {
@@ -428,7 +429,8 @@ protected:
     int run(std::vector<std::string> words) {
         words.insert(words.begin(), "smalltxt");
         std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
+        for (std::string& w : words)
+            argv.push_back(w.data());
         readArguments(static_cast<int>(argv.size()), argv.data());
         settleSettings();
         openFirstInput();
@@ -456,9 +458,10 @@ TEST_F(SheetsOnAPort, TwoSidedJobPrintsOddSidesAsksAndPrintsEvenSides) {
         const char* move;
         const char* firstRun;
     };
-    for (Expected e : {Expected{1, " 148 3320 m", "(L1) sh"}, Expected{2, " 148 3320 m", "(L529) sh"},
-                       Expected{3, " 148 3320 m", "(L1057) sh"}, Expected{4, "  63 3320 m", "(L265) sh"},
-                       Expected{5, "  63 3320 m", "(L793) sh"}}) {
+    for (Expected e :
+         {Expected{1, " 148 3320 m", "(L1) sh"}, Expected{2, " 148 3320 m", "(L529) sh"},
+          Expected{3, " 148 3320 m", "(L1057) sh"}, Expected{4, "  63 3320 m", "(L265) sh"},
+          Expected{5, "  63 3320 m", "(L793) sh"}}) {
         SCOPED_TRACE(e.comment);
         std::string text = page(e.comment);
         std::size_t body = text.find('\n') + 1;

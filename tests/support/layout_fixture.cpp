@@ -10,7 +10,8 @@
 
 std::string numberedLines(int count, const std::string& prefix) {
     std::string text;
-    for (int i = 1; i <= count; ++i) text += prefix + std::to_string(i) + "\n";
+    for (int i = 1; i <= count; ++i)
+        text += prefix + std::to_string(i) + "\n";
     return text;
 }
 
@@ -27,7 +28,8 @@ FileEntry* LayoutTest::addFile(const std::string& name, const std::string& conte
     auto* entry = new FileEntry;
     entry->name = dir.write(name, content);
     FileEntry** link = &settings.fileList;
-    while (*link != nullptr) link = &(*link)->next;
+    while (*link != nullptr)
+        link = &(*link)->next;
     *link = entry;
     return entry;
 }

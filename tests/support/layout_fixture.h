@@ -25,7 +25,7 @@ struct DrawnText {
 std::string numberedLines(int count, const std::string& prefix = "L");
 
 class LayoutTest : public ProgramTest {
-protected:
+  protected:
     TempDir dir;
     void SetUp() override;
     // Appends a file with this content to the file list.
