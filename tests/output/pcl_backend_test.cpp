@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/backend.h"
+#include "output/output_channel.h"
+#include "output/pcl_backend.h"
+#include "output/soft_fonts.h"
+#include "run/settings.h"
+#include "support/fakes.h"
+#include "support/pcl_decoder.h"
+#include "support/pcl_fixtures.h"
+#include "support/readable_bytes.h"
+
+namespace {
+
+std::string bytesOf(const FontSet& set) {
+    if (set.length == 0) return "";
+    return std::string(reinterpret_cast<const char*>(set.bytes), set.length);
+}
+
+class PclBackend : public ProgramTest {
+  protected:
+    std::string sink;
+    void SetUp() override {
+        ProgramTest::SetUp();
+        captureChannel(&sink);
+    }
+    // The bytes sent since the last call, ESC shown as "<ESC>".
+    std::string sent() {
+        std::string bytes = readable(sink);
+        sink.clear();
+        return bytes;
+    }
+};
+
+TEST_F(PclBackend, PutGlyphSelectsTheFontThatHoldsTheCode) {
+    struct Case {
+        int code;
+        int16_t proportional;
+        const char* bytes;
+        int16_t font;
+    } cases[] = {
+        {65, 0, "<ESC>(147XA", 147},  {65, 1, "<ESC>(148XA", 148},  {33, 0, "<ESC>(147X!", 147},
+        {126, 1, "<ESC>(148X~", 148}, {128, 1, "<ESC>(149X!", 149}, {221, 0, "<ESC>(149X~", 149},
+        {222, 0, "<ESC>(150X!", 150}, {254, 1, "<ESC>(150XA", 150}, {1, 0, "<ESC>(150XB", 150},
+        {31, 1, "<ESC>(150X`", 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("code " + std::to_string(c.code) + ", proportional " +
+                     std::to_string(c.proportional));
+        currentFontId = 0;
+        pcl::putGlyph(c.code, c.proportional);
+        EXPECT_EQ(sent(), c.bytes);
+        EXPECT_EQ(currentFontId, c.font);
+    }
+}
+
+TEST_F(PclBackend, PutGlyphDropsCodesNoFontHolds) {
+    for (int code : {0, 32, 127, 255, -1, 256}) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        currentFontId = upperFont;
+        pcl::putGlyph(code, 0);
+        pcl::putGlyph(code, 1);
+        EXPECT_EQ(sent(), "");
+        EXPECT_EQ(currentFontId, upperFont);
+    }
+}
+
+TEST_F(PclBackend, SendsAFontCommandOnlyWhenTheFontChanges) {
+    currentFontId = fixedFont; // as after beginJob in fixed mode
+    for (int code : {65, 200, 65, 200})
+        pcl::putGlyph(code, 0);
+    EXPECT_EQ(sent(), "A<ESC>(149Xi<ESC>(147XA<ESC>(149Xi");
+    for (int code : {'a', 'b', 'c'})
+        pcl::putGlyph(code, 1);
+    EXPECT_EQ(sent(), "<ESC>(148Xabc");
+    pcl::selectFont(propFont);
+    EXPECT_EQ(sent(), "");
+    pcl::selectFont(extraFont);
+    EXPECT_EQ(sent(), "<ESC>(150X");
+}
+
+TEST_F(PclBackend, MoveSendsOnlyTheCoordinatesThatChanged) {
+    // The caches start unknown, so even a first move to 0 sends both.
+    pcl::moveTo(0, 0);
+    EXPECT_EQ(sent(), "<ESC>*p0Y<ESC>*p0X");
+    pcl::moveTo(100, 200);
+    pcl::moveTo(100, 200);
+    EXPECT_EQ(sent(), "<ESC>*p200Y<ESC>*p100X");
+    pcl::moveTo(150, 200);
+    EXPECT_EQ(sent(), "<ESC>*p150X");
+    pcl::moveTo(150, 224);
+    EXPECT_EQ(sent(), "<ESC>*p224Y");
+    // Glyphs, rules and page ends leave the caches alone.
+    pcl::putGlyph('x', 0);
+    pcl::verticalRule(150, 224, 5);
+    pcl::ejectPage();
+    EXPECT_EQ(settings.cursorXCache, 150);
+    EXPECT_EQ(settings.cursorYCache, 224);
+    sent();
+    // The line renderer's invalidation forces both again.
+    settings.cursorXCache = -1;
+    settings.cursorYCache = -1;
+    pcl::moveTo(150, 224);
+    EXPECT_EQ(sent(), "<ESC>*p224Y<ESC>*p150X");
+}
+
+TEST_F(PclBackend, NegativeCoordinatesAreReachedFromAnAbsoluteZero) {
+    pcl::moveTo(100, 200);
+    sent();
+    pcl::moveTo(-5, -10);
+    EXPECT_EQ(sent(), "<ESC>*p0Y<ESC>*p-10Y<ESC>*p0X<ESC>*p-5X");
+    // Never left out: -1 is also the cache's "unknown".
+    pcl::moveTo(-5, -10);
+    EXPECT_EQ(sent(), "<ESC>*p0Y<ESC>*p-10Y<ESC>*p0X<ESC>*p-5X");
+    settings.cursorXCache = -1;
+    settings.cursorYCache = -1;
+    pcl::moveTo(-1, -1);
+    EXPECT_EQ(sent(), "<ESC>*p0Y<ESC>*p-1Y<ESC>*p0X<ESC>*p-1X");
+}
+
+TEST_F(PclBackend, RulesAreFilledRectanglesFromTheirCorner) {
+    pcl::horizontalRule(10, 20, 500);
+    EXPECT_EQ(sent(), "<ESC>*p20Y<ESC>*p10X<ESC>*c500A<ESC>*c1B<ESC>*c0P");
+    pcl::verticalRule(10, 20, 3192);
+    EXPECT_EQ(sent(), "<ESC>*c1A<ESC>*c3192B<ESC>*c0P");
+    pcl::verticalRule(1201, 0, 1);
+    EXPECT_EQ(sent(), "<ESC>*p0Y<ESC>*p1201X<ESC>*c1A<ESC>*c1B<ESC>*c0P");
+}
+
+TEST_F(PclBackend, PageAndJobEnds) {
+    pcl::ejectPage();
+    EXPECT_EQ(sent(), "<12>");
+    pcl::endJob();
+    EXPECT_EQ(sent(), "<ESC>E");
+}
+
+TEST_F(PclBackend, JobStartsWithResetFontsOrientationAndFont) {
+    const std::string portrait = bytesOf(portraitFontSet);
+    const std::string landscape = bytesOf(landscapeFontSet);
+    struct Case {
+        char orientation;
+        int16_t proportional;
+        std::string bytes;
+    } cases[] = {
+        {'p', 0, "<ESC>E" + readable(portrait) + "<ESC>(147X"},
+        {'p', 1, "<ESC>E" + readable(portrait) + "<ESC>(148X"},
+        {'l', 0, "<ESC>E" + readable(landscape) + "<ESC>&l1O<ESC>(147X"},
+        {'l', 1, "<ESC>E" + readable(landscape) + "<ESC>&l1O<ESC>(148X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("orientation ") + c.orientation + ", proportional " +
+                     std::to_string(c.proportional));
+        settings.orientation = c.orientation;
+        settings.proportional = c.proportional;
+        currentFontId = 0;
+        EXPECT_EQ(pcl::beginJob(), 0);
+        EXPECT_EQ(sent(), c.bytes);
+        // The first glyph in the job's own font costs one byte.
+        pcl::putGlyph('A', c.proportional);
+        EXPECT_EQ(sent(), "A");
+    }
+}
+
+TEST_F(PclBackend, JobThatCannotOpenItsOutputSendsNothing) {
+    captureChannel(nullptr);
+    settings.outputName = "/nonexistent-directory/job.pcl";
+    EXPECT_EQ(pcl::beginJob(), 1);
+    EXPECT_EQ(currentFontId, 0);
+}
+
+TEST_F(PclBackend, TableNamesEveryPclOperation) {
+    EXPECT_EQ(pclBackend.beginJob, &pcl::beginJob);
+    EXPECT_EQ(pclBackend.moveTo, &pcl::moveTo);
+    EXPECT_EQ(pclBackend.putGlyph, &pcl::putGlyph);
+    EXPECT_EQ(pclBackend.ejectPage, &pcl::ejectPage);
+    EXPECT_EQ(pclBackend.psTextRun, nullptr);
+    EXPECT_EQ(pclBackend.psPageComment, nullptr);
+}
+
+// A job made of glyphs and rules, decoded and rendered: the ink stands where
+// the operations placed it.
+TEST_F(PclBackend, RenderedJobPutsInkWhereTheOperationsPlacedIt) {
+    using pcltest::GlyphDrawing;
+    const GlyphDrawing capital{0, 4, 52, {"####", "#..#", "####", "#..#"}};
+    const GlyphDrawing box{0, 2, 52, {"###", "###"}};
+    std::string fonts = pcltest::pclFontHeader(147, 0) + pcltest::pclCharacter('H', 0, capital) +
+                        pcltest::esc("*c5F") + pcltest::pclFontHeader(149, 0) +
+                        pcltest::pclCharacter(219 - 95, 0, box) + pcltest::esc("*c5F");
+    const FontSet set{"test", reinterpret_cast<const unsigned char*>(fonts.data()), fonts.size()};
+
+    pcl::endJob(); // the reset that opens a job
+    downloadFontSet(set);
+    pcl::moveTo(148, 48);
+    pcl::putGlyph('H', 0);
+    pcl::putGlyph(32, 0);  // dropped: no ink, no advance
+    pcl::putGlyph(219, 0); // the full block, in font 149
+    pcl::putGlyph('H', 0);
+    pcl::horizontalRule(135, 0, 40);
+    pcl::verticalRule(135, 0, 30);
+    pcl::ejectPage();
+    pcl::moveTo(-5, 60); // from an absolute 0, wherever the cursor stood
+    pcl::verticalRule(-5, 60, 2);
+    pcl::ejectPage();
+    pcl::endJob();
+
+    pcltest::PclJob job = pcltest::decodePcl(sink);
+    EXPECT_TRUE(job.problems.empty()) << ::testing::PrintToString(job.problems);
+    ASSERT_EQ(job.pages.size(), 2u);
+    const pcltest::PageBitmap& page = job.pages[0].bitmap;
+    // "H" at x 148, its top row 4 above the baseline 48; the block 13 on,
+    // its top 2 above.
+    EXPECT_EQ(page.drawing(147, 43, 31, 6), "...............................\n"
+                                            ".####......................####\n"
+                                            ".#..#......................#..#\n"
+                                            ".####.........###..........####\n"
+                                            ".#..#.........###..........#..#\n"
+                                            "...............................\n");
+    EXPECT_EQ(job.pages[0].textOnBaseline(48), std::string("H\xDBH"));
+    EXPECT_EQ(page.inkIn(135, 0, 175, 1), 40);
+    EXPECT_EQ(page.inkIn(135, 0, 136, 30), 30);
+    EXPECT_EQ(page.inkTotal(), 12 + 6 + 12 + 40 + 29);
+    EXPECT_EQ(job.pages[1].bitmap.inkIn(-5, 60, -4, 62), 2);
+    EXPECT_EQ(job.pages[1].bitmap.inkTotal(), 2);
+}
+
+} // namespace
