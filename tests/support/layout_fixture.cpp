@@ -8,13 +8,6 @@
 #include "support/recording_backend.h"
 #include "text/line_reader.h"
 
-std::string numberedLines(int count, const std::string& prefix) {
-    std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += prefix + std::to_string(i) + "\n";
-    return text;
-}
-
 void LayoutTest::SetUp() {
     ProgramTest::SetUp();
     settings.pclMode = 0;

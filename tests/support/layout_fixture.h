@@ -9,6 +9,7 @@
 
 #include "support/fakes.h"
 #include "support/run_binary.h"
+#include "support/text_samples.h"
 
 struct FileEntry;
 
@@ -20,9 +21,6 @@ struct DrawnText {
     std::string text;
     int page = 0; // 0-based: the number of ejectPage calls before it
 };
-
-// "prefix1\n" to "prefixN\n".
-std::string numberedLines(int count, const std::string& prefix = "L");
 
 class LayoutTest : public ProgramTest {
   protected:
