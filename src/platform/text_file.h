@@ -16,8 +16,8 @@ constexpr std::size_t kInputBufferSize = 64 * 1024;
 struct InputFile {
     int fd = -1;
     bool binary = false;
-    bool ended = false;     // no byte will follow what is in the buffer
-    bool pendingCR = false; // text mode: a CR ended the last block, its fate unknown
+    bool ended = false;           // no byte will follow what is in the buffer
+    bool pendingCR = false;       // text mode: a CR ended the last block, its fate unknown
     unsigned char* pos = nullptr; // next byte to deliver
     unsigned char* end = nullptr; // end of the delivered bytes in the buffer
     unsigned char buffer[kInputBufferSize];
@@ -50,7 +50,7 @@ inline int readInputByte(InputFile& file) {
 // position is brought up to date when the cursor goes; nothing else may read
 // the file while a cursor on it exists.
 class InputCursor {
-public:
+  public:
     explicit InputCursor(InputFile& file) : file_(file), pos_(file.pos), end_(file.end) {}
     ~InputCursor() { file_.pos = pos_; }
     InputCursor(const InputCursor&) = delete;
@@ -64,7 +64,7 @@ public:
     const unsigned char* aheadEnd() const { return end_; }
     void consumeTo(const unsigned char* p) { pos_ += p - pos_; }
 
-private:
+  private:
     int refill() {
         file_.pos = pos_;
         int b = refillInput(file_);

@@ -33,7 +33,8 @@ std::size_t readBlock(InputFile& file, std::size_t offset) {
 // Removes every CR directly followed by LF from [begin, end) and returns the
 // new end. Blocks without CR, the usual case, are left untouched.
 unsigned char* dropCRBeforeLF(unsigned char* begin, unsigned char* end) {
-    auto* cr = static_cast<unsigned char*>(std::memchr(begin, kCR, static_cast<std::size_t>(end - begin)));
+    auto* cr =
+        static_cast<unsigned char*>(std::memchr(begin, kCR, static_cast<std::size_t>(end - begin)));
     if (cr == nullptr) return end;
     unsigned char* out = cr;
     unsigned char* in = cr;
@@ -95,7 +96,9 @@ void closeInputFile(InputFile* file) {
     delete file;
 }
 
-void setStandardInputMode(bool binary) { standardInputFile.binary = binary; }
+void setStandardInputMode(bool binary) {
+    standardInputFile.binary = binary;
+}
 
 void resetStandardInputFile() {
     standardInputFile.binary = false;

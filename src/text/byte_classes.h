@@ -34,7 +34,7 @@ enum ByteKind : uint8_t {
     kReturn,
     kFormFeed,
     kTabulator,
-    kBackspace, // BS and DEL
+    kBackspace,  // BS and DEL
     kEndOfInput, // the input's end, and Ctrl-Z while ctrlZEndsFile is set
     kSkipped,    // NUL, which never reaches a line
 };
@@ -58,13 +58,19 @@ constexpr bool printableFor(int code, bool ps, bool proportional) {
 constexpr ByteClass classifyByte(int code, bool ps, bool proportional, bool ctrlZEnds) {
     using namespace byte_classes;
     switch (code) {
-    case kLF: return {kLineFeed, 0, 0};
-    case kCR: return {kReturn, 0, 0};
-    case kFF: return {kFormFeed, 0, 0};
-    case kTab: return {kTabulator, 0, 0};
+    case kLF:
+        return {kLineFeed, 0, 0};
+    case kCR:
+        return {kReturn, 0, 0};
+    case kFF:
+        return {kFormFeed, 0, 0};
+    case kTab:
+        return {kTabulator, 0, 0};
     case 8:
-    case kDel: return {kBackspace, 0, 0};
-    default: break;
+    case kDel:
+        return {kBackspace, 0, 0};
+    default:
+        break;
     }
     if (code == 0) return {kSkipped, 0, 0};
     if (code < 0 || (code == kCtrlZ && ctrlZEnds)) return {kEndOfInput, 0, 0};
@@ -105,6 +111,28 @@ constexpr std::array<RunTable, 8> buildRunTables() {
 }
 
 inline constexpr std::array<RunTable, 8> kRunTables = buildRunTables();
+
+// For the dropped rest of a cut line: which bytes end it, which count
+// (all but NUL, which is skipped) and which are more than blanks and tabs.
+constexpr uint8_t kRestCounts = 1;
+constexpr uint8_t kRestNonBlank = 2;
+constexpr uint8_t kRestEnds = 4;
+
+constexpr std::array<uint8_t, 256> buildRestTable() {
+    using namespace byte_classes;
+    std::array<uint8_t, 256> table{};
+    for (int code = 1; code < 256; ++code) {
+        if (code == kLF || code == kCR || code == kFF)
+            table[code] = kRestEnds;
+        else if (code == kBlank || code == kTab)
+            table[code] = kRestCounts;
+        else
+            table[code] = kRestCounts | kRestNonBlank;
+    }
+    return table;
+}
+
+inline constexpr std::array<uint8_t, 256> kRestBytes = buildRestTable();
 
 constexpr int tableVariant(bool ps, bool proportional, bool ctrlZEnds) {
     return (ps ? 1 : 0) | (proportional ? 2 : 0) | (ctrlZEnds ? 4 : 0);

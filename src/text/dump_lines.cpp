@@ -31,7 +31,8 @@ void writeField(char* out, unsigned v, char mode, const char* digits) {
         break;
     case 'b':
         // All eight bits, the most significant first.
-        for (int bit = 0; bit < 8; ++bit) out[bit] = digits[(v >> (7 - bit)) & 1];
+        for (int bit = 0; bit < 8; ++bit)
+            out[bit] = digits[(v >> (7 - bit)) & 1];
         out[8] = ' ';
         break;
     default:
@@ -42,15 +43,20 @@ void writeField(char* out, unsigned v, char mode, const char* digits) {
     }
 }
 
-char textColumnChar(int v) { return v >= 32 && v <= 127 ? static_cast<char>(v) : ' '; }
+char textColumnChar(int v) {
+    return v >= 32 && v <= 127 ? static_cast<char>(v) : ' ';
+}
 
 } // namespace
 
 int dumpFieldWidth() {
     switch (settings.dumpMode) {
-    case 'o': return 4;
-    case 'b': return 9;
-    default: return 3;
+    case 'o':
+        return 4;
+    case 'b':
+        return 9;
+    default:
+        return 3;
     }
 }
 

@@ -78,14 +78,15 @@ struct LineRules {
 
 LineRules currentRules() {
     const bool proportional = settings.proportional != 0;
-    const int variant = tableVariant(settings.psMode != 0, proportional, settings.ctrlZEndsFile != 0);
+    const int variant =
+        tableVariant(settings.psMode != 0, proportional, settings.ctrlZEndsFile != 0);
     return {
         .classes = kClassTables[variant].data(),
         .runCells = kRunTables[variant].data(),
         .proportional = proportional,
         .blankWidth = proportional ? kPropBlankWidth : kFixedCellWidth,
-        .limit = settings.wrapMode >= 0 ? settings.columnWidthDots - kFixedCellWidth
-                                        : kUnlimitedWidth,
+        .limit =
+            settings.wrapMode >= 0 ? settings.columnWidthDots - kFixedCellWidth : kUnlimitedWidth,
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,
         .skipAfterFormFeed = settings.formFeedSkipsLine != 0,
     };
@@ -135,7 +136,9 @@ const unsigned char* scanRun(Line& line, const LineRules& rules, const unsigned 
 
 // Whether a byte of this class goes on a line without backspaces by
 // appending: a cell, a blank or a tab.
-inline bool appends(ByteClass c) { return c.kind <= kAppendBlank || c.kind == kTabulator; }
+inline bool appends(ByteClass c) {
+    return c.kind <= kAppendBlank || c.kind == kTabulator;
+}
 
 // Takes bytes, beginning with the look-ahead la, while they append at the
 // end of the line and it has room: the path nearly every byte takes. The
@@ -170,9 +173,15 @@ Filled fillLine(InputFile& file, const LineRules& rules, Line line, int la) {
         }
         la = nextByte(in);
         switch (c.kind) {
-        case kAppendOrStrike: line.strike(c.cell); break;
-        case kAppendBlank: line.append(kBlank, rules.blankWidth); break;
-        case kTabulator: line.expandTab(rules.tabStep, rules.blankWidth); break;
+        case kAppendOrStrike:
+            line.strike(c.cell);
+            break;
+        case kAppendBlank:
+            line.append(kBlank, rules.blankWidth);
+            break;
+        case kTabulator:
+            line.expandTab(rules.tabStep, rules.blankWidth);
+            break;
         case kBackspace:
             if (line.cursor > 0) --line.cursor;
             break;
@@ -188,10 +197,12 @@ Filled fillLine(InputFile& file, const LineRules& rules, Line line, int la) {
             return {line, la, Stop::LineEnded, kLineFeedEnd};
         case kFormFeed:
             if (rules.skipAfterFormFeed)
-                while (la != kLF && la != kLookaheadEnd) la = nextByte(in);
+                while (la != kLF && la != kLookaheadEnd)
+                    la = nextByte(in);
             return {line, la, Stop::LineEnded, kFormFeedEnd};
         case kEndOfInput:
-        case kSkipped: break; // taken above; never delivered
+        case kSkipped:
+            break; // taken above; never delivered
         }
     }
     return {line, la, Stop::Full, kLineFeedEnd};
@@ -213,12 +224,23 @@ void countTruncation(int64_t length) {
 int16_t dropRest(InputFile& file, int b, int cells) {
     InputCursor in(file);
     int64_t length = cells;
-    bool nonBlank = false;
-    while (b != kLF && b != kCR && b != kFF && b != kLookaheadEnd) {
+    unsigned seen = 0;
+    while (b != kLookaheadEnd && (kRestBytes[b] & kRestEnds) == 0) {
         ++length;
-        nonBlank |= b != kBlank && b != kTab;
+        seen |= kRestBytes[b];
+        // A long rest is skipped straight in the buffer.
+        const unsigned char* p = in.ahead();
+        const unsigned char* end = in.aheadEnd();
+        for (; p < end; ++p) {
+            const uint8_t kind = kRestBytes[*p];
+            if ((kind & kRestEnds) != 0) break;
+            length += kind & kRestCounts;
+            seen |= kind;
+        }
+        in.consumeTo(p);
         b = nextByte(in);
     }
+    const bool nonBlank = (seen & kRestNonBlank) != 0;
     int16_t code = kInputEnded;
     int after = kLookaheadEnd;
     if (b != kLookaheadEnd) {
@@ -279,9 +301,13 @@ int16_t readLine(char* text, char* overstrikeChars, int16_t* overstrikeCells) {
     return readTextLine(text, overstrikeChars, overstrikeCells);
 }
 
-void resetLineReader() { state = LineReaderState{}; }
+void resetLineReader() {
+    state = LineReaderState{};
+}
 
-const LineReaderState& lineReaderState() { return state; }
+const LineReaderState& lineReaderState() {
+    return state;
+}
 
 bool openInputStream(const std::string& name) {
     settings.inputStream =

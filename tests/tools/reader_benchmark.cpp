@@ -13,16 +13,20 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "run/settings.h"
 #include "text/line_reader.h"
 
 namespace {
 
-constexpr const char* kWords[] = {"int", "count", "=", "readLine(text,", "chars,", "cells);",
-                                  "if", "(width", ">", "limit)", "return", "kInputEnded;",
-                                  "for", "(int", "i", "0;", "i++)", "{", "}", "//", "the",
-                                  "next", "byte", "settings.columnWidth", "*", "13;"};
+constexpr const char* kWords[] = {"int",    "count",   "=",      "readLine(text,",
+                                  "chars,", "cells);", "if",     "(width",
+                                  ">",      "limit)",  "return", "kInputEnded;",
+                                  "for",    "(int",    "i",      "0;",
+                                  "i++)",   "{",       "}",      "//",
+                                  "the",    "next",    "byte",   "settings.columnWidth",
+                                  "*",      "13;"};
 
 // A line of 0 to 4 tabs and words; about one line in twenty runs past 80
 // characters.
@@ -44,7 +48,8 @@ void writeText(const std::string& path, long long bytes) {
     std::string block;
     for (long long written = 0; written < bytes;) {
         block.clear();
-        while (block.size() < (1 << 20)) block += makeLine(seed);
+        while (block.size() < (1 << 20))
+            block += makeLine(seed);
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
         written += static_cast<long long>(block.size());
     }
@@ -78,22 +83,31 @@ double measure(const std::string& path, long long bytes, long& lines) {
 
 int main(int argc, char** argv) {
     const bool given = argc > 2 && std::string(argv[1]) == "-f";
-    std::string path = given ? argv[2]
-                             : (std::filesystem::temp_directory_path() / "reader_benchmark.txt")
-                                   .string();
+    std::string path =
+        given ? argv[2]
+              : (std::filesystem::temp_directory_path() / "reader_benchmark.txt").string();
     if (!given) writeText(path, (argc > 1 ? std::atoll(argv[1]) : 200) * 1000 * 1000);
     long long bytes = static_cast<long long>(std::filesystem::file_size(path));
     settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
 
+    std::printf("%.1f MB, one thread (%u cores present)\n", bytes / 1e6,
+                std::thread::hardware_concurrency());
     long lines = 0;
     measure(path, bytes, lines); // warms the page cache
     double text = measure(path, bytes, lines);
-    std::printf("text: %.1f MB in %ld lines, %.0f MB/s\n", bytes / 1e6, lines, text);
+    std::printf("text, fixed spacing: %ld lines, %.0f MB/s\n", lines, text);
 
-    settings.dumpMode = 'x';
-    settings.inputOpenMode = "rb";
-    double dump = measure(path, bytes, lines);
-    std::printf("dump (x): %ld lines, %.0f MB/s\n", lines, dump);
+    settings.proportional = 1;
+    double proportional = measure(path, bytes, lines);
+    std::printf("text, proportional: %ld lines, %.0f MB/s\n", lines, proportional);
+    settings.proportional = 0;
+
+    for (char radix : {'x', 'o', 'b'}) {
+        settings.dumpMode = radix;
+        settings.inputOpenMode = "rb";
+        double dump = measure(path, bytes, lines);
+        std::printf("dump (%c): %ld lines, %.0f MB/s\n", radix, lines, dump);
+    }
 
     if (!given) std::filesystem::remove(path);
     return 0;

@@ -1,0 +1,169 @@
+// The input layer: the text conventions (CR LF, Ctrl-Z) across block
+// boundaries, binary mode, and what errors look like.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/text_file.h"
+#include "support/input_source.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+constexpr std::size_t kBlock = kInputBufferSize;
+
+// Everything the layer delivers, up to its end.
+std::string drain(InputFile& file) {
+    std::string bytes;
+    for (int b = readInputByte(file); b >= 0; b = readInputByte(file))
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+// The text conventions, written plainly: the data end at the first Ctrl-Z,
+// and every CR directly followed by LF is left out.
+std::string textView(const std::string& raw) {
+    std::string data = raw.substr(0, raw.find('\x1a'));
+    std::string out;
+    for (std::size_t i = 0; i < data.size(); ++i)
+        if (!(data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) out += data[i];
+    return out;
+}
+
+class TextFileTest : public ProgramTest {
+  protected:
+    TempDir dir;
+    std::string read(const std::string& bytes, bool binary) {
+        std::string path = dir.write("in", bytes);
+        InputFile* file = openInputFile(path.c_str(), binary);
+        EXPECT_NE(file, nullptr);
+        if (file == nullptr) return "<not opened>";
+        std::string got = drain(*file);
+        EXPECT_EQ(readInputByte(*file), -1); // the end stays the end
+        closeInputFile(file);
+        return got;
+    }
+};
+
+struct LayerCase {
+    const char* name;
+    std::string raw;
+    std::string text; // what text mode delivers
+};
+
+TEST_F(TextFileTest, TextModeAppliesTheConventionsAcrossBlocks) {
+    const std::string a1 = std::string(kBlock - 1, 'a');
+    const std::string a2 = std::string(kBlock - 2, 'a');
+    const LayerCase cases[] = {
+        {"CRLFBecomesLF", "x\r\ny\r\n", "x\ny\n"},
+        {"LoneCRStays", "a\rb\r", "a\rb\r"},
+        {"CRCRLF", "x\r\r\n", "x\r\n"},
+        {"NulDelivered", "a\0b"s, "a\0b"s},
+        {"CtrlZEndsTheData",
+         "ab\x1a"
+         "cd\r\n",
+         "ab"},
+        {"CRBeforeCtrlZStays", "a\r\x1a\n", "a\r"},
+        {"EmptyFile", "", ""},
+        {"CRLFSplitByTheBlock", a1 + "\r\nb", a1 + "\nb"},
+        {"LoneCRAtTheBlockEnd", a1 + "\rb", a1 + "\rb"},
+        {"CRAtTheBlockEndIsTheLastByte", a1 + "\r", a1 + "\r"},
+        {"CRCRLFSplitAfterFirstCR", a1 + "\r\r\n", a1 + "\r\n"},
+        {"CRCRLFSplitAfterSecondCR", a2 + "\r\r\n", a2 + "\r\n"},
+        {"CtrlZAfterHeldCR",
+         a1 + "\r\x1a"
+              "b",
+         a1 + "\r"},
+        {"CtrlZInSecondBlock",
+         std::string(kBlock, 'a') + "\x1a"
+                                    "b",
+         std::string(kBlock, 'a')},
+    };
+    for (const LayerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.raw, false), c.text);
+        EXPECT_EQ(read(c.raw, true), c.raw);
+    }
+}
+
+TEST_F(TextFileTest, RandomDataMatchesThePlainRules) {
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', '\r', '\n', '\0', '\r', 'b'};
+    std::string raw(5 * kBlock + 123, 'a');
+    for (char& c : raw)
+        c = alphabet[random() % sizeof alphabet];
+    raw[raw.size() - 50] = '\x1a';
+    EXPECT_EQ(read(raw, false), textView(raw));
+    EXPECT_EQ(read(raw, true), raw);
+}
+
+TEST_F(TextFileTest, PairSplitBetweenTwoReadsOfAPipe) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string path = "/dev/fd/" + std::to_string(fds[0]);
+    InputFile* file = openInputFile(path.c_str(), false);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(writeAll(fds[1], "x\r", 2));
+    EXPECT_EQ(readInputByte(*file), 'x'); // the CR waits for its next byte
+    ASSERT_TRUE(writeAll(fds[1], "\ny\r", 3));
+    close(fds[1]);
+    EXPECT_EQ(drain(*file), "\ny\r");
+    closeInputFile(file);
+    close(fds[0]);
+}
+
+TEST_F(TextFileTest, ReadErrorLooksLikeTheEnd) {
+    // A directory opens but cannot be read.
+    InputFile* file = openInputFile(dir.path().c_str(), false);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(readInputByte(*file), -1);
+    EXPECT_EQ(readInputByte(*file), -1);
+    closeInputFile(file);
+}
+
+TEST_F(TextFileTest, MissingFileIsNotOpened) {
+    EXPECT_EQ(openInputFile(dir.file("none").c_str(), false), nullptr);
+}
+
+TEST_F(TextFileTest, StandardInputFollowsItsMode) {
+    const std::string raw = "a\r\nb\x1a"
+                            "c";
+    std::string path = dir.write("in", raw);
+    const int savedFd = standardInputFile.fd;
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        resetStandardInputFile();
+        int fd = open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        standardInputFile.fd = fd;
+        setStandardInputMode(binary);
+        EXPECT_EQ(drain(standardInputFile), binary ? raw : "a\nb");
+        closeInputFile(&standardInputFile); // leaves the standard input open
+        EXPECT_GE(fcntl(fd, F_GETFD), 0);
+        close(fd);
+    }
+    standardInputFile.fd = savedFd;
+}
+
+// A standard input shared with a non-blocking terminal or pipe reports
+// "nothing yet" between writes; that is not the end of its data.
+TEST_F(TextFileTest, NonBlockingInputWaitsForMoreData) {
+    PipeSource source([](int fd) {
+        writeAll(fd, "ab", 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        writeAll(fd, "c\n", 2);
+    });
+    fcntl(source.readFd(), F_SETFL, fcntl(source.readFd(), F_GETFL) | O_NONBLOCK);
+    const int savedFd = standardInputFile.fd;
+    standardInputFile.fd = source.readFd();
+    EXPECT_EQ(drain(standardInputFile), "abc\n");
+    standardInputFile.fd = savedFd;
+}
+
+} // namespace

@@ -1,0 +1,500 @@
+// The line reader on text input: line ends, NUL, tabs, backspaces and
+// overstrikes, form feeds, the printable test, cutting and wrapping with the
+// truncation statistics, and inputs no text file should be.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "run/settings.h"
+#include "support/input_source.h"
+#include "text/line_reader.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+struct ReadResult {
+    std::string text;
+    std::string strikes; // "c@1 d@2": each overstrike with its 1-based cell
+    int code;
+    bool operator==(const ReadResult&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadResult& r) {
+    out << "{\"";
+    for (unsigned char c : r.text) {
+        if (c >= 32 && c < 127)
+            out << c;
+        else
+            out << "\\x" << std::hex << int(c) << std::dec;
+    }
+    return out << "\", \"" << r.strikes << "\", " << r.code << "}";
+}
+
+std::string strikesOf(const char* chars, const int16_t* cells) {
+    std::string out;
+    for (int i = 0; chars[i] != '\0'; ++i) {
+        if (!out.empty()) out += ' ';
+        out += chars[i];
+        out += '@' + std::to_string(cells[i]);
+    }
+    return out;
+}
+
+void useColumns(int columns) {
+    settings.columnWidth = static_cast<int16_t>(columns);
+    settings.columnWidthDots = static_cast<int16_t>(columns * 13);
+}
+
+class LineReaderTest : public InputTest {
+  protected:
+    char text[kTextLineStorage];
+    char chars[kOverstrikeCharsStorage];
+    int16_t cells[kOverstrikeLimit];
+
+    ReadResult next() {
+        std::memset(text, 'Z', sizeof text);
+        int16_t code = readLine(text, chars, cells);
+        return {text, strikesOf(chars, cells), code};
+    }
+    // Every line up to and including the one with a negative code; at most
+    // `limit` lines, so that a reader that never ends fails instead of hanging.
+    std::vector<ReadResult> readAll(std::size_t limit = 100) {
+        std::vector<ReadResult> lines;
+        while (lines.size() < limit) {
+            lines.push_back(next());
+            if (lines.back().code < 0) break;
+        }
+        return lines;
+    }
+    void expectClearState() {
+        EXPECT_EQ(lineReaderState().lookahead, kNoLookahead);
+        EXPECT_EQ(lineReaderState().continuationPending, 0);
+    }
+};
+
+struct ReaderCase {
+    const char* name;
+    std::string input;
+    void (*configure)();
+    std::vector<ReadResult> lines;
+};
+
+void defaults() {}
+void tabEight() {
+    settings.tabWidth = 8;
+}
+void skipAfterFormFeed() {
+    settings.formFeedSkipsLine = 1;
+}
+void narrowCut() {
+    useColumns(10);
+}
+void narrowWrap() {
+    useColumns(10);
+    settings.wrapMode = 1;
+}
+void unlimited() {
+    settings.wrapMode = -1;
+}
+void postScriptFixed() {
+    settings.psMode = 1;
+}
+void postScriptProportional() {
+    settings.psMode = 1;
+    settings.proportional = 1;
+}
+void narrowProportional() {
+    useColumns(10);
+    settings.proportional = 1;
+}
+
+const std::string k512(512, 'a');
+
+const ReaderCase kCases[] = {
+    // Line ends.
+    {"LinesEndAtLF", "abc\ndef\n", defaults, {{"abc", "", 10}, {"def", "", -1}}},
+    {"LastLineWithoutLF", "abc", defaults, {{"abc", "", -1}}},
+    {"EmptyInput", "", defaults, {{"", "", -1}}},
+    {"EmptyLineBeforeTheEnd", "a\n\n", defaults, {{"a", "", 10}, {"", "", -1}}},
+    {"LoneCREndsALine", "x\ry\n", defaults, {{"x", "", 10}, {"y", "", -1}}},
+    {"CRLFIsOneLineEnd", "x\r\ny\r\n", defaults, {{"x", "", 10}, {"y", "", -1}}},
+    {"CRCRLFIsOneLineEnd", "x\r\r\nz\n", defaults, {{"x", "", 10}, {"z", "", -1}}},
+    {"CRNulLFIsOneLineEnd", "x\r\0\ny\n"s, defaults, {{"x", "", 10}, {"y", "", -1}}},
+    {"LoneCRAtTheEnd", "x\r", defaults, {{"x", "", -1}}},
+    // NUL never reaches a line.
+    {"NulSkipped", "a\0b"s, defaults, {{"ab", "", -1}}},
+    {"NulAroundLineEnds", "\0\0a\0\0\n\0b\0"s, defaults, {{"a", "", 10}, {"b", "", -1}}},
+    // Tabs.
+    {"TabToNextStop", "a\tb", defaults, {{"a  b", "", -1}}},
+    {"TabAfterThreeCells", "abc\td", defaults, {{"abc   d", "", -1}}},
+    {"TabInCellTwoAddsOnlyItsOwnCell", "ab\tc", defaults, {{"ab c", "", -1}}},
+    {"TabWidthEight", "\tx", tabEight, {{"        x", "", -1}}},
+    // Backspace and DEL.
+    {"Underline", "a\b_", defaults, {{"a", "_@1", -1}}},
+    {"TwoOverstrikes", "ab\b\bcd", defaults, {{"ab", "c@1 d@2", -1}}},
+    {"BackspaceAtLineStart", "\b\bx", defaults, {{"x", "", -1}}},
+    {"BlankAppendedBehindCursor", "ab\b x", defaults, {{"ab ", "x@3", -1}}},
+    {"DelIsABackspace", "a\x7f_", defaults, {{"a", "_@1", -1}}},
+    {"TabAfterBackspaceAppendsAndKeepsCursorBack", "abc\b\b\ty", defaults, {{"abc   ", "y@5", -1}}},
+    // Form feeds.
+    {"FormFeedEndsLine", "abc\fdef\n", defaults, {{"abc", "", 12}, {"def", "", -1}}},
+    {"FormFeedSkipsRestOfLine",
+     "abc\fdef\nghi\n",
+     skipAfterFormFeed,
+     {{"abc", "", 12}, {"", "", 10}, {"ghi", "", -1}}},
+    {"FormFeedSkipsUpToTheLastLF",
+     "abc\fdef\n",
+     skipAfterFormFeed,
+     {{"abc", "", 12}, {"", "", -1}}},
+    {"FormFeedSkipGoesPastCR",
+     "a\fb\rc\nd",
+     skipAfterFormFeed,
+     {{"a", "", 12}, {"", "", 10}, {"d", "", -1}}},
+    {"FormFeedAtTheEnd", "abc\f", defaults, {{"abc", "", -1}}},
+    // Cutting.
+    {"CutAtColumnWidth",
+     "0123456789ABC\nnext\n",
+     narrowCut,
+     {{"0123456789", "", 10}, {"next", "", -1}}},
+    {"CutRestEndingInCR",
+     "0123456789AB\rnext",
+     narrowCut,
+     {{"0123456789", "", 13}, {"next", "", -1}}},
+    {"CutRestEndingInCRNulLF",
+     "0123456789AB\r\0\nnext"s,
+     narrowCut,
+     {{"0123456789", "", 13}, {"next", "", -1}}},
+    {"CutRestEndingInFormFeed",
+     "0123456789AB\fnext",
+     narrowCut,
+     {{"0123456789", "", 12}, {"next", "", -1}}},
+    {"CutRestEndingInTheEnd", "0123456789AB", narrowCut, {{"0123456789", "", -1}}},
+    {"ExactWidthThenLF", "0123456789\nnext", narrowCut, {{"0123456789", "", 10}, {"next", "", -1}}},
+    {"ExactWidthAtTheEnd", "0123456789\n", narrowCut, {{"0123456789", "", 10}, {"", "", -1}}},
+    {"TabCarriesPastTheLimit",
+     "012345678\tX\n",
+     [] {
+         narrowCut();
+         settings.tabWidth = 8;
+     },
+     {{"012345678       ", "", 10}, {"", "", -1}}},
+    // Wrapping.
+    {"WrapContinuesRest", "0123456789ABC\n", narrowWrap, {{"0123456789", "", 10}, {"ABC", "", -1}}},
+    {"WrapOfExactWidthAddsNoEmptyLine",
+     "0123456789\nnext\n",
+     narrowWrap,
+     {{"0123456789", "", 10}, {"next", "", -1}}},
+    {"WrapRestStartsTabStopsAfresh",
+     "0123456789a\tb",
+     narrowWrap,
+     {{"0123456789", "", 10}, {"a  b", "", -1}}},
+    {"WrapTwice",
+     "01234567890123456789\nx",
+     narrowWrap,
+     {{"0123456789", "", 10}, {"0123456789", "", 10}, {"x", "", -1}}},
+    {"WrapAtTheEnd", "0123456789", narrowWrap, {{"0123456789", "", 10}, {"", "", -1}}},
+    {"WrapRestOfOverstrikesEndsItsLine",
+     "0123456789ab\b\b\nx",
+     narrowWrap,
+     {{"0123456789", "", 10}, {"ab", "", 10}, {"x", "", -1}}},
+    // No limit but the 512 cells.
+    {"UnlimitedCutsAt512Cells",
+     std::string(600, 'a') + "\nb",
+     unlimited,
+     {{k512, "", 10}, {"b", "", -1}}},
+    {"TabStopsAt512Cells",
+     std::string(510, 'a') + "\tb\nc",
+     [] {
+         unlimited();
+         settings.tabWidth = 8;
+     },
+     {{std::string(510, 'a') + "  ", "", 10}, {"c", "", -1}}},
+    // The printable test.
+    {"PclShowsEveryByte", "a\x01\xc8\x1b", defaults, {{"a\x01\xc8\x1b", "", -1}}},
+    {"PostScriptBlanksByte200", "\xc8", postScriptFixed, {{" ", "", -1}}},
+    {"PostScriptBlanksControlBytes",
+     "a\x01\x1b"
+     "b",
+     postScriptFixed,
+     {{"a  b", "", -1}}},
+    {"PostScriptFixedRanges",
+     "\x80\xaf\xe1\xb0\xe0\xe2",
+     postScriptFixed,
+     {{"\x80\xaf\xe1   ", "", -1}}},
+    {"PostScriptDelStillBacksUp", "ab\x7f_", postScriptFixed, {{"ab", "_@2", -1}}},
+    {"PostScriptProportionalBlanksHighBytes",
+     "\x96\x80\xe1~",
+     postScriptProportional,
+     {{"   ~", "", -1}}},
+    {"BlankNotTypedOverAfterBackspace", "\xc8\b\xc8", postScriptFixed, {{"  ", "", -1}}},
+    // Proportional widths.
+    {"ProportionalKeepsTwentyNarrowLetters",
+     std::string(24, 'i') + "\n",
+     narrowProportional,
+     {{std::string(20, 'i'), "", 10}, {"", "", -1}}},
+    {"ProportionalBlanksAreSevenDots",
+     std::string(20, ' ') + "\n",
+     narrowProportional,
+     {{std::string(17, ' '), "", 10}, {"", "", -1}}},
+};
+
+TEST_F(LineReaderTest, DeliversTheLinesOfEachCase) {
+    for (const ReaderCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        resetAllState();
+        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        c.configure();
+        openBytes(c.input);
+        EXPECT_EQ(readAll(c.lines.size() + 2), c.lines);
+        expectClearState();
+        // After the end every call gives an empty line and -1.
+        EXPECT_EQ(next(), (ReadResult{"", "", -1}));
+    }
+}
+
+TEST_F(LineReaderTest, CallAfterTheEndStaysAtTheEnd) {
+    openBytes("abc\ndef\n");
+    EXPECT_EQ(next(), (ReadResult{"abc", "", 10}));
+    EXPECT_EQ(next(), (ReadResult{"def", "", -1}));
+    EXPECT_EQ(next(), (ReadResult{"", "", -1}));
+    EXPECT_EQ(next(), (ReadResult{"", "", -1}));
+}
+
+TEST_F(LineReaderTest, CellsNeverHoldControlBytesOrDel) {
+    std::string all;
+    for (int code = 0; code < 256; ++code)
+        all += static_cast<char>(code);
+    settings.inputOpenMode = "rb"; // so that Ctrl-Z does not end the data
+    for (int ps = 0; ps < 2; ++ps) {
+        SCOPED_TRACE(ps);
+        settings.psMode = static_cast<int16_t>(ps);
+        openBytes(all);
+        for (ReadResult r = next();; r = next()) {
+            for (char c : r.text)
+                EXPECT_EQ(std::strchr("\b\t\n\f\r\x7f", c), nullptr) << int(c);
+            if (r.code < 0) break;
+        }
+    }
+}
+
+TEST_F(LineReaderTest, HighBytesFollowThePrintableTest) {
+    std::string high;
+    for (int code = 128; code < 256; ++code)
+        high += static_cast<char>(code);
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        settings.psMode = static_cast<int16_t>(variant > 0);
+        settings.proportional = static_cast<int16_t>(variant == 2);
+        settings.wrapMode = -1;
+        openBytes(high);
+        ReadResult r = next();
+        ASSERT_EQ(r.text.size(), 128u);
+        for (int code = 128; code < 256; ++code) {
+            unsigned char cell = static_cast<unsigned char>(r.text[code - 128]);
+            EXPECT_EQ(cell, psPrintable(code) ? code : ' ') << code;
+        }
+    }
+}
+
+// The ranges written out once more, independently of the reader's tables.
+TEST(PsPrintable, PassesWhatEachBackEndCanShow) {
+    settings = PrintSettings{};
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        settings.psMode = 0;
+        settings.proportional = 0;
+        EXPECT_TRUE(psPrintable(code));
+        settings.proportional = 1;
+        EXPECT_TRUE(psPrintable(code));
+        settings.psMode = 1;
+        EXPECT_EQ(psPrintable(code), code >= 33 && code <= 126);
+        settings.proportional = 0;
+        EXPECT_EQ(psPrintable(code), (code >= 33 && code <= 175) || code == 225);
+    }
+    settings = PrintSettings{};
+}
+
+TEST_F(LineReaderTest, OverstrikeListHoldsAtMost511Entries) {
+    std::string input = "a";
+    for (int i = 0; i < 600; ++i)
+        input += "\bx";
+    input += "b\n";
+    openBytes(input);
+    ReadResult r = next();
+    // The cursor went on past every dropped overstrike, so b is appended.
+    EXPECT_EQ(r.text, "ab");
+    EXPECT_EQ(std::strlen(chars), 511u);
+    for (int i = 0; i < 511; ++i) {
+        ASSERT_EQ(chars[i], 'x');
+        ASSERT_EQ(cells[i], 1);
+    }
+    EXPECT_EQ(r.code, -1);
+}
+
+TEST_F(LineReaderTest, OverstrikesFollowTheirCellsInReadingOrder) {
+    openBytes("abc\b\b\b_._\b\b_\n");
+    EXPECT_EQ(next(), (ReadResult{"abc", "_@1 .@2 _@3 _@2", -1}));
+}
+
+struct StatisticsCase {
+    const char* name;
+    std::string input;
+    int wrapMode;
+    int32_t truncated;
+    int32_t longest;
+};
+
+TEST_F(LineReaderTest, CountsOnlyCutRestsThatHoldMoreThanBlanks) {
+    const StatisticsCase cases[] = {
+        {"TenDigitsThenABC", "0123456789ABC\nnext\n", 0, 1, 13},
+        {"BlanksOnlyRest", "0123456789   \nnext\n", 0, 0, 0},
+        {"BlanksAndTabsRest", "0123456789 \t \nnext\n", 0, 0, 0},
+        {"TabsCountExpanded", "\t\t\t0123XYZ\n", 0, 1, 16},
+        {"NulNotCounted", "0123456789A\0\0B\n"s, 0, 1, 12},
+        {"RestEndingAtTheEnd", "0123456789ABC", 0, 1, 13},
+        {"NotCountedWhenWrapping", "0123456789ABC\n", 1, 0, 0},
+        {"NotCountedWithoutLimit", std::string(600, 'a') + "\n", -1, 0, 0},
+    };
+    for (const StatisticsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetAllState();
+        useColumns(10);
+        settings.wrapMode = static_cast<int16_t>(c.wrapMode);
+        settings.prescanLineNo = 7;
+        openBytes(c.input);
+        readAll();
+        EXPECT_EQ(settings.truncatedLines, c.truncated);
+        EXPECT_EQ(settings.longestLineLength, c.longest);
+        EXPECT_EQ(settings.longestLineNo, c.truncated > 0 ? 7 : 0);
+    }
+}
+
+TEST_F(LineReaderTest, LongestLineKeepsTheFirstOfTheGreatestLength) {
+    useColumns(10);
+    openBytes("0123456789ABC\n0123456789AB\n0123456789ABCDE\n0123456789ABCDE\n");
+    for (int32_t lineNo = 1; lineNo <= 4; ++lineNo) {
+        settings.prescanLineNo = lineNo;
+        next();
+    }
+    EXPECT_EQ(settings.truncatedLines, 4);
+    EXPECT_EQ(settings.longestLineLength, 15);
+    EXPECT_EQ(settings.longestLineNo, 3);
+}
+
+TEST_F(LineReaderTest, OpeningAnInputForgetsLookaheadAndContinuation) {
+    useColumns(10);
+    settings.wrapMode = 1;
+    openBytes("0123456789ABC\n");
+    EXPECT_EQ(next(), (ReadResult{"0123456789", "", 10}));
+    EXPECT_EQ(lineReaderState().continuationPending, 1);
+    EXPECT_EQ(lineReaderState().lookahead, 'A');
+    openBytes("\nxyz\n");
+    expectClearState();
+    // Without the reset the LF would be dropped as the end of a wrapped rest.
+    EXPECT_EQ(next(), (ReadResult{"", "", 10}));
+    EXPECT_EQ(next(), (ReadResult{"xyz", "", -1}));
+}
+
+TEST_F(LineReaderTest, CtrlZEndsTheInputOnlyWhenAsked) {
+    // Text streams end at Ctrl-Z already; a binary stream shows the setting.
+    settings.inputOpenMode = "rb";
+    openBytes("ab\x1a"
+              "cd\nef");
+    EXPECT_EQ(next(), (ReadResult{"ab\x1a"
+                                  "cd",
+                                  "", 10}));
+    settings.ctrlZEndsFile = 1;
+    openBytes("ab\x1a"
+              "cd\nef");
+    EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
+    expectClearState();
+    settings.inputOpenMode = "r";
+    settings.ctrlZEndsFile = 0;
+    openBytes("ab\x1a"
+              "cd\nef");
+    EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
+}
+
+TEST_F(LineReaderTest, BinaryDataReadAsTextKeepsEveryInvariant) {
+    std::mt19937 random(5);
+    std::string data(1 << 20, '\0');
+    for (char& c : data)
+        c = static_cast<char>(random() & 0xff);
+    // A text stream ends at the first Ctrl-Z; leave none, so all is read.
+    for (char& c : data)
+        if (c == '\x1a') c = 'z';
+    for (int variant = 0; variant < 4; ++variant) {
+        SCOPED_TRACE(variant);
+        resetAllState();
+        useColumns(variant == 3 ? 500 : 80);
+        settings.psMode = static_cast<int16_t>(variant & 1);
+        settings.proportional = static_cast<int16_t>(variant == 2);
+        settings.wrapMode = static_cast<int16_t>(variant - 1);
+        openBytes(data);
+        std::size_t calls = 0;
+        for (;; ++calls) {
+            std::memset(chars, 'Z', sizeof chars);
+            int16_t code = readLine(text, chars, cells);
+            std::size_t length = std::strlen(text);
+            ASSERT_LE(length, 512u);
+            std::size_t strikes = std::strlen(chars);
+            ASSERT_LE(strikes, 511u);
+            for (std::size_t i = 0; i < strikes; ++i) {
+                ASSERT_GE(cells[i], 1);
+                ASSERT_LE(static_cast<std::size_t>(cells[i]), length);
+            }
+            for (std::size_t i = 0; i < length; ++i) {
+                int cell = static_cast<unsigned char>(text[i]);
+                ASSERT_TRUE(cell == ' ' || psPrintable(cell)) << cell;
+            }
+            ASSERT_TRUE(code == -1 || code == 10 || code == 12 || code == 13) << code;
+            if (code < 0) break;
+            ASSERT_LT(calls, data.size());
+        }
+        expectClearState();
+    }
+}
+
+TEST_F(LineReaderTest, NulOnlyInputIsOneEmptyLine) {
+    openBytes(std::string(1 << 20, '\0'));
+    EXPECT_EQ(readAll(), (std::vector<ReadResult>{{"", "", -1}}));
+}
+
+// A single line of a gigabyte streamed through a pipe: cut at the width,
+// counted whole, and read in constant memory.
+TEST_F(LineReaderTest, GigabyteLineIsCutInConstantMemory) {
+    constexpr long long kLineBytes = 1LL << 30;
+    PipeSource source([](int fd) {
+        std::string block(1 << 16, 'a');
+        for (long long sent = 0; sent < kLineBytes; sent += static_cast<long long>(block.size()))
+            if (!writeAll(fd, block.data(), block.size())) return;
+        writeAll(fd, "\nend\n", 5);
+    });
+    ASSERT_TRUE(openInputStream(source.path()));
+    long before = residentKiB();
+    EXPECT_EQ(next(), (ReadResult{std::string(80, 'a'), "", 10}));
+    EXPECT_EQ(next(), (ReadResult{"end", "", -1}));
+    EXPECT_LT(residentKiB() - before, 4096);
+    EXPECT_EQ(settings.truncatedLines, 1);
+    EXPECT_EQ(settings.longestLineLength, kLineBytes);
+}
+
+TEST_F(LineReaderTest, StandardInputReadsTextConventions) {
+    std::string path = dir.write("stdin.txt", "a\r\nb\x1a"
+                                              "c\n");
+    InputFile* file = openInputFile(path.c_str(), true);
+    ASSERT_NE(file, nullptr);
+    const int savedFd = standardInputFile.fd;
+    standardInputFile.fd = file->fd;
+    useStandardInputStream();
+    EXPECT_EQ(readAll(), (std::vector<ReadResult>{{"a", "", 10}, {"b", "", -1}}));
+    standardInputFile.fd = savedFd;
+    closeInputFile(file);
+}
+
+} // namespace
