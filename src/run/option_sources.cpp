@@ -1,8 +1,47 @@
 #include "run/option_sources.h"
 
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dir_search.h"
 #include "run/messages.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
+
+namespace {
+
+constexpr int kConfigLineSize = 128; // 127 characters of a line are kept
+constexpr const char* kConfigFileName = "smalltxt.cfg";
+constexpr std::size_t kSourceNameLimit = 100; // characters of the line's name shown
+
+struct CloseInputFile {
+    void operator()(InputFile* file) const { closeInputFile(file); }
+};
+using ConfigFile = std::unique_ptr<InputFile, CloseInputFile>;
+
+// The configuration file to read, or empty when there is none. A -D
+// directory is the only place tried once it is given.
+std::string configFilePath() {
+    if (!settings.configDir.empty()) return settings.configDir + "/" + kConfigFileName;
+    if (isReadableFile(kConfigFileName)) return kConfigFileName;
+    std::string besideProgram = settings.programDir + "/" + kConfigFileName;
+    if (isReadableFile(besideProgram)) return besideProgram;
+    return {};
+}
+
+// Splits a configuration line into its name and the rest: leading blanks
+// and tabs are skipped, the name ends at the first blank only (a tab is
+// part of it), and the rest begins right after that one blank.
+char* splitLineName(char* line, char*& name) {
+    while (*line == ' ' || *line == '\t') ++line;
+    name = line;
+    while (*line != '\0' && *line != ' ') ++line;
+    if (*line == ' ') *line++ = '\0';
+    return line;
+}
+
+} // namespace
 
 void parseOptionString(char* text, const char* sourceName, int allowUserArguments) {
     char* p = text;
@@ -16,20 +55,40 @@ void parseOptionString(char* text, const char* sourceName, int allowUserArgument
             *p++ = '\0';
             while (*p == ' ') ++p;
         }
-        if ((word[0] != '-' && word[0] != '/') || parseOption(word + 1, allowUserArguments) == 1) {
+        if ((word[0] != '-' && word[0] != '/') || parseOption(word + 1, allowUserArguments) != 0) {
             report("*** error in %s: %s\n", sourceName, word);
             exitWithUsageHint();
         }
     }
 }
 
-// Placeholder until the configuration file is built: nothing is found.
-int lookupUserArgument(const char*) { return 1; }
+int lookupUserArgument(const char* word) {
+    std::string path = configFilePath();
+    if (path.empty()) return 1;
+    // Text mode, as the input files: CR LF ends a line like LF.
+    ConfigFile file(openInputFile(path.c_str(), false));
+    if (!file) return 1;
+    char line[kConfigLineSize];
+    for (;;) {
+        int ended = readBoundedLine(line, kConfigLineSize, *file);
+        // A last line without a line feed is still examined.
+        if (ended == 0 && line[0] == '\0') return 1;
+        char* name = nullptr;
+        char* rest = splitLineName(line, name);
+        if (std::string_view(name) != word) continue;
+        std::string sourceName = "user defined argument '" +
+                                 std::string(name).substr(0, kSourceNameLimit) + "'";
+        // Words of a configuration line cannot name another user-defined
+        // argument.
+        parseOptionString(rest, sourceName.c_str(), 0);
+        return 0;
+    }
+}
 
-int readBoundedLine(char* buffer, int size, std::FILE* stream) {
+int readBoundedLine(char* buffer, int size, InputFile& stream) {
     int stored = 0;
     int c;
-    while ((c = std::getc(stream)) != EOF && c != '\n') {
+    while ((c = readInputByte(stream)) != -1 && c != '\n') {
         if (stored < size - 1) buffer[stored++] = static_cast<char>(c);
     }
     buffer[stored] = '\0';
@@ -40,6 +99,3 @@ void exitWithUsageHint() {
     report("type 'smalltxt -h'  for a list of options");
     endProgram(1);
 }
-
-// Placeholder until the usage text is built.
-void showUsageText() { report("the usage text is not built yet\n"); }

@@ -2,11 +2,12 @@
 // configuration lines), user-defined arguments from "smalltxt.cfg", the
 // usage hint and the paged usage text.
 //
-// State: none kept between calls.
+// State: none kept between calls; the configuration file is read afresh
+// from its beginning for every word looked up.
 // Callers: the program run (SMALLTXT), parseOption (unknown words, "h").
 #pragma once
 
-#include <cstdio>
+#include "platform/text_file.h"
 
 // Applies every blank-separated word of text (changed in place); on the
 // first bad word it reports it with the source name and ends the program.
@@ -16,13 +17,15 @@ void parseOptionString(char* text, const char* sourceName, int allowUserArgument
 // of that name was found and applied, 1 when not.
 int lookupUserArgument(const char* word);
 
-// Reads one line into buffer (at most size - 1 characters kept): 0 when it
-// stopped at the end of the stream, nonzero at a line feed.
-int readBoundedLine(char* buffer, int size, std::FILE* stream);
+// Reads one line of a text-mode stream into buffer (at most size - 1
+// characters kept, the rest of the line dropped): 0 when it stopped at the
+// end of the stream, nonzero at a line feed.
+int readBoundedLine(char* buffer, int size, InputFile& stream);
 
 // Writes the usage hint and ends the program (exit code 1: nothing was
 // printed because of a mistyped option).
 [[noreturn]] void exitWithUsageHint();
 
-// Shows the usage text on the console, paged on a terminal.
+// Shows the usage text by direct console output, paged on a terminal
+// (run/usage_text.cpp).
 void showUsageText();

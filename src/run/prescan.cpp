@@ -1,10 +1,109 @@
 #include "run/prescan.h"
 
+#include "run/file_list.h"
 #include "run/messages.h"
-#include "run/program_exit.h"
+#include "run/settings.h"
+#include "text/line_reader.h"
+#include "text/text_line.h"
 
-// Placeholder until the prescan is built.
+namespace {
+
+// The indent under the file name for the second line of a report.
+constexpr const char* kReportIndent = "                              "; // 30 blanks
+
+// Lays the lines of the open input into columns by the composer's
+// form-feed rule and counts the full columns and the leftover lines.
+void measureColumns(FileEntry& entry) {
+    char text[kTextLineStorage];
+    char overstrikeChars[kOverstrikeCharsStorage];
+    int16_t overstrikeCells[kOverstrikeLimit];
+    const int32_t lines = settings.linesPerColumn;
+    const int32_t half = lines / 2;
+    int16_t result = 0;
+    while (result >= 0) {
+        int32_t position = 1;
+        while (position <= lines && result >= 0) {
+            ++settings.prescanLineNo;
+            result = readLine(text, overstrikeChars, overstrikeCells);
+            // A form feed in the upper half continues at line H + 1, one in
+            // the lower half fills the column.
+            if (result == kFormFeedEnd) position = position <= half ? half : lines;
+            // The composer places no empty line that comes with the end.
+            if (result < 0 && text[0] == '\0') --position;
+            ++position;
+        }
+        --position;
+        if (position == lines) {
+            ++entry.fullColumns;
+            if (settings.verbosity > 1) report("\b\b\b%3d", entry.fullColumns);
+        } else {
+            entry.leftoverLines = position;
+        }
+    }
+}
+
+// The rest of the file's report line, after the live column count.
+void reportFile(const FileEntry& entry) {
+    if (settings.verbosity > 1) {
+        report(" full columns + %3d lines", entry.leftoverLines);
+        if (settings.truncatedLines == 1) {
+            report(",\n");
+            writeDirectText(kReportIndent);
+            report(" line %d (length: %d) will be truncated.\n", settings.longestLineNo,
+                   settings.longestLineLength);
+        } else if (settings.truncatedLines > 1) {
+            report(", %3d lines will be truncated,\n", settings.truncatedLines);
+            writeDirectText(kReportIndent);
+            report("longest line: %d with %d characters.\n", settings.longestLineNo,
+                   settings.longestLineLength);
+        } else {
+            report(".\n");
+        }
+    } else if (settings.verbosity == 1 && settings.truncatedLines == 1) {
+        report("%20s: line %d (length: %d) will be truncated.\n", entry.name.c_str(),
+               settings.longestLineNo, settings.longestLineLength);
+    } else if (settings.verbosity == 1 && settings.truncatedLines > 1) {
+        report("\r%20s: truncate %d lines, longest line: %d (length: %d).\n", entry.name.c_str(),
+               settings.truncatedLines, settings.longestLineNo, settings.longestLineLength);
+    }
+}
+
+// Measures one entry. An entry that cannot be opened keeps its name, so
+// that the print run can name it, and is marked instead.
+void prescanEntry(FileEntry& entry) {
+    entry.fullColumns = 0;
+    entry.leftoverLines = 0;
+    if (entry.isStandardInput) {
+        useStandardInputStream();
+    } else if (!openInputStream(entry.name)) {
+        notice("cannot open %s\n", entry.name.c_str());
+        entry.unopenable = true;
+        return;
+    }
+    settings.prescanLineNo = 0;
+    settings.longestLineLength = 0;
+    settings.longestLineNo = 0;
+    settings.truncatedLines = 0;
+    if (settings.verbosity > 1) report("%-20s   0", entry.name.c_str());
+    measureColumns(entry);
+    // Standard input is read to its end and left open.
+    if (!entry.isStandardInput) closeInputStream();
+    reportFile(entry);
+}
+
+} // namespace
+
 void prescanFiles() {
-    report("the prescan is not built yet\n");
-    endProgram(1);
+    int32_t visited = 0;
+    int32_t totalColumns = 0;
+    for (FileEntry* entry = settings.fileList; entry != nullptr; entry = entry->next) {
+        settings.currentFile = entry;
+        prescanEntry(*entry);
+        ++visited;
+        totalColumns += entry->fullColumns + (entry->leftoverLines != 0 ? 1 : 0);
+    }
+    settings.currentFile = nullptr;
+    if (settings.verbosity > 1 && settings.fileList != nullptr && visited > 1) {
+        report("total: %d files, %d columns\n", visited, totalColumns);
+    }
 }

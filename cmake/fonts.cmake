@@ -1,0 +1,26 @@
+# The two stored soft-font sets. fontpack, a host tool built here, packs the
+# glyph drawings of src/output/fonts/ into constant data at build time; the
+# build needs no font library.
+set(SMALLTXT_FONTPACK_DIR ${PROJECT_SOURCE_DIR}/tools/fontpack)
+add_executable(fontpack
+  ${SMALLTXT_FONTPACK_DIR}/fontpack.cpp
+  ${SMALLTXT_FONTPACK_DIR}/drawing_reader.cpp
+  ${SMALLTXT_FONTPACK_DIR}/soft_font_stream.cpp)
+target_include_directories(fontpack PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(fontpack PRIVATE ${SMALLTXT_WARNINGS})
+
+# In the order of the sets: 147, 149, 150, 148.
+set(SMALLTXT_FONT_DRAWINGS
+  ${PROJECT_SOURCE_DIR}/src/output/fonts/font147.txt
+  ${PROJECT_SOURCE_DIR}/src/output/fonts/font149.txt
+  ${PROJECT_SOURCE_DIR}/src/output/fonts/font150.txt
+  ${PROJECT_SOURCE_DIR}/src/output/fonts/font148.txt)
+set(SMALLTXT_FONT_SETS_SOURCE ${CMAKE_BINARY_DIR}/generated/font_sets.cpp)
+add_custom_command(
+  OUTPUT ${SMALLTXT_FONT_SETS_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND fontpack ${SMALLTXT_FONT_SETS_SOURCE} ${SMALLTXT_FONT_DRAWINGS}
+  DEPENDS fontpack ${SMALLTXT_FONT_DRAWINGS}
+  COMMENT "Packing the soft-font sets p6pt and l6pt"
+  VERBATIM)
+list(APPEND SMALLTXT_GENERATED_SOURCES ${SMALLTXT_FONT_SETS_SOURCE})

@@ -1,0 +1,41 @@
+#include "run/usage_text.h"
+
+#include "output/output_channel.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "run/messages.h"
+#include "run/option_sources.h"
+#include "run/text_keystream.h"
+
+namespace {
+
+constexpr int kLinesPerScreen = 20;
+constexpr int kEscape = 27;
+
+// The pager prompt: true when the display goes on. The prompt is erased
+// before the next line, whatever the answer.
+bool continueAfterPrompt() {
+    report("more ...   ");
+    int key = lowerCase(keyboard().readKey());
+    eraseChars(11); // the length of the prompt
+    return key != kEscape && key != 'n' && key != 'q';
+}
+
+} // namespace
+
+void showUsageText() {
+    TextKeystream textKeystream; // from the fixed seed: every display is the same
+    // Into a pipe or a file the text is written whole.
+    const bool paged = console().directIsTerminal();
+    int lineCount = 1;
+    for (std::size_t i = 0; i < kStoredUsageTextSize; ++i) {
+        char c = static_cast<char>(kStoredUsageText[i] ^ textKeystream.next());
+        console().writeDirect(c);
+        if (c != '\n') continue;
+        ++lineCount;
+        if (paged && lineCount == kLinesPerScreen + 1) {
+            if (!continueAfterPrompt()) return;
+            lineCount = 1;
+        }
+    }
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/option_sources.h"
+#include "run/settings.h"
+#include "run/text_keystream.h"
+#include "run/usage_text.h"
+#include "support/fakes.h"
+#include "support/run_binary.h"
+
+namespace {
+
+const std::string kUsageText = readFile(SMALLTXT_SOURCE_DIR "/src/run/usage.txt");
+const std::string kPrompt = "more ...   ";
+const std::string kErase = std::string(11, '\b') + std::string(11, ' ') + std::string(11, '\b');
+
+std::vector<std::string> usageLines() {
+    std::vector<std::string> lines;
+    std::istringstream in(kUsageText);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    return lines;
+}
+
+// The usage lines from first up to (not including) last.
+std::string linesOf(std::size_t first, std::size_t last) {
+    std::vector<std::string> lines = usageLines();
+    std::string text;
+    for (std::size_t i = first; i < last && i < lines.size(); ++i) text += lines[i];
+    return text;
+}
+
+std::vector<int> firstBytes(TextKeystream& keystream, int count) {
+    std::vector<int> bytes;
+    for (int i = 0; i < count; ++i) bytes.push_back(keystream.next());
+    return bytes;
+}
+
+TEST(TextKeystream, EveryRestartGivesTheSameSequence) {
+    TextKeystream a;
+    TextKeystream b;
+    std::vector<int> first = firstBytes(a, 4000);
+    EXPECT_EQ(firstBytes(b, 4000), first);
+    a.restart();
+    EXPECT_EQ(firstBytes(a, 4000), first);
+    // A sequence worth the name: not stuck on a few values.
+    EXPECT_GT(std::set<int>(first.begin(), first.end()).size(), 200u);
+}
+
+TEST(UsageText, StoredTextUnscramblesToThePlainText) {
+    ASSERT_FALSE(kUsageText.empty());
+    ASSERT_EQ(kStoredUsageTextSize, kUsageText.size());
+    TextKeystream keystream;
+    std::string plain;
+    std::size_t unchanged = 0;
+    for (std::size_t i = 0; i < kStoredUsageTextSize; ++i) {
+        plain.push_back(static_cast<char>(kStoredUsageText[i] ^ keystream.next()));
+        if (kStoredUsageText[i] == static_cast<unsigned char>(kUsageText[i])) ++unchanged;
+    }
+    EXPECT_EQ(plain, kUsageText);
+    EXPECT_LT(unchanged, kStoredUsageTextSize / 50); // it is stored scrambled
+}
+
+TEST(UsageText, ListsEveryOptionWordInAtMost60ShortLines) {
+    std::vector<std::string> lines = usageLines();
+    EXPECT_LE(lines.size(), 60u);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line; // 79 and the LF
+    auto listed = [](const std::string& word) {
+        return kUsageText.find(" " + word) != std::string::npos;
+    };
+    for (const char* word : kFixedWords) EXPECT_TRUE(listed(std::string("-") + word)) << word;
+    for (const NumericOption& option : kNumericOptions)
+        EXPECT_TRUE(listed(std::string("-") + option.letter + "<n>")) << option.letter;
+    for (const TextOption& option : kTextOptions)
+        EXPECT_TRUE(listed(std::string("-") + option.letter)) << option.letter;
+    EXPECT_TRUE(listed("SMALLTXT"));
+    EXPECT_TRUE(listed("smalltxt.cfg"));
+}
+
+class UsageDisplay : public ProgramTest {};
+
+TEST_F(UsageDisplay, OutsideATerminalTheTextIsWrittenWhole) {
+    EXPECT_EQ(EXIT_CODE_OF(parseOption("h", 1)), 0);
+    EXPECT_EQ(fakeConsole.direct, kUsageText);
+    EXPECT_EQ(fakeConsole.errors, "");
+    EXPECT_EQ(fakeKeyboard.reads, 0);
+    // A second display is the same: the keystream restarts.
+    fakeConsole.direct.clear();
+    showUsageText();
+    EXPECT_EQ(fakeConsole.direct, kUsageText);
+}
+
+TEST_F(UsageDisplay, TerminalPausesAfterEvery20LinesAndErasesThePrompt) {
+    ASSERT_GT(usageLines().size(), 40u);
+    ASSERT_NE(usageLines().size() % 20, 0u); // no prompt after the last line
+    fakeConsole.terminal = true;
+    fakeKeyboard.keys = {' ', 'y'};
+    showUsageText();
+    EXPECT_EQ(fakeConsole.direct,
+              linesOf(0, 20) + kErase + linesOf(20, 40) + kErase + linesOf(40, 1000));
+    EXPECT_EQ(fakeConsole.errors, kPrompt + kPrompt);
+    EXPECT_EQ(fakeKeyboard.reads, 2);
+}
+
+TEST_F(UsageDisplay, EscNAndQStopTheDisplayInEitherCase) {
+    for (int key : {27, int{'n'}, int{'N'}, int{'q'}, int{'Q'}}) {
+        SCOPED_TRACE(key);
+        fakeConsole.direct.clear();
+        fakeConsole.errors.clear();
+        fakeConsole.terminal = true;
+        fakeKeyboard.keys = {key};
+        showUsageText();
+        EXPECT_EQ(fakeConsole.direct, linesOf(0, 20) + kErase);
+        EXPECT_EQ(fakeConsole.errors, kPrompt);
+        EXPECT_TRUE(fakeKeyboard.keys.empty());
+    }
+}
+
+TEST(UsageTextE2E, HelpWritesTheTextToStandardOutputAndEndsWithZero) {
+    RunResult r = runSmalltxt({.args = {"-c100", "-h", "-nonsense"}});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, kUsageText);
+    EXPECT_EQ(r.err, "");
+}
+
+} // namespace
