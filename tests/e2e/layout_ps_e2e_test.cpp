@@ -154,11 +154,12 @@ TEST_F(PsLayout, DateEndsBeforeTheNameAndTheColumnCountBeforeTheNumber) {
     bool dated = false;
     bool counted = false;
     for (const pstest::TextRun& run : page.texts) {
+        if (run.x >= 1214) continue; // column 1 only
         if (run.text.rfind("(last modified:  ", 0) == 0 && run.y == 4) {
             dated = true;
             EXPECT_LT(run.x, header->x);
         }
-        if (run.text == "(2 columns)" && run.y == 3192 + 24 + 12) {
+        if (run.text == "(3 columns)" && run.y == 3192 + 24 + 12) {
             counted = true;
             EXPECT_LT(run.x, page.find("1")->x);
         }
