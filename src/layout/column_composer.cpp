@@ -19,15 +19,16 @@
 
 namespace {
 
-constexpr int16_t kCellDots = 13;       // a fixed-pitch cell [dots]
-constexpr int16_t kTextIndent = 13;     // text starts one cell inside the frame [dots]
-constexpr int16_t kNumberGap = 2;       // left line numbers end this far before the column [dots]
-constexpr int16_t kRightNumberGap = 32; // right line numbers start this far after the text [dots]
-constexpr int16_t kLabelGap = 26;       // between a header or footer text and the next [dots]
-constexpr int16_t kHeaderDrop = 4;      // header text below the segment's top [dots]
-constexpr int16_t kFooterDrop = 12;     // footer text below its line position [dots]
-constexpr int16_t kFrameLeftGap = 7;    // the column separator of frame style 1 [dots]
-constexpr int kAbortPromptLength = 16;  // "*** abort ? [n] "
+constexpr int16_t kCellDots = 13;   // a fixed-pitch cell [dots]
+constexpr int16_t kTextIndent = 13; // text starts one cell inside the frame [dots]
+constexpr int16_t kNumberGap = 2;   // left line numbers end this far before the column [dots]
+constexpr int16_t kRightNumberGap =
+    32; // right line numbers: from the text width on, 6 past the frame [dots]
+constexpr int16_t kLabelGap = 26;      // between a header or footer text and the next [dots]
+constexpr int16_t kHeaderDrop = 4;     // header text below the segment's top [dots]
+constexpr int16_t kFooterDrop = 12;    // footer text below its line position [dots]
+constexpr int16_t kFrameLeftGap = 7;   // the column separator of frame style 1 [dots]
+constexpr int kAbortPromptLength = 16; // "*** abort ? [n] "
 
 // What one call works with: its arguments and the decisions taken from them.
 struct ColumnJob {
@@ -36,6 +37,11 @@ struct ColumnJob {
     int16_t start; // the line position after which this call begins
     bool evenLayout;
 };
+
+// y of line position p [dots].
+int16_t linePositionY(int32_t position) {
+    return wrap16((position + 1) * settings.linePitch + settings.topOffset);
+}
 
 int16_t frameWidth() {
     return wrap16(settings.columnWidth * kCellDots + 2 * kCellDots);
@@ -206,10 +212,6 @@ void drawFooter(const ColumnJob& job, int32_t last) {
 }
 
 } // namespace
-
-int16_t linePositionY(int32_t position) {
-    return wrap16((position + 1) * settings.linePitch + settings.topOffset);
-}
 
 int16_t composeColumn(int32_t pageNumber, int16_t columnNumber, int16_t columnX, int16_t start,
                       bool suppressed) {

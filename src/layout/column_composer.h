@@ -22,6 +22,3 @@ int16_t composeColumn(int32_t pageNumber, int16_t columnNumber, int16_t columnX,
 // the start of the run when there is no name or its status cannot be read;
 // the seconds are cut out.
 std::string dateLabel(const char* name);
-
-// y of line position p [dots].
-int16_t linePositionY(int32_t position);
