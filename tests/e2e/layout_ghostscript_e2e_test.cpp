@@ -13,7 +13,7 @@
 namespace {
 
 class GhostscriptLayout : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     void SetUp() override {
         if (ghostscriptPath().empty())

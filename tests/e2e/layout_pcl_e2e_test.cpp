@@ -15,7 +15,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string listing() { return readFile(std::string(SMALLTXT_SOURCE_DIR) + "/examples/listing.c"); }
+std::string listing() {
+    return readFile(std::string(SMALLTXT_SOURCE_DIR) + "/examples/listing.c");
+}
 
 std::string rule(const pcltest::RuleMark& r) {
     return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
@@ -26,7 +28,7 @@ std::string rule(const pcltest::RuleMark& r) {
 using Spot = std::tuple<int, int, int>;
 
 class PclLayout : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     PclJobRun print(std::vector<std::string> args, const std::string& input = "") {
         PclJobRun job = printPcl(dir, std::move(args), input);
@@ -41,15 +43,17 @@ TEST_F(PclLayout, DefaultGeometryOfLinesAndBoxes) {
     ASSERT_EQ(job.job.pages.size(), 2u);
     const pcltest::Page& page = job.job.pages[0];
     std::set<Spot> glyphs;
-    for (const pcltest::GlyphMark& g : page.glyphs) glyphs.insert({g.x, g.y, g.character});
+    for (const pcltest::GlyphMark& g : page.glyphs)
+        glyphs.insert({g.x, g.y, g.character});
     EXPECT_TRUE(glyphs.count({148, 48, 'L'}) && glyphs.count({161, 48, '1'}));
     EXPECT_TRUE(glyphs.count({148, 3192, 'L'}) && glyphs.count({187, 3192, '2'}));
     EXPECT_TRUE(glyphs.count({1227, 48, 'L'}) && glyphs.count({1266, 48, '3'}));
     Strings rules;
-    for (const pcltest::RuleMark& r : page.rules) rules.push_back(rule(r));
-    EXPECT_EQ(rules, (Strings{"135 0 1066x1", "135 3192 1066x1", "135 0 1x3192", "1201 0 1x3192",
-                              "1214 0 1066x1", "1214 3192 1066x1", "1214 0 1x3192",
-                              "2280 0 1x3192"}));
+    for (const pcltest::RuleMark& r : page.rules)
+        rules.push_back(rule(r));
+    EXPECT_EQ(rules,
+              (Strings{"135 0 1066x1", "135 3192 1066x1", "135 0 1x3192", "1201 0 1x3192",
+                       "1214 0 1066x1", "1214 3192 1066x1", "1214 0 1x3192", "2280 0 1x3192"}));
     EXPECT_EQ(job.job.pages[1].endedBy, pcltest::PageEnd::FormFeed);
 }
 
@@ -120,7 +124,8 @@ TEST_F(PclLayout, PlacesEverythingWhereThePostScriptDocumentDoes) {
     };
     for (const Strings& args : runs) {
         std::string shown;
-        for (const std::string& a : args) shown += a + " ";
+        for (const std::string& a : args)
+            shown += a + " ";
         SCOPED_TRACE(shown);
         PsJob ps = printPostScript(dir, args);
         PclJobRun pcl = print(args);

@@ -14,7 +14,7 @@ using Strings = std::vector<std::string>;
 using pstest::Page;
 
 class PsLayout : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     // Prints and checks that the job ran cleanly and reads back as pages.
     PsJob print(std::vector<std::string> args, const std::string& input = "") {
@@ -92,7 +92,8 @@ TEST_F(PsLayout, EmptyInputStillGetsItsHeaderFooterAndOneLineBox) {
     PsJob job = print({});
     ASSERT_EQ(job.document.pages.size(), 1u);
     const Page& page = job.document.pages[0];
-    EXPECT_EQ(ruleList(page), (Strings{"h 135 0 1066", "h 135 24 1066", "v 135 0 24", "v 1201 0 24"}));
+    EXPECT_EQ(ruleList(page),
+              (Strings{"h 135 0 1066", "h 135 24 1066", "v 135 0 24", "v 1201 0 24"}));
     EXPECT_NE(page.find("(standard input)"), nullptr);
     EXPECT_EQ(page.find("1")->y, 60);
     EXPECT_EQ(page.comment, "%%Page: 1 1");
@@ -203,7 +204,9 @@ TEST_F(PsLayout, FrameStylesChooseTheRules) {
 // ---- passes
 
 // 5 pages of 2 columns of 132 lines; page n begins with line 264 (n - 1) + 1.
-std::string fivePages() { return numberedLines(1300); }
+std::string fivePages() {
+    return numberedLines(1300);
+}
 
 TEST_F(PsLayout, OneSidedJobPrintsEveryPage) {
     PsJob job = print({file("a.txt", fivePages())});
@@ -279,10 +282,10 @@ TEST_F(PsLayout, FollowingFilesArePlacedByTheNewFileMode) {
         int firstLines;
         const char* b1; // where the second file's first line lands
     };
-    for (Case c : {Case{"-Nc", 50, "0 1227 48"}, Case{"-Nh", 50, "0 148 1632"},
-                   Case{"-Nh", 62, "0 1227 48"}, Case{"-Nl", 40, "0 148 1128"},
-                   Case{"-Nl", 128, "0 1227 48"}, Case{"-Np", 50, "1 148 48"},
-                   Case{"-Ns", 578, "3 148 48"}}) {
+    for (Case c :
+         {Case{"-Nc", 50, "0 1227 48"}, Case{"-Nh", 50, "0 148 1632"}, Case{"-Nh", 62, "0 1227 48"},
+          Case{"-Nl", 40, "0 148 1128"}, Case{"-Nl", 128, "0 1227 48"}, Case{"-Np", 50, "1 148 48"},
+          Case{"-Ns", 578, "3 148 48"}}) {
         SCOPED_TRACE(std::string(c.mode) + " after " + std::to_string(c.firstLines));
         PsJob job = print({c.mode, file("a.txt", numberedLines(c.firstLines, "A")),
                            file("b.txt", numberedLines(20, "B"))});
@@ -325,7 +328,8 @@ TEST_F(PsLayout, PrescanCountsEndAFileAfterItsLastFullColumn) {
     PsJob job = print({"-Jon", "-v0", file("a.txt", numberedLines(264, "A") + "\n"),
                        file("b.txt", numberedLines(10, "B"))});
     EXPECT_EQ(where(job, "B1"), "1 148 48");
-    job = print({file("a.txt", numberedLines(264, "A") + "\n"), file("b.txt", numberedLines(10, "B"))});
+    job = print(
+        {file("a.txt", numberedLines(264, "A") + "\n"), file("b.txt", numberedLines(10, "B"))});
     EXPECT_EQ(where(job, "B1"), "1 1227 48");
 }
 

@@ -18,7 +18,8 @@ bool GhostscriptPage::ink(int column, int row) const {
 int GhostscriptPage::inkIn(int left, int top, int right, int bottom) const {
     int count = 0;
     for (int row = top; row <= bottom; ++row)
-        for (int column = left; column <= right; ++column) count += ink(column, row) ? 1 : 0;
+        for (int column = left; column <= right; ++column)
+            count += ink(column, row) ? 1 : 0;
     return count;
 }
 
@@ -30,8 +31,10 @@ bool readPbm(const std::string& data, GhostscriptPage& page) {
     auto number = [&]() {
         while (at < data.size() &&
                (std::isspace(static_cast<unsigned char>(data[at])) || data[at] == '#')) {
-            if (data[at] == '#') at = data.find('\n', at);
-            else ++at;
+            if (data[at] == '#')
+                at = data.find('\n', at);
+            else
+                ++at;
         }
         int value = 0;
         while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at])))
@@ -50,8 +53,15 @@ bool readPbm(const std::string& data, GhostscriptPage& page) {
 GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir) {
     std::string input = dir.write("render.ps", document);
     RunOptions options;
-    options.args = {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=pbmraw", "-r300",
-                    "-sPAPERSIZE=a4", "-sOutputFile=" + dir.file("render-%d.pbm"), input};
+    options.args = {"-dSAFER",
+                    "-dBATCH",
+                    "-dNOPAUSE",
+                    "-q",
+                    "-sDEVICE=pbmraw",
+                    "-r300",
+                    "-sPAPERSIZE=a4",
+                    "-sOutputFile=" + dir.file("render-%d.pbm"),
+                    input};
     options.program = ghostscriptPath();
     GhostscriptRun result;
     result.run = runSmalltxt(options);

@@ -19,8 +19,7 @@ RunOptions jobOptions(const std::vector<std::string>& args, const std::string& i
 
 } // namespace
 
-PsJob printPostScript(const TempDir& dir, std::vector<std::string> args,
-                      const std::string& input) {
+PsJob printPostScript(const TempDir& dir, std::vector<std::string> args, const std::string& input) {
     std::string output = dir.file("job.ps");
     args.insert(args.begin(), {"-Mps", "-P" + output});
     PsJob job;

@@ -30,8 +30,8 @@ struct Reader {
                 continue;
             }
             if (at + 2 < text.size() && text[at] >= '0' && text[at] <= '7') {
-                s.push_back(static_cast<char>(std::strtol(std::string(text.substr(at, 3)).c_str(),
-                                                          nullptr, 8)));
+                s.push_back(static_cast<char>(
+                    std::strtol(std::string(text.substr(at, 3)).c_str(), nullptr, 8)));
                 at += 3;
             } else if (at < text.size()) {
                 s.push_back(text[at++]);
@@ -62,8 +62,10 @@ struct Reader {
         } else if (word == "rlineto") {
             int dy = pop();
             int dx = pop();
-            if (dy == 0) page.rules.push_back(Rule{true, x, y - 12, dx});
-            else page.rules.push_back(Rule{false, x, y - 12, -dy});
+            if (dy == 0)
+                page.rules.push_back(Rule{true, x, y - 12, dx});
+            else
+                page.rules.push_back(Rule{false, x, y - 12, -dy});
         } else if (word == "g") {
             pop();
             ++page.marks;

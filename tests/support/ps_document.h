@@ -38,8 +38,8 @@ struct Page {
 };
 
 struct Document {
-    std::vector<Page> pages; // every "f" ends one
-    std::string trailerPages; // the number after "%%Pages: " in the trailer
+    std::vector<Page> pages;           // every "f" ends one
+    std::string trailerPages;          // the number after "%%Pages: " in the trailer
     std::vector<std::string> problems; // tokens not understood
 };
 
