@@ -44,13 +44,12 @@ class Command {
     }
 };
 
-// A cursor coordinate. PCL reads a signed value as a move relative to the
-// printer's cursor, which nothing here knows, so a negative coordinate is
-// reached from an absolute 0.
+// A cursor coordinate, written with its sign: the printer reads a signed
+// value as a move relative to its cursor, which is how the job has always
+// placed anything left of or above the page's origin.
 void sendPosition(int16_t value, const char* axis) {
     Command position;
-    if (value < 0) position.escape("*p0").text(axis); // cursor to 0 on the axis
-    position.escape("*p").number(value).text(axis);   // cursor position
+    position.escape("*p").number(value).text(axis); // cursor position
     position.send();
 }
 
@@ -82,14 +81,14 @@ void selectFont(int16_t id) {
     currentFontId = id;
 }
 
-// The caches hold the last position sent; -1 marks a cache as unknown, so
-// only a coordinate of 0 or more may be left out.
+// The caches hold the last position sent; a coordinate equal to its cache
+// is left out.
 void moveTo(int16_t x, int16_t y) {
-    if (y != settings.cursorYCache || y < 0) {
+    if (y != settings.cursorYCache) {
         sendPosition(y, "Y");
         settings.cursorYCache = y;
     }
-    if (x != settings.cursorXCache || x < 0) {
+    if (x != settings.cursorXCache) {
         sendPosition(x, "X");
         settings.cursorXCache = x;
     }

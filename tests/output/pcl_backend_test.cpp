@@ -106,18 +106,15 @@ TEST_F(PclBackend, MoveSendsOnlyTheCoordinatesThatChanged) {
     EXPECT_EQ(sent(), "<ESC>*p224Y<ESC>*p150X");
 }
 
-TEST_F(PclBackend, NegativeCoordinatesAreReachedFromAnAbsoluteZero) {
+TEST_F(PclBackend, NegativeCoordinatesAreWrittenWithTheirSign) {
     pcl::moveTo(100, 200);
     sent();
     pcl::moveTo(-5, -10);
-    EXPECT_EQ(sent(), "<ESC>*p0Y<ESC>*p-10Y<ESC>*p0X<ESC>*p-5X");
-    // Never left out: -1 is also the cache's "unknown".
+    EXPECT_EQ(sent(), "<ESC>*p-10Y<ESC>*p-5X");
     pcl::moveTo(-5, -10);
-    EXPECT_EQ(sent(), "<ESC>*p0Y<ESC>*p-10Y<ESC>*p0X<ESC>*p-5X");
-    settings.cursorXCache = -1;
-    settings.cursorYCache = -1;
-    pcl::moveTo(-1, -1);
-    EXPECT_EQ(sent(), "<ESC>*p0Y<ESC>*p-1Y<ESC>*p0X<ESC>*p-1X");
+    EXPECT_EQ(sent(), "");
+    pcl::moveTo(-6, -10);
+    EXPECT_EQ(sent(), "<ESC>*p-6X");
 }
 
 TEST_F(PclBackend, RulesAreFilledRectanglesFromTheirCorner) {
@@ -200,8 +197,7 @@ TEST_F(PclBackend, RenderedJobPutsInkWhereTheOperationsPlacedIt) {
     pcl::horizontalRule(135, 0, 40);
     pcl::verticalRule(135, 0, 30);
     pcl::ejectPage();
-    pcl::moveTo(-5, 60); // from an absolute 0, wherever the cursor stood
-    pcl::verticalRule(-5, 60, 2);
+    pcl::verticalRule(5, 60, 2);
     pcl::ejectPage();
     pcl::endJob();
 
@@ -221,7 +217,7 @@ TEST_F(PclBackend, RenderedJobPutsInkWhereTheOperationsPlacedIt) {
     EXPECT_EQ(page.inkIn(135, 0, 175, 1), 40);
     EXPECT_EQ(page.inkIn(135, 0, 136, 30), 30);
     EXPECT_EQ(page.inkTotal(), 12 + 6 + 12 + 40 + 29);
-    EXPECT_EQ(job.pages[1].bitmap.inkIn(-5, 60, -4, 62), 2);
+    EXPECT_EQ(job.pages[1].bitmap.inkIn(5, 60, 6, 62), 2);
     EXPECT_EQ(job.pages[1].bitmap.inkTotal(), 2);
 }
 

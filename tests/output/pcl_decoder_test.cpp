@@ -188,6 +188,11 @@ TEST(PclDecoder, CountsInkOutsideTheCanvas) {
     EXPECT_EQ(decoded.pages[0].endedBy, PageEnd::EndOfJob);
     EXPECT_EQ(decoded.pages[0].bitmap.inkTotal(), 200);
     EXPECT_EQ(decoded.pages[0].bitmap.inkOutside(), 400);
+
+    // A rectangle far larger than the canvas is counted, not drawn dot by dot.
+    decoded = decodePcl(esc("*p0x0Y") + esc("*c30000a30000b0P"));
+    EXPECT_EQ(decoded.pages[0].bitmap.inkTotal(), 4500L * 4500);
+    EXPECT_EQ(decoded.pages[0].bitmap.inkOutside(), 30000L * 30000 - 4500L * 4500);
 }
 
 TEST(PclDecoder, SkipsRenderingWhenAskedForStructureOnly) {

@@ -157,4 +157,25 @@ TEST_F(SoftFonts, DownloadFontsChoosesTheSetByOrientation) {
     }
 }
 
+// The stored sets: every percentage from 0 to 100 shown once, the last one
+// before the end of the stream.
+TEST_F(SoftFonts, StoredSetsShowEveryPercentageFromZeroToHundred) {
+    settings.verbosity = 4;
+    for (char orientation : {'p', 'l'}) {
+        SCOPED_TRACE(std::string("orientation ") + orientation);
+        sink.clear();
+        timed.writes.clear();
+        settings.orientation = orientation;
+        downloadFonts();
+        const FontSet& set = orientation == 'l' ? landscapeFontSet : portraitFontSet;
+        ASSERT_EQ(sink.size(), set.length);
+        ASSERT_EQ(timed.writes.size(), 101u + 2);
+        const std::size_t step = set.length / 100;
+        EXPECT_EQ(timed.writes[101].text, "100%\b\b\b");
+        EXPECT_EQ(timed.writes[101].bytesSent, 2 + 100 * step);
+        EXPECT_LT(timed.writes[101].bytesSent, set.length);
+        EXPECT_EQ(timed.writes[102].bytesSent, set.length);
+    }
+}
+
 } // namespace

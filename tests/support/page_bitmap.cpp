@@ -16,6 +16,19 @@ void PageBitmap::set(int x, int y) {
     bits_[index] |= mask;
 }
 
+void PageBitmap::fill(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    // Only the part on the canvas is drawn dot by dot, so a huge rectangle
+    // costs no more than the canvas.
+    long x0 = std::max<long>(x, kLeft), x1 = std::min<long>(long{x} + width, kRight);
+    long y0 = std::max<long>(y, kTop), y1 = std::min<long>(long{y} + height, kBottom);
+    long inside = 0;
+    for (long row = y0; row < y1; ++row)
+        for (long col = x0; col < x1; ++col, ++inside)
+            set(static_cast<int>(col), static_cast<int>(row));
+    outside_ += long{width} * height - inside;
+}
+
 bool PageBitmap::dot(int x, int y) const {
     if (bits_.empty() || x < kLeft || x >= kRight || y < kTop || y >= kBottom) return false;
     std::size_t index = static_cast<std::size_t>(y - kTop) * kRowBytes + (x - kLeft) / 8;

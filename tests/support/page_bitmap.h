@@ -22,6 +22,8 @@ class PageBitmap {
     static constexpr int kBottom = 4500; // exclusive
 
     void set(int x, int y);
+    // Blackens [x, x + width) × [y, y + height).
+    void fill(int x, int y, int width, int height);
     bool dot(int x, int y) const;
     // Black dots in [x0, x1) × [y0, y1).
     long inkIn(int x0, int y0, int x1, int y1) const;

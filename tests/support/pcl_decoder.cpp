@@ -179,7 +179,7 @@ std::optional<Parameter> Decoder::nextParameter(char family, char group) {
     }
     bool negative = p.relative && in_[pos_ - 1] == '-';
     while (pos_ < in_.size() && isDigit(in_[pos_])) {
-        if (p.value < 1000000000L) p.value = p.value * 10 + (in_[pos_] - '0');
+        p.value = std::min(p.value * 10 + (in_[pos_] - '0'), 1000000000L);
         ++pos_;
     }
     if (pos_ < in_.size() && in_[pos_] == '.') {
@@ -245,10 +245,8 @@ void Decoder::rectangleCommand(const Parameter& p) {
     int x = static_cast<int>(x4_ >> 2);
     int y = static_cast<int>(y_);
     page_.rules.push_back({x, y, static_cast<int>(rectWidth_), static_cast<int>(rectHeight_)});
-    if (!options_.render) return;
-    for (long row = 0; row < rectHeight_; ++row)
-        for (long col = 0; col < rectWidth_; ++col)
-            page_.bitmap.set(static_cast<int>(x + col), static_cast<int>(y + row));
+    if (options_.render)
+        page_.bitmap.fill(x, y, static_cast<int>(rectWidth_), static_cast<int>(rectHeight_));
 }
 
 void Decoder::fontCommand(const Parameter& p) {

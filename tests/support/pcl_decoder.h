@@ -3,7 +3,10 @@
 // font selection, cursor positioning, rectangles, form feeds, resets and
 // orientation, and renders every page into a 1-bit bitmap at 300 dpi with
 // the downloaded glyphs. Everything it does not understand is listed in
-// `problems`, so a test can assert that a job holds nothing unexpected.
+// `problems`, so a test can assert that a job holds nothing unexpected. That
+// includes ink placed before both coordinates were set since the last reset
+// or page end, and signed (relative) moves from such an unknown position:
+// where the printer's cursor stands then is not the program's to assume.
 //
 // Pages are rendered in the logical page's coordinates, the x and y that the
 // program passes to moveTo, in portrait and in landscape alike; glyphs of a
