@@ -1,10 +1,221 @@
 #include "layout/sheet_sequencing.h"
 
+#include "layout/column_composer.h"
+#include "output/backend.h"
+#include "output/output_channel.h"
+#include "platform/keyboard.h"
+#include "run/file_list.h"
 #include "run/messages.h"
 #include "run/program_exit.h"
+#include "run/settings.h"
+#include "text/line_reader.h"
 
-// Placeholder until page composition is built.
+namespace {
+
+constexpr int32_t kFileGap = 5; // empty line positions before a following file
+
+// Where the loop stands. Pass 1 is the odd-side (or only) pass, pass 0 the
+// even-side pass.
+struct SheetLoop {
+    int pass = 1;
+    int32_t pageNumber = 1;   // restarts at 1 in each pass
+    int16_t columnNumber = 1; // 1 to columnsPerPage
+    int32_t linePosition = 0; // last position used in the column, 0 = none
+    // The prescan counts a file from the top of a column, so only such a
+    // file can be finished by its counts.
+    bool fileBeganAtTop = true;
+};
+
+bool isEven(int32_t number) {
+    return number % 2 == 0;
+}
+
+void setSideLayout(SheetLoop& loop) {
+    settings.pageOriginX = settings.oddOffset;
+    if (settings.evenSidesOnly != 0 || loop.pass == 0) {
+        loop.pass = 0;
+        if (settings.orientation != 'l') {
+            settings.pageOriginX = settings.evenOffset;
+        } else {
+            settings.topOffset = settings.evenOffset;
+        }
+    }
+    if (settings.evenLayoutAlways != 0) settings.pageOriginX = settings.evenOffset;
+}
+
+bool isSuppressed(const SheetLoop& loop) {
+    bool twoSided = settings.twoSided != 0;
+    return (twoSided && loop.pass == 1 && isEven(loop.pageNumber)) ||
+           (twoSided && loop.pass == 0 && !isEven(loop.pageNumber)) ||
+           loop.pageNumber < settings.firstPage || loop.pageNumber > settings.lastPage;
+}
+
+// Makes the entry the input, or ends the run.
+void openFileOrFail(FileEntry* entry) {
+    settings.currentFile = entry;
+    if (entry->unopenable || !openInputStream(entry->name)) {
+        notice("reopen %s failed", entry->name.c_str());
+        endProgram(1);
+    }
+}
+
+enum class Placement { Stay, HalfColumn, NextColumn, NextPage, NextSheet };
+
+// Mode "x": by the file's size as the prescan measured it.
+Placement placementBySize(const FileEntry& file, int32_t p) {
+    int32_t L = settings.linesPerColumn;
+    int64_t need = int64_t{file.fullColumns} + (file.leftoverLines != 0 ? 1 : 0);
+    if (need == 0) need = 1;
+    if (need == 1 && file.leftoverLines <= L - p && settings.prescan != 0) return Placement::Stay;
+    if (need == 1 && file.leftoverLines <= L) return Placement::NextColumn;
+    if (need <= settings.columnsPerPage) return Placement::NextPage;
+    return Placement::NextSheet;
+}
+
+Placement placementOf(const FileEntry& file, int32_t p) {
+    switch (settings.newFileMode) {
+    case 'c':
+        return Placement::NextColumn;
+    case 'h':
+        return Placement::HalfColumn;
+    case 'l':
+        return Placement::Stay;
+    case 'p':
+        return Placement::NextPage;
+    case 's':
+        return Placement::NextSheet;
+    default:
+        return placementBySize(file, p);
+    }
+}
+
+// Moves the loop to where the new file starts; linePosition already holds
+// the gap.
+void placeNewFile(SheetLoop& loop, const FileEntry& file) {
+    int32_t L = settings.linesPerColumn;
+    switch (placementOf(file, loop.linePosition)) {
+    case Placement::Stay:
+        return;
+    case Placement::HalfColumn:
+        loop.linePosition = loop.linePosition > L / 2 ? L : L / 2;
+        return;
+    case Placement::NextColumn:
+        loop.linePosition = L;
+        return;
+    case Placement::NextSheet:
+        // A new sheet starts on an odd page. The skipped even page is only
+        // emitted, empty, in the even pass, so that the back of the sheet
+        // stays blank.
+        if (!isEven(loop.pageNumber)) {
+            ++loop.pageNumber;
+            if (loop.pass == 0) ejectPage();
+        }
+        [[fallthrough]];
+    case Placement::NextPage:
+        loop.columnNumber = settings.columnsPerPage;
+        loop.linePosition = L;
+        return;
+    }
+}
+
+// Whether the current file is done: its input ended, or the prescan counts
+// say that the column just filled holds its last line.
+bool currentFileFinished(const SheetLoop& loop) {
+    if (settings.atEof != 0) return true;
+    const FileEntry& file = *settings.currentFile;
+    return loop.fileBeganAtTop && file.leftoverLines == 0 &&
+           file.fullColumns == settings.fileColumnNo &&
+           loop.linePosition == settings.linesPerColumn;
+}
+
+void changeFile(SheetLoop& loop) {
+    closeInputStream();
+    FileEntry* next = settings.currentFile->next;
+    settings.currentFile = next;
+    if (next == nullptr) {
+        settings.atEof = 1;
+        return;
+    }
+    openFileOrFail(next);
+    settings.lineCounter = 0;
+    settings.fileColumnNo = 0;
+    settings.atEof = 0;
+    loop.linePosition += kFileGap;
+    placeNewFile(loop, *next);
+    loop.fileBeganAtTop = loop.linePosition >= settings.linesPerColumn;
+    // Starting in the current column makes it the file's first column.
+    if (!loop.fileBeganAtTop) settings.fileColumnNo = 1;
+}
+
+void runColumns(SheetLoop& loop, bool suppressed) {
+    for (loop.columnNumber = 1; loop.columnNumber <= settings.columnsPerPage && settings.atEof == 0;
+         ++loop.columnNumber) {
+        int16_t x = columnX(loop.columnNumber, settings.columnWidth, settings.lineNumbering,
+                            settings.pageOriginX);
+        ++settings.fileColumnNo;
+        loop.linePosition = 0;
+        while (loop.linePosition < settings.linesPerColumn && settings.atEof == 0) {
+            loop.linePosition = composeColumn(loop.pageNumber, loop.columnNumber, x,
+                                              wrap16(loop.linePosition), suppressed);
+            // Standard input has no file list and no change of file.
+            if (settings.fileList != nullptr && currentFileFinished(loop)) changeFile(loop);
+        }
+    }
+}
+
+void runPage(SheetLoop& loop) {
+    bool suppressed = isSuppressed(loop);
+    if (loop.pageNumber > settings.lastPage) {
+        // Beyond the range nothing more is read in this pass.
+        if (settings.atEof == 0) closeInputStream();
+        settings.atEof = 1;
+    }
+    if (settings.atEof == 0 && settings.psMode != 0 && !suppressed) psPageComment();
+    runColumns(loop, suppressed);
+    // A page is ejected even when the input ended at its top.
+    if (!suppressed) {
+        ++settings.pageCount;
+        ejectPage();
+    }
+    ++loop.pageNumber;
+}
+
+// The first file again, from its start, after the operator has turned the
+// stack over.
+void prepareEvenPass() {
+    openFileOrFail(settings.fileList);
+    settings.fileColumnNo = 0;
+    settings.atEof = 0;
+    settings.lineCounter = 0;
+    report("hit any key to print even sides ... ");
+    keyboard().readKey();
+    clearLine();
+}
+
+} // namespace
+
+int16_t columnX(int16_t columnNumber, int16_t columnWidth, int16_t lineNumbering,
+                int16_t pageOriginX) {
+    int32_t slotCells = (lineNumbering > 0 ? 7 : 3) + columnWidth;
+    return wrap16(slotCells * (columnNumber - 1) * 13 + pageOriginX);
+}
+
 void printSheets() {
-    report("page composition is not built yet\n");
-    endProgram(1);
+    settings.fileColumnNo = 0;
+    settings.atEof = 0;
+    settings.lineCounter = 0;
+    SheetLoop loop;
+    while (loop.pass >= 0) {
+        setSideLayout(loop);
+        loop.pageNumber = 1;
+        loop.fileBeganAtTop = true;
+        while (settings.atEof == 0)
+            runPage(loop);
+        int32_t lastPageNumber = loop.pageNumber - 1;
+        if (settings.twoSided == 0 || settings.oddSidesOnly != 0) break;
+        if (loop.pass == 1 && lastPageNumber > 1 && settings.fileList != nullptr) {
+            prepareEvenPass();
+        }
+        --loop.pass;
+    }
 }

@@ -1,0 +1,242 @@
+#include "layout/column_composer.h"
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+
+#include "layout/line_renderer.h"
+#include "output/backend.h"
+#include "output/output_channel.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "run/file_list.h"
+#include "run/messages.h"
+#include "run/program_exit.h"
+#include "run/settings.h"
+#include "text/dump_lines.h"
+#include "text/line_reader.h"
+#include "text/text_line.h"
+
+namespace {
+
+constexpr int16_t kCellDots = 13;   // a fixed-pitch cell [dots]
+constexpr int16_t kTextIndent = 13; // text starts one cell inside the frame [dots]
+constexpr int16_t kNumberGap = 2;   // left line numbers end this far before the column [dots]
+constexpr int16_t kRightNumberGap =
+    32; // right line numbers: from the text width on, 6 past the frame [dots]
+constexpr int16_t kLabelGap = 26;      // between a header or footer text and the next [dots]
+constexpr int16_t kHeaderDrop = 4;     // header text below the segment's top [dots]
+constexpr int16_t kFooterDrop = 12;    // footer text below its line position [dots]
+constexpr int16_t kFrameLeftGap = 7;   // the column separator of frame style 1 [dots]
+constexpr int kAbortPromptLength = 16; // "*** abort ? [n] "
+
+// What one call works with: its arguments and the decisions taken from them.
+struct ColumnJob {
+    int16_t columnNumber;
+    int16_t x;     // the column's left edge [dots]
+    int16_t start; // the line position after which this call begins
+    bool evenLayout;
+};
+
+// y of line position p [dots].
+int16_t linePositionY(int32_t position) {
+    return wrap16((position + 1) * settings.linePitch + settings.topOffset);
+}
+
+int16_t frameWidth() {
+    return wrap16(settings.columnWidth * kCellDots + 2 * kCellDots);
+}
+
+// Even sides of two-sided printing, and every side with evenLayoutAlways,
+// mirror the decorations.
+bool isEvenLayout(int32_t pageNumber) {
+    return (settings.twoSided != 0 && pageNumber % 2 == 0) || settings.evenLayoutAlways != 0;
+}
+
+// The number a line carries, or 0 for none: every n-th line of the file, or
+// with a negative interval a ruler of positions in the page's outer column.
+int64_t lineNumberOf(const ColumnJob& job, int32_t position) {
+    int32_t n = settings.lineNumbering;
+    int64_t number = 0;
+    if (n > 0) {
+        if (settings.lineCounter % n == 0) number = settings.lineCounter;
+    } else if (n < 0) {
+        int16_t outerColumn = job.evenLayout ? settings.columnsPerPage : 1;
+        if (job.columnNumber == outerColumn && position % -n == 0) number = position;
+    }
+    // A dump line is numbered by its first byte, counted from 1.
+    if (number != 0 && settings.dumpMode != 0) {
+        number = int64_t{bytesPerDumpLine()} * (settings.lineCounter - 1) + 1;
+    }
+    return number;
+}
+
+void drawLineNumber(const ColumnJob& job, int64_t number, int16_t y) {
+    std::string digits = std::to_string(number);
+    int32_t x = job.evenLayout
+                    ? job.x + settings.columnWidth * kCellDots + kRightNumberGap
+                    : job.x - kCellDots * static_cast<int32_t>(digits.size()) - kNumberGap;
+    drawLine(wrap16(x), y, 0, digits.c_str(), nullptr, nullptr);
+}
+
+// The user may stop the run between any two lines; the key that asks is
+// swallowed so that it does not answer the prompt.
+void pollForAbort() {
+    if (settings.verbosity == 0 || !keyboard().keyWaiting()) return;
+    keyboard().readKey();
+    report("*** abort ? [n] ");
+    if (lowerCase(keyboard().readKey()) == 'y') {
+        clearLine();
+        endProgram(0);
+    }
+    eraseChars(kAbortPromptLength);
+}
+
+void writeProgressStart(int32_t pageNumber, int16_t columnNumber) {
+    if (settings.verbosity > 1) report("page %d", static_cast<int>(pageNumber));
+    if (settings.verbosity > 2) report(", column %d", columnNumber);
+    if (settings.verbosity > 3) report(", line ");
+}
+
+// Reads and places lines from position start + 1 on; returns the last
+// position used.
+int32_t placeLines(const ColumnJob& job, bool suppressed) {
+    char text[kTextLineStorage];
+    char overstrikeChars[kOverstrikeCharsStorage];
+    int16_t overstrikeCells[kOverstrikeLimit];
+    int32_t p = job.start + 1;
+    while (p <= settings.linesPerColumn && settings.atEof == 0) {
+        int16_t r = readLine(text, overstrikeChars, overstrikeCells);
+        // An empty line delivered with the end of the input is no line.
+        bool noLine = text[0] == '\0' && r < 0;
+        if (!noLine) {
+            ++settings.lineCounter;
+            if (!suppressed) {
+                int16_t y = linePositionY(p);
+                drawLine(wrap16(job.x + kTextIndent), y, settings.proportional, text,
+                         overstrikeChars, overstrikeCells);
+                if (int64_t number = lineNumberOf(job, p); number != 0) {
+                    drawLineNumber(job, number, y);
+                }
+            }
+        }
+        pollForAbort();
+        if (!suppressed && settings.verbosity > 3) report("%3d\b\b\b", static_cast<int>(p));
+        if (r == kFormFeedEnd) {
+            int32_t half = settings.linesPerColumn / 2;
+            p = p <= half ? half : settings.linesPerColumn;
+        }
+        if (r < 0) {
+            settings.atEof = 1;
+            if (noLine) --p;
+        }
+        ++p;
+    }
+    return p - 1;
+}
+
+void drawFrame(const ColumnJob& job, int32_t last) {
+    int16_t top = linePositionY(job.start - 1); // Y0
+    int16_t bottom = linePositionY(last);       // Y1
+    int16_t w = frameWidth();
+    if (settings.frameStyle <= 0) return;
+    if (settings.frameStyle == 1) {
+        // A separator over the column's full height, however many lines it holds.
+        if (job.columnNumber > 1) {
+            verticalRule(wrap16(job.x - kFrameLeftGap), top,
+                         wrap16((settings.linesPerColumn - job.start + 1) * settings.linePitch));
+        }
+        return;
+    }
+    horizontalRule(job.x, top, w);
+    horizontalRule(job.x, bottom, w);
+    if (settings.frameStyle >= 3) {
+        int16_t h = wrap16((last - job.start + 1) * settings.linePitch);
+        verticalRule(job.x, top, h);
+        verticalRule(wrap16(job.x + w), top, h);
+    }
+}
+
+// Bytes the fonts cannot show in a header become "?".
+std::string headerName() {
+    if (settings.currentFile == nullptr) return "(standard input)";
+    std::string name = settings.currentFile->name;
+    for (char& c : name) {
+        auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code > 126) c = '?';
+    }
+    return name;
+}
+
+// Struck twice, one dot apart, so that it looks bold.
+void drawBold(int16_t x, int16_t y, const std::string& text) {
+    drawLine(x, y, 1, text.c_str(), nullptr, nullptr);
+    drawLine(wrap16(x + 1), wrap16(y + 1), 1, text.c_str(), nullptr, nullptr);
+}
+
+void drawHeader(const ColumnJob& job) {
+    int16_t y = wrap16(linePositionY(job.start - 1) + kHeaderDrop);
+    int16_t w = frameWidth();
+    std::string name = headerName();
+    int16_t nw = textWidth(name.c_str());
+    drawBold(job.evenLayout ? job.x : wrap16(job.x + w - nw), y, name);
+    if (settings.headerLevel <= 3) return;
+    const FileEntry* file = settings.currentFile;
+    std::string date = dateLabel(file != nullptr ? file->name.c_str() : nullptr);
+    int16_t dw = textWidth(date.c_str());
+    int32_t x = job.evenLayout ? job.x + nw + kLabelGap : job.x + w - dw - nw - kLabelGap;
+    drawLine(wrap16(x), y, 1, date.c_str(), nullptr, nullptr);
+}
+
+// The file's columns as the prescan counted them, a partial last one included.
+std::string columnCountText() {
+    int64_t count = 0;
+    if (const FileEntry* file = settings.currentFile) {
+        count = int64_t{file->fullColumns} + (file->leftoverLines != 0 ? 1 : 0);
+    }
+    if (count > 1) return "(" + std::to_string(count) + " columns)";
+    return "(1 column)";
+}
+
+void drawFooter(const ColumnJob& job, int32_t last) {
+    int16_t y = wrap16(linePositionY(last + 1) + kFooterDrop);
+    int16_t w = frameWidth();
+    std::string number = std::to_string(settings.fileColumnNo);
+    int16_t cw = textWidth(number.c_str());
+    drawBold(job.evenLayout ? job.x : wrap16(job.x + w - cw), y, number);
+    if (settings.headerLevel <= 3 || settings.prescan == 0) return;
+    std::string count = columnCountText();
+    int16_t kw = textWidth(count.c_str());
+    int32_t x = job.evenLayout ? job.x + cw + kLabelGap : job.x + w - kw - cw - kLabelGap;
+    drawLine(wrap16(x), y, 1, count.c_str(), nullptr, nullptr);
+}
+
+} // namespace
+
+int16_t composeColumn(int32_t pageNumber, int16_t columnNumber, int16_t columnX, int16_t start,
+                      bool suppressed) {
+    ColumnJob job{columnNumber, columnX, start, isEvenLayout(pageNumber)};
+    if (!suppressed) writeProgressStart(pageNumber, columnNumber);
+    int32_t last = placeLines(job, suppressed);
+    if (!suppressed && settings.verbosity > 1) clearLine();
+    // A later column of a file that found nothing but the end stays blank.
+    if (suppressed || (last == 0 && settings.fileColumnNo > 1)) return wrap16(last);
+    drawFrame(job, last);
+    int16_t level = settings.headerLevel;
+    if (level == 1 || level >= 3) drawHeader(job);
+    if (level >= 2) drawFooter(job, last);
+    return wrap16(last);
+}
+
+std::string dateLabel(const char* name) {
+    std::time_t when = 0;
+    bool modified = name != nullptr && fileModificationTime(name, when);
+    char time24[25];
+    formatTime24(modified ? when : settings.startTime, time24);
+    std::string label = modified ? "(last modified:  " : "(printed:  ";
+    label += time24;
+    label += ')';
+    // The seconds (their colon and two digits) stand 9 to 7 places before the end.
+    label.erase(label.size() - 9, 3);
+    return label;
+}

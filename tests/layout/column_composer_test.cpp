@@ -1,0 +1,477 @@
+// composeColumn and dateLabel: where lines, numbers, frames, headers and
+// footers land, recorded on the PostScript path; progress and the abort
+// prompt on the fake console and keyboard.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "layout/column_composer.h"
+#include "layout/line_renderer.h"
+#include "run/file_list.h"
+#include "run/settings.h"
+#include "support/layout_fixture.h"
+#include "support/recording_backend.h"
+#include "support/scoped_env.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class ComposerTest : public LayoutTest {
+  protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        settings.atEof = 0;
+        settings.fileColumnNo = 1;
+    }
+    // One file, opened, as the current input.
+    void input(const std::string& content, const std::string& name = "in.txt") {
+        addFile(name, content);
+        openFirstFile();
+    }
+    int16_t compose(int16_t column = 1, int16_t x = 135, int16_t start = 0, int32_t page = 1,
+                    bool suppressed = false) {
+        return composeColumn(page, column, x, start, suppressed);
+    }
+    // Where the texts of the footer with this column number start.
+    int footerX(const std::string& number) { return 135 + 1066 - textWidth(number.c_str()); }
+};
+
+TEST_F(ComposerTest, FullColumnPlacesItsLinesAndClosesTheBox) {
+    input(numberedLines(140));
+    EXPECT_EQ(compose(), 132);
+    EXPECT_EQ(settings.lineCounter, 132);
+    EXPECT_EQ(settings.atEof, 0);
+    DrawnText first = find("L1");
+    EXPECT_EQ(first.x, 148);
+    EXPECT_EQ(first.y, 48);
+    DrawnText last = find("L132");
+    EXPECT_EQ(last.x, 148);
+    EXPECT_EQ(last.y, 3192);
+    EXPECT_FALSE(wasDrawn("L133"));
+    EXPECT_EQ(rules(), (Calls{"horizontalRule 135 0 1066", "horizontalRule 135 3192 1066",
+                              "verticalRule 135 0 3192", "verticalRule 1201 0 3192"}));
+}
+
+TEST_F(ComposerTest, ShortFileEndsTheBoxUnderItsLastLine) {
+    input(numberedLines(10));
+    EXPECT_EQ(compose(), 10);
+    EXPECT_EQ(settings.atEof, 1);
+    EXPECT_EQ(settings.lineCounter, 10);
+    EXPECT_EQ(find("L10").y, 264);
+    EXPECT_EQ(rules(), (Calls{"horizontalRule 135 0 1066", "horizontalRule 135 264 1066",
+                              "verticalRule 135 0 264", "verticalRule 1201 0 264"}));
+    // The footer is struck twice, one dot apart, under the last line.
+    DrawnText footer = find("1");
+    EXPECT_EQ(footer.x, footerX("1"));
+    EXPECT_EQ(footer.y, 300);
+    EXPECT_EQ(footer.proportional, 1);
+    EXPECT_EQ(countCalls("moveTo " + std::to_string(footerX("1") + 1) + " 301"), 1);
+}
+
+TEST_F(ComposerTest, FormFeedJumpsToHalfColumnOrEndsTheColumn) {
+    struct Case {
+        int formFeedLine;
+        int16_t returned;
+        int nextLineY; // y of the line after the form feed, 0 = not in this column
+    };
+    for (Case c : {Case{10, 132, (67 + 1) * 24}, Case{66, 132, (67 + 1) * 24}, Case{67, 132, 0},
+                   Case{70, 132, 0}}) {
+        SCOPED_TRACE(c.formFeedLine);
+        resetAllState();
+        SetUp();
+        std::string text = numberedLines(c.formFeedLine - 1) + "FF\f" + numberedLines(200, "M");
+        input(text);
+        EXPECT_EQ(compose(), c.returned);
+        EXPECT_EQ(find("FF").y, (c.formFeedLine + 1) * 24);
+        if (c.nextLineY != 0) {
+            EXPECT_EQ(find("M1").y, c.nextLineY);
+        } else {
+            EXPECT_FALSE(wasDrawn("M1"));
+        }
+    }
+}
+
+TEST_F(ComposerTest, EmptyLineAtTheEndOfTheInputIsNeitherCountedNorDrawn) {
+    input("a\nb\n");
+    EXPECT_EQ(compose(), 2);
+    EXPECT_EQ(settings.lineCounter, 2);
+    EXPECT_EQ(settings.atEof, 1);
+    EXPECT_EQ(drawnTexts().size(), 2u + 2u + 2u); // two lines, the name twice, the footer twice
+}
+
+TEST_F(ComposerTest, EmptyInputAtTheTopOfTheFirstColumnStillGetsItsDecorations) {
+    input("");
+    EXPECT_EQ(compose(), 0);
+    EXPECT_EQ(settings.atEof, 1);
+    EXPECT_EQ(settings.lineCounter, 0);
+    EXPECT_EQ(rules(), (Calls{"horizontalRule 135 0 1066", "horizontalRule 135 24 1066",
+                              "verticalRule 135 0 24", "verticalRule 1201 0 24"}));
+    EXPECT_EQ(find(settings.currentFile->name).y, 4);
+    EXPECT_EQ(find("1").y, 60);
+}
+
+TEST_F(ComposerTest, EmptyInputAtTheTopOfALaterColumnGetsNothing) {
+    input("");
+    settings.fileColumnNo = 2;
+    EXPECT_EQ(compose(2, 1214), 0);
+    EXPECT_EQ(settings.atEof, 1);
+    EXPECT_EQ(recordedCalls, Calls{});
+}
+
+TEST_F(ComposerTest, PositiveIntervalNumbersLinesByTheirCountInTheFile) {
+    settings.lineNumbering = 5;
+    input(numberedLines(12));
+    compose();
+    // Right-aligned to end 2 dots left of the column edge, in fixed spacing.
+    EXPECT_EQ(find("5").x, 120);
+    EXPECT_EQ(find("5").y, find("L5").y);
+    EXPECT_EQ(find("5").proportional, 0);
+    EXPECT_EQ(find("10").x, 107);
+    EXPECT_FALSE(wasDrawn("4"));
+    EXPECT_FALSE(wasDrawn("12"));
+}
+
+TEST_F(ComposerTest, NumbersGoRightOfTheColumnInTheEvenLayout) {
+    settings.lineNumbering = 5;
+    settings.evenLayoutAlways = 1;
+    input(numberedLines(10));
+    compose();
+    EXPECT_EQ(find("5").x, 1207);
+    EXPECT_EQ(find("10").x, 1207);
+}
+
+TEST_F(ComposerTest, NumbersContinueWithTheFilesLineCounter) {
+    // A later column of a long file: numbers count lines of the file, not
+    // positions.
+    settings.lineNumbering = 100;
+    input(numberedLines(300));
+    compose();
+    settings.fileColumnNo = 2;
+    compose(2, 1214);
+    EXPECT_EQ(find("100").y, find("L100").y);
+    EXPECT_EQ(find("200").y, find("L200").y);
+    EXPECT_EQ(find("200").x, 1214 - 3 * 13 - 2);
+}
+
+TEST_F(ComposerTest, NegativeIntervalIsARulerInTheOuterColumnOnly) {
+    settings.lineNumbering = -10;
+    input(numberedLines(300));
+    settings.lineCounter = 3; // the ruler counts positions, not lines
+    compose(1, 135);
+    for (int position = 10; position <= 130; position += 10) {
+        SCOPED_TRACE(position);
+        DrawnText number = find(std::to_string(position));
+        EXPECT_EQ(number.y, (position + 1) * 24);
+        EXPECT_EQ(number.x, 135 - 13 * static_cast<int>(std::to_string(position).size()) - 2);
+    }
+    EXPECT_FALSE(wasDrawn("140"));
+    startRecording();
+    compose(2, 1214);
+    EXPECT_FALSE(wasDrawn("10"));
+}
+
+TEST_F(ComposerTest, RulerMovesToTheLastColumnOnAnEvenSide) {
+    settings.lineNumbering = -10;
+    settings.twoSided = 1;
+    input(numberedLines(300));
+    compose(1, 50, 0, 2);
+    EXPECT_FALSE(wasDrawn("10"));
+    startRecording();
+    compose(2, 1129, 0, 2);
+    EXPECT_EQ(find("10").x, 1129 + 1040 + 32);
+}
+
+TEST_F(ComposerTest, DumpLinesAreNumberedByTheirFirstByte) {
+    settings.dumpMode = 'x';
+    settings.inputOpenMode = "rb";
+    settings.lineNumbering = 2;
+    input(std::string(19 * 5, 'A'));
+    compose();
+    Calls numbers;
+    for (const DrawnText& drawn : drawnTexts())
+        if (drawn.x < 135) numbers.push_back(drawn.text);
+    EXPECT_EQ(numbers, (Calls{"20", "58"}));
+}
+
+TEST_F(ComposerTest, NumbersOfLongFilesDoNotWrapAt16Bits) {
+    settings.lineNumbering = 1;
+    input("x\n");
+    settings.lineCounter = 40000;
+    compose();
+    EXPECT_TRUE(wasDrawn("40001"));
+}
+
+TEST_F(ComposerTest, HeaderLevelsChooseNameDateAndFooter) {
+    ScopedEnvironment tz("TZ", "UTC");
+    struct Case {
+        int16_t level;
+        bool name, date, footer, count;
+    };
+    for (Case c : {Case{0, false, false, false, false}, Case{-3, false, false, false, false},
+                   Case{1, true, false, false, false}, Case{2, false, false, true, false},
+                   Case{3, true, false, true, false}, Case{4, true, true, true, true}}) {
+        SCOPED_TRACE(c.level);
+        resetAllState();
+        SetUp();
+        settings.headerLevel = c.level;
+        settings.prescan = 1;
+        input("a\n");
+        settings.currentFile->fullColumns = 2;
+        settings.currentFile->leftoverLines = 5;
+        compose();
+        const std::string& name = settings.currentFile->name;
+        EXPECT_EQ(countCalls("psTextRun 1 " + name), c.name ? 2 : 0);
+        EXPECT_EQ(wasDrawn(dateLabel(name.c_str())), c.date);
+        EXPECT_EQ(countCalls("psTextRun 1 1"), c.footer ? 2 : 0);
+        EXPECT_EQ(wasDrawn("(3 columns)"), c.count);
+    }
+}
+
+TEST_F(ComposerTest, HeaderTextsAlignRightAndTheDateEndsBeforeTheName) {
+    ScopedEnvironment tz("TZ", "UTC");
+    settings.headerLevel = 4;
+    input("a\n");
+    compose();
+    const std::string& name = settings.currentFile->name;
+    std::string date = dateLabel(name.c_str());
+    int nw = textWidth(name.c_str());
+    DrawnText header = find(name);
+    EXPECT_EQ(header.x, 135 + 1066 - nw);
+    EXPECT_EQ(header.y, 4);
+    EXPECT_EQ(countCalls("moveTo " + std::to_string(header.x + 1) + " 5"), 1);
+    DrawnText dated = find(date);
+    EXPECT_EQ(dated.x, 135 + 1066 - textWidth(date.c_str()) - nw - 26);
+    EXPECT_EQ(dated.y, 4);
+    EXPECT_EQ(dated.proportional, 1);
+}
+
+TEST_F(ComposerTest, EvenLayoutAlignsHeaderAndFooterTextsLeft) {
+    ScopedEnvironment tz("TZ", "UTC");
+    settings.headerLevel = 4;
+    settings.prescan = 1;
+    settings.evenLayoutAlways = 1;
+    input("a\n");
+    compose();
+    const std::string& name = settings.currentFile->name;
+    int nw = textWidth(name.c_str());
+    EXPECT_EQ(find(name).x, 135);
+    EXPECT_EQ(find(dateLabel(name.c_str())).x, 135 + nw + 26);
+    EXPECT_EQ(find("1").x, 135);
+    EXPECT_EQ(find("(1 column)").x, 135 + textWidth("1") + 26);
+}
+
+TEST_F(ComposerTest, FooterCountsTheFilesColumns) {
+    settings.headerLevel = 4;
+    settings.prescan = 1;
+    struct Case {
+        int32_t full, leftover;
+        const char* text;
+    };
+    for (Case c : {Case{2, 5, "(3 columns)"}, Case{1, 0, "(1 column)"}, Case{0, 0, "(1 column)"},
+                   Case{0, 7, "(1 column)"}, Case{40000, 1, "(40001 columns)"}}) {
+        SCOPED_TRACE(c.text);
+        resetAllState();
+        SetUp();
+        settings.headerLevel = 4;
+        settings.prescan = 1;
+        input("a\n");
+        settings.currentFile->fullColumns = c.full;
+        settings.currentFile->leftoverLines = c.leftover;
+        compose();
+        DrawnText count = find(c.text);
+        EXPECT_EQ(count.x, 135 + 1066 - textWidth(c.text) - textWidth("1") - 26);
+        EXPECT_EQ(count.y, (1 + 2) * 24 + 12);
+    }
+}
+
+TEST_F(ComposerTest, ColumnCountNeedsThePrescan) {
+    settings.headerLevel = 4;
+    input("a\n");
+    compose();
+    EXPECT_TRUE(wasDrawn("1"));
+    EXPECT_FALSE(wasDrawn("(1 column)"));
+}
+
+TEST_F(ComposerTest, NameBytesOutsidePrintableAsciiShowAsQuestionMarks) {
+    input("a\n", "caf\xc8-\x01.txt");
+    compose();
+    EXPECT_TRUE(wasDrawn(dir.file("caf?-?.txt")));
+}
+
+TEST_F(ComposerTest, StandardInputIsHeadedAndDatedAsPrinted) {
+    ScopedEnvironment tz("TZ", "UTC");
+    settings.headerLevel = 4;
+    settings.startTime = 662722215;
+    settings.inputStream = &standardInputFile;
+    settings.currentFile = nullptr;
+    settings.atEof = 1; // nothing to read; the decorations of an empty column remain
+    compose();
+    EXPECT_EQ(countCalls("psTextRun 1 (standard input)"), 2);
+    EXPECT_TRUE(wasDrawn("(printed:  Tue Jan 01 09:30 1991)"));
+}
+
+TEST_F(ComposerTest, FrameStylesDrawTheirRules) {
+    struct Case {
+        int16_t style;
+        int16_t column, x;
+        Calls rules;
+    };
+    std::vector<Case> cases = {
+        {0, 2, 1214, {}},
+        {-1, 2, 1214, {}},
+        {1, 1, 135, {}},
+        {1, 2, 1214, {"verticalRule 1207 0 3192"}},
+        {2, 2, 1214, {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066"}},
+        {3,
+         2,
+         1214,
+         {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066", "verticalRule 1214 0 264",
+          "verticalRule 2280 0 264"}},
+        {9,
+         2,
+         1214,
+         {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066", "verticalRule 1214 0 264",
+          "verticalRule 2280 0 264"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        resetAllState();
+        SetUp();
+        settings.frameStyle = c.style;
+        input(numberedLines(10));
+        compose(c.column, c.x);
+        EXPECT_EQ(rules(), c.rules);
+    }
+}
+
+TEST_F(ComposerTest, SegmentOfALaterFileStartsBelowTheGap) {
+    // A file continuing a column after line 55: the frame covers its own
+    // lines only, and the separator of style 1 the rest of the column.
+    input(numberedLines(3));
+    compose(2, 1214, 55);
+    EXPECT_EQ(find("L1").y, 57 * 24);
+    EXPECT_EQ(rules(), (Calls{"horizontalRule 1214 1320 1066", "horizontalRule 1214 1416 1066",
+                              "verticalRule 1214 1320 96", "verticalRule 2280 1320 96"}));
+    EXPECT_EQ(find(settings.currentFile->name).y, 1324);
+    startRecording();
+    resetAllState();
+    SetUp();
+    settings.frameStyle = 1;
+    input(numberedLines(3));
+    compose(2, 1214, 55);
+    EXPECT_EQ(rules(), Calls{"verticalRule 1207 1320 " + std::to_string((132 - 55 + 1) * 24)});
+}
+
+TEST_F(ComposerTest, GeometryFollowsPitchOffsetAndWidth) {
+    settings.linePitch = 30;
+    settings.topOffset = 100;
+    settings.columnWidth = 40;
+    settings.columnWidthDots = 520;
+    settings.linesPerColumn = 5;
+    input(numberedLines(9));
+    EXPECT_EQ(compose(), 5);
+    EXPECT_EQ(find("L1").y, 160);
+    EXPECT_EQ(find("L5").y, 280);
+    EXPECT_EQ(rules(), (Calls{"horizontalRule 135 100 546", "horizontalRule 135 280 546",
+                              "verticalRule 135 100 180", "verticalRule 681 100 180"}));
+    EXPECT_EQ(find("1").y, 7 * 30 + 100 + 12);
+}
+
+TEST_F(ComposerTest, SuppressedColumnReadsTheSameLinesAndSendsNothing) {
+    settings.verbosity = 4;
+    input(numberedLines(10) + "FF\f" + numberedLines(200, "M"));
+    EXPECT_EQ(compose(1, 135, 0, 1, true), 132);
+    EXPECT_EQ(recordedCalls, Calls{});
+    EXPECT_EQ(fakeConsole.errors, "");
+    EXPECT_EQ(settings.lineCounter, 11 + 66);
+    EXPECT_EQ(compose(2, 1214, 0, 1, true), 132);
+    EXPECT_EQ(compose(1, 135, 0, 2, true), 2);
+    EXPECT_EQ(settings.atEof, 1);
+    EXPECT_EQ(settings.lineCounter, 211);
+}
+
+TEST_F(ComposerTest, ProgressShowsPageColumnAndPositionByVerbosity) {
+    struct Case {
+        int16_t verbosity;
+        std::string shown;
+    };
+    std::string blank = "\r" + std::string(79, ' ') + "\r";
+    for (const Case& c :
+         {Case{1, ""}, Case{2, "page 1" + blank}, Case{3, "page 1, column 1" + blank},
+          Case{4, "page 1, column 1, line   1\b\b\b  2\b\b\b" + blank}}) {
+        SCOPED_TRACE(c.verbosity);
+        resetAllState();
+        SetUp();
+        fakeConsole.errors.clear();
+        settings.verbosity = c.verbosity;
+        input("a\nb\n");
+        compose();
+        EXPECT_EQ(fakeConsole.errors, c.shown);
+    }
+}
+
+TEST_F(ComposerTest, AbortPromptAnsweredYesEndsTheRunWithCodeZero) {
+    for (int answer : {'y', 'Y'}) {
+        SCOPED_TRACE(answer);
+        resetAllState();
+        SetUp();
+        fakeConsole.errors.clear();
+        fakeKeyboard.keys = {'q', answer};
+        fakeKeyboard.pollsBeforeKey = 2;
+        input(numberedLines(10));
+        EXPECT_EQ(EXIT_CODE_OF(compose()), 0);
+        EXPECT_EQ(settings.lineCounter, 3);
+        EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] \r" + std::string(79, ' ') + "\r");
+        // The output stops in the middle of the column: no frame was drawn.
+        EXPECT_EQ(rules(), Calls{});
+    }
+}
+
+TEST_F(ComposerTest, AbortPromptAnsweredOtherwiseIsErasedAndPrintingGoesOn) {
+    fakeKeyboard.keys = {'q', 'n'};
+    input(numberedLines(10));
+    EXPECT_EQ(compose(), 10);
+    EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] ");
+    EXPECT_EQ(fakeConsole.direct,
+              std::string(16, '\b') + std::string(16, ' ') + std::string(16, '\b'));
+    EXPECT_TRUE(wasDrawn("L10"));
+    EXPECT_EQ(fakeKeyboard.reads, 2);
+}
+
+TEST_F(ComposerTest, AbortIsPolledAfterEveryLineAlsoWhenSuppressed) {
+    input(numberedLines(10));
+    compose(1, 135, 0, 1, true);
+    EXPECT_EQ(fakeKeyboard.polls, 10);
+    fakeKeyboard.keys = {' ', 'y'};
+    resetAllState();
+    SetUp();
+    input(numberedLines(10));
+    EXPECT_EQ(EXIT_CODE_OF(compose(1, 135, 0, 1, true)), 0);
+    EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] \r" + std::string(79, ' ') + "\r");
+}
+
+TEST_F(ComposerTest, QuietRunNeverPollsTheKeyboard) {
+    settings.verbosity = 0;
+    fakeKeyboard.keys = {'y', 'y'};
+    input(numberedLines(10));
+    EXPECT_EQ(compose(), 10);
+    EXPECT_EQ(fakeKeyboard.polls, 0);
+}
+
+TEST_F(ComposerTest, DateLabelCutsTheSecondsOfTheModificationTime) {
+    ScopedEnvironment tz("TZ", "UTC");
+    std::string path = dir.write("dated.txt", "x\n");
+    // Tue Mar 05 14:07:33 1991 UTC
+    auto when = std::chrono::sys_seconds{std::chrono::seconds{668182053}};
+    std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(when));
+    EXPECT_EQ(dateLabel(path.c_str()), "(last modified:  Tue Mar 05 14:07 1991)");
+    settings.startTime = 662722215;
+    EXPECT_EQ(dateLabel(nullptr), "(printed:  Tue Jan 01 09:30 1991)");
+    EXPECT_EQ(dateLabel(dir.file("missing").c_str()), "(printed:  Tue Jan 01 09:30 1991)");
+}
+
+} // namespace

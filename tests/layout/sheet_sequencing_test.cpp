@@ -1,0 +1,481 @@
+// printSheets: passes and sides, the page range, page comments and ejects,
+// and the placement of each following file, recorded on the PostScript path.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "layout/sheet_sequencing.h"
+#include "platform/printer_port.h"
+#include "run/file_list.h"
+#include "run/program_run.h"
+#include "run/settings.h"
+#include "support/fake_printer_port.h"
+#include "support/layout_fixture.h"
+#include "support/recording_backend.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// 5 pages of 2 columns of 132 lines; page n begins with line 264 (n - 1) + 1.
+const int kFivePages = 1300;
+
+class SheetTest : public LayoutTest {
+  protected:
+    // Runs the loop over the files added so far.
+    void print() {
+        openFirstFile();
+        printSheets();
+    }
+    // The page-level calls, in order.
+    Calls pageCalls() const {
+        Calls found;
+        for (const std::string& call : recordedCalls)
+            if (call == "psPageComment" || call == "ejectPage") found.push_back(call);
+        return found;
+    }
+    static Calls printedPages(int count) {
+        Calls calls;
+        for (int i = 0; i < count; ++i) {
+            calls.push_back("psPageComment");
+            calls.push_back("ejectPage");
+        }
+        return calls;
+    }
+    // Emitted page (0-based) and x of a line's text.
+    void expectAt(const std::string& text, int page, int x, int y = 48) {
+        SCOPED_TRACE(text);
+        DrawnText drawn = find(text);
+        EXPECT_EQ(drawn.page, page);
+        EXPECT_EQ(drawn.x, x);
+        EXPECT_EQ(drawn.y, y);
+    }
+};
+
+TEST(ColumnX, SlotIsTheWidthPlusThreeOrSevenCellsIn16Bits) {
+    struct Case {
+        int16_t column, width, numbering, origin, x;
+    };
+    for (Case c :
+         {Case{1, 80, 0, 135, 135}, Case{2, 80, 0, 135, 1214}, Case{2, 80, 5, 135, 1266},
+          Case{3, 80, -5, 135, 2293}, Case{2, 40, 0, 50, 609}, Case{30, 511, 1, 0, -1322}}) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(columnX(c.column, c.width, c.numbering, c.origin), c.x);
+    }
+}
+
+TEST_F(SheetTest, ColumnsStandSideBySideFromTheOddOffset) {
+    addFile("a.txt", numberedLines(300));
+    print();
+    expectAt("L1", 0, 148);
+    expectAt("L133", 0, 1227);
+    expectAt("L265", 1, 148);
+    EXPECT_EQ(settings.pageCount, 2);
+}
+
+TEST_F(SheetTest, LineNumbersWidenTheColumnSlot) {
+    settings.lineNumbering = 5;
+    addFile("a.txt", numberedLines(200));
+    print();
+    expectAt("L133", 0, 1279);
+}
+
+TEST_F(SheetTest, OneSidedPassEmitsEveryPageWithItsComment) {
+    addFile("a.txt", numberedLines(kFivePages));
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(5));
+    EXPECT_EQ(settings.pageCount, 5);
+    for (int page = 0; page < 5; ++page)
+        expectAt("L" + std::to_string(264 * page + 1), page, 148);
+    EXPECT_EQ(settings.atEof, 1);
+    EXPECT_EQ(settings.inputStream, nullptr);
+}
+
+TEST_F(SheetTest, TwoSidedPrintsOddSidesThenAsksAndPrintsEvenSides) {
+    settings.twoSided = 1;
+    fakeKeyboard.keys = {'k'};
+    fakeKeyboard.pollsBeforeKey = 1L << 40; // the abort poll never sees it
+    addFile("a.txt", numberedLines(kFivePages));
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(5));
+    EXPECT_EQ(settings.pageCount, 5);
+    expectAt("L1", 0, 148);
+    expectAt("L529", 1, 148);
+    expectAt("L1057", 2, 148);
+    expectAt("L265", 3, 63);
+    expectAt("L793", 4, 63);
+    EXPECT_EQ(fakeKeyboard.reads, 1);
+    EXPECT_EQ(fakeConsole.errors,
+              "hit any key to print even sides ... \r" + std::string(79, ' ') + "\r");
+}
+
+TEST_F(SheetTest, TurnOverPromptIsShownAlsoWhenQuiet) {
+    settings.twoSided = 1;
+    settings.verbosity = 0;
+    fakeKeyboard.keys = {'k'};
+    addFile("a.txt", numberedLines(300));
+    print();
+    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(fakeConsole.errors,
+              "hit any key to print even sides ... \r" + std::string(79, ' ') + "\r");
+}
+
+TEST_F(SheetTest, TwoSidedTextOnOnePageHasNoEvenPass) {
+    settings.twoSided = 1;
+    addFile("a.txt", numberedLines(100));
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(1));
+    EXPECT_EQ(fakeKeyboard.reads, 0);
+    EXPECT_EQ(fakeConsole.errors, "");
+}
+
+TEST_F(SheetTest, OddSidesOnlyStopsAfterTheFirstPass) {
+    settings.twoSided = 1;
+    settings.oddSidesOnly = 1;
+    addFile("a.txt", numberedLines(kFivePages));
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(3));
+    expectAt("L529", 1, 148);
+    EXPECT_FALSE(wasDrawn("L265"));
+    EXPECT_EQ(fakeKeyboard.reads, 0);
+}
+
+TEST_F(SheetTest, EvenSidesOnlyPrintsEvenPagesWithTheEvenOffset) {
+    settings.twoSided = 1;
+    settings.evenSidesOnly = 1;
+    addFile("a.txt", numberedLines(kFivePages));
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(2));
+    expectAt("L265", 0, 63);
+    expectAt("L793", 1, 63);
+    EXPECT_FALSE(wasDrawn("L1"));
+    EXPECT_EQ(fakeKeyboard.reads, 0);
+}
+
+TEST_F(SheetTest, EvenSidesOnlyWithoutTwoSidedPrintsEveryPageAsEven) {
+    settings.evenSidesOnly = 1;
+    addFile("a.txt", numberedLines(300));
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(2));
+    expectAt("L1", 0, 63);
+    expectAt("L265", 1, 63);
+}
+
+TEST_F(SheetTest, LandscapeEvenSidesMoveDownInsteadOfRight) {
+    settings.orientation = 'l';
+    settings.twoSided = 1;
+    settings.evenSidesOnly = 1;
+    addFile("a.txt", numberedLines(300));
+    print();
+    expectAt("L265", 0, 148, 48 + 50);
+}
+
+TEST_F(SheetTest, EvenLayoutAlwaysUsesTheEvenOffsetAndMirrorsTheHeader) {
+    settings.evenLayoutAlways = 1;
+    addFile("a.txt", numberedLines(10));
+    print();
+    expectAt("L1", 0, 63);
+    EXPECT_EQ(find(settings.fileList->name).x, 50);
+}
+
+TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
+    settings.firstPage = 3;
+    settings.lastPage = 4;
+    addFile("a.txt", numberedLines(kFivePages));
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(2));
+    EXPECT_EQ(settings.pageCount, 2);
+    expectAt("L529", 0, 148);
+    expectAt("L793", 1, 148);
+    EXPECT_FALSE(wasDrawn("L528"));
+    EXPECT_FALSE(wasDrawn("L1057"));
+    EXPECT_EQ(settings.lineCounter, 1056);
+    EXPECT_EQ(settings.inputStream, nullptr);
+}
+
+TEST_F(SheetTest, LastPageZeroEmitsNothing) {
+    settings.lastPage = 0;
+    addFile("a.txt", numberedLines(300));
+    print();
+    EXPECT_EQ(recordedCalls, Calls{});
+    EXPECT_EQ(settings.pageCount, 0);
+    EXPECT_EQ(settings.lineCounter, 0);
+}
+
+TEST_F(SheetTest, PageWhoseFirstColumnFindsTheEndIsStillEjected) {
+    // Two full columns, then an empty last line: page 2 gets no line.
+    addFile("a.txt", numberedLines(264) + "\n");
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(2));
+    EXPECT_EQ(settings.pageCount, 2);
+}
+
+TEST_F(SheetTest, FollowingFileIsPlacedByTheNewFileMode) {
+    struct Case {
+        char mode;
+        int firstLines; // lines of the first file
+        int page, x, y; // where the second file's first line lands
+    };
+    for (Case c :
+         {Case{'c', 50, 0, 1227, 48}, Case{'h', 50, 0, 148, 68 * 24},
+          Case{'h', 61, 0, 148, 68 * 24}, Case{'h', 62, 0, 1227, 48},
+          Case{'l', 40, 0, 148, 47 * 24}, Case{'l', 127, 0, 1227, 48}, Case{'l', 128, 0, 1227, 48},
+          Case{'p', 50, 1, 148, 48}, Case{'q', 50, 0, 1227, 48}}) {
+        SCOPED_TRACE(std::string(1, c.mode) + " after " + std::to_string(c.firstLines));
+        resetAllState();
+        SetUp();
+        settings.newFileMode = c.mode;
+        addFile("a.txt", numberedLines(c.firstLines, "A"));
+        addFile("b.txt", numberedLines(20, "B"));
+        print();
+        expectAt("B1", c.page, c.x, c.y);
+        expectAt("A1", 0, 148);
+        EXPECT_TRUE(wasDrawn("B20"));
+    }
+}
+
+TEST_F(SheetTest, NextFileStartsItsLineCountAndColumnNumbersAfresh) {
+    settings.newFileMode = 'l';
+    settings.lineNumbering = 1;
+    addFile("a.txt", numberedLines(200, "A"));
+    addFile("b.txt", numberedLines(100, "B"));
+    print();
+    // b starts after line 68 + 5 of column 2 and goes on into page 2.
+    expectAt("B1", 0, 1279, 75 * 24);
+    expectAt("B60", 1, 148);
+    int ones = 0;
+    for (const DrawnText& drawn : drawnTexts()) {
+        if (drawn.text != "1") continue;
+        if (drawn.proportional == 0) {
+            ++ones;
+            EXPECT_TRUE(drawn.y == find("A1").y || drawn.y == find("B1").y);
+        }
+    }
+    EXPECT_EQ(ones, 2);
+    // Footers: a's columns 1 and 2, then b's columns 1 (page 1) and 2 (page 2).
+    Calls footers;
+    for (const DrawnText& drawn : drawnTexts())
+        if (drawn.proportional == 1 && (drawn.text == "1" || drawn.text == "2"))
+            footers.push_back(std::to_string(drawn.page) + ":" + drawn.text);
+    EXPECT_EQ(footers, (Calls{"0:1", "0:1", "0:2", "0:2", "0:1", "0:1", "1:2", "1:2"}));
+}
+
+TEST_F(SheetTest, NextSheetSkipsTheEvenPageInTheOddPass) {
+    settings.newFileMode = 's';
+    settings.verbosity = 2;
+    addFile("a.txt", numberedLines(2 * 264 + 50, "A")); // ends on page 3
+    addFile("b.txt", numberedLines(20, "B"));
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(4));
+    expectAt("B1", 3, 148);
+    EXPECT_NE(fakeConsole.errors.find("page 5"), std::string::npos);
+    EXPECT_EQ(fakeConsole.errors.find("page 4"), std::string::npos);
+}
+
+TEST_F(SheetTest, NextSheetEjectsTheSkippedPageInTheEvenPass) {
+    settings.newFileMode = 's';
+    settings.twoSided = 1;
+    settings.evenSidesOnly = 1;
+    addFile("a.txt", numberedLines(2 * 264 + 50, "A"));
+    addFile("b.txt", numberedLines(300, "B"));
+    print();
+    // Page 2, then the empty back of page 3 (not counted, no comment), then
+    // page 6 with b's second page.
+    EXPECT_EQ(pageCalls(),
+              (Calls{"psPageComment", "ejectPage", "ejectPage", "psPageComment", "ejectPage"}));
+    EXPECT_EQ(settings.pageCount, 2);
+    expectAt("A265", 0, 63);
+    expectAt("B265", 2, 63);
+}
+
+TEST_F(SheetTest, NextSheetOnAnEvenPageGoesToTheNextPage) {
+    settings.newFileMode = 's';
+    addFile("a.txt", numberedLines(264 + 50, "A")); // ends on page 2
+    addFile("b.txt", numberedLines(20, "B"));
+    print();
+    expectAt("B1", 2, 148);
+    EXPECT_EQ(settings.pageCount, 3);
+}
+
+TEST_F(SheetTest, BySizePlacementFollowsThePrescanCounts) {
+    struct Case {
+        int lines;
+        int32_t full, leftover;
+        int emittedPage, x, y;
+        const char* composedPage; // a page number whose progress must show, or not
+        bool shown;
+    };
+    for (Case c : {Case{30, 0, 30, 0, 148, 57 * 24, "page 2", false},
+                   Case{100, 0, 100, 0, 1227, 48, "page 2", false},
+                   Case{200, 1, 68, 1, 148, 48, "page 2", true},
+                   Case{300, 2, 36, 1, 148, 48, "page 2", false}}) {
+        SCOPED_TRACE(c.lines);
+        resetAllState();
+        SetUp();
+        settings.newFileMode = 'x';
+        settings.prescan = 1;
+        settings.verbosity = 2;
+        fakeConsole.errors.clear();
+        FileEntry* a = addFile("a.txt", numberedLines(50, "A"));
+        a->leftoverLines = 50;
+        FileEntry* b = addFile("b.txt", numberedLines(c.lines, "B"));
+        b->fullColumns = c.full;
+        b->leftoverLines = c.leftover;
+        print();
+        expectAt("B1", c.emittedPage, c.x, c.y);
+        EXPECT_EQ(fakeConsole.errors.find(c.composedPage) != std::string::npos, c.shown);
+        EXPECT_TRUE(wasDrawn("B" + std::to_string(c.lines)));
+    }
+}
+
+TEST_F(SheetTest, UnknownModeWithoutPrescanActsAsNextColumn) {
+    settings.newFileMode = 'z';
+    addFile("a.txt", numberedLines(10, "A"));
+    addFile("b.txt", numberedLines(10, "B"));
+    print();
+    expectAt("B1", 0, 1227);
+}
+
+TEST_F(SheetTest, PrescanCountsFinishAFileAfterItsLastFullColumn) {
+    // 264 lines and an empty last line: without the counts the empty line
+    // would be read in a third column of its own.
+    settings.prescan = 1;
+    FileEntry* a = addFile("a.txt", numberedLines(264, "A") + "\n");
+    a->fullColumns = 2;
+    addFile("b.txt", numberedLines(10, "B"));
+    print();
+    expectAt("B1", 1, 148);
+    EXPECT_EQ(settings.pageCount, 2);
+}
+
+TEST_F(SheetTest, WithoutCountsTheEmptyLastLineTakesAColumn) {
+    addFile("a.txt", numberedLines(264, "A") + "\n");
+    addFile("b.txt", numberedLines(10, "B"));
+    print();
+    expectAt("B1", 1, 1227);
+}
+
+TEST_F(SheetTest, PrescanCountsDoNotFinishAFileThatBeganPartWayDown) {
+    // b starts at line 46; its counts (one full column) are taken from the
+    // top of a column, so they must not cut it off when column 1 fills.
+    settings.newFileMode = 'l';
+    settings.prescan = 1;
+    addFile("a.txt", numberedLines(40, "A"))->leftoverLines = 40;
+    addFile("b.txt", numberedLines(132, "B"))->fullColumns = 1;
+    addFile("c.txt", numberedLines(5, "C"));
+    print();
+    expectAt("B1", 0, 148, 47 * 24);
+    expectAt("B88", 0, 1227);
+    EXPECT_TRUE(wasDrawn("B132"));
+    expectAt("C1", 0, 1227, (45 + 5 + 1 + 1) * 24);
+}
+
+TEST_F(SheetTest, FileThatCannotBeReopenedEndsTheRun) {
+    for (bool unopenable : {true, false}) {
+        SCOPED_TRACE(unopenable);
+        resetAllState();
+        SetUp();
+        fakeConsole.errors.clear();
+        addFile("a.txt", numberedLines(10, "A"));
+        FileEntry* b = addFile("b.txt", "gone\n");
+        b->unopenable = unopenable;
+        if (!unopenable) std::remove(b->name.c_str());
+        openFirstFile();
+        EXPECT_EQ(EXIT_CODE_OF(printSheets()), 1);
+        EXPECT_EQ(fakeConsole.errors, "reopen " + b->name + " failed");
+    }
+}
+
+TEST_F(SheetTest, EvenPassFailsWhenTheFirstFileIsGone) {
+    settings.twoSided = 1;
+    addFile("a.txt", numberedLines(300));
+    openFirstFile();
+    std::remove(settings.fileList->name.c_str());
+    EXPECT_EQ(EXIT_CODE_OF(printSheets()), 1);
+    EXPECT_EQ(fakeConsole.errors, "reopen " + settings.fileList->name + " failed");
+    EXPECT_EQ(fakeKeyboard.reads, 0);
+}
+
+TEST_F(SheetTest, SuppressedPagesStillPollForAbort) {
+    settings.firstPage = 3;
+    fakeKeyboard.keys = {' ', 'n'};
+    fakeKeyboard.pollsBeforeKey = 10;
+    addFile("a.txt", numberedLines(kFivePages));
+    print();
+    EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] ");
+    EXPECT_EQ(settings.pageCount, 3);
+    resetAllState();
+    SetUp();
+    settings.firstPage = 3;
+    fakeKeyboard.keys = {' ', 'y'};
+    fakeKeyboard.pollsBeforeKey = 10;
+    addFile("a.txt", numberedLines(kFivePages));
+    openFirstFile();
+    EXPECT_EQ(EXIT_CODE_OF(printSheets()), 0);
+    EXPECT_EQ(recordedCalls, Calls{});
+}
+
+// The whole job on a scripted printer port, with the real PostScript back end.
+class SheetsOnAPort : public ProgramTest {
+  protected:
+    TempDir dir;
+    FakePrinterPort port;
+    void SetUp() override {
+        ProgramTest::SetUp();
+        setPrinterPort(&port);
+    }
+    int run(std::vector<std::string> words) {
+        words.insert(words.begin(), "smalltxt");
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        readArguments(static_cast<int>(argv.size()), argv.data());
+        settleSettings();
+        openFirstInput();
+        return EXIT_CODE_OF(runJob());
+    }
+    // The text of the printed page that the comment "%%Page: n n" opens.
+    std::string page(int n) const {
+        std::string comment = "%%Page: " + std::to_string(n) + " " + std::to_string(n) + "\n";
+        std::size_t begin = port.printed.find(comment);
+        if (begin == std::string::npos) return "";
+        std::size_t end = port.printed.find("%%Page: ", begin + comment.size());
+        return port.printed.substr(begin, end == std::string::npos ? end : end - begin);
+    }
+};
+
+TEST_F(SheetsOnAPort, TwoSidedJobPrintsOddSidesAsksAndPrintsEvenSides) {
+    fakeKeyboard.keys = {'k'};
+    fakeKeyboard.pollsBeforeKey = 1L << 40;
+    std::string file = dir.write("five.txt", numberedLines(kFivePages));
+    EXPECT_EQ(run({"-Mps", "-2", file}), 0);
+    // Pass 1 prints pages 1, 3, 5 at the odd offset, pass 0 pages 2 and 4 at
+    // the even offset; the comments count the printed pages.
+    struct Expected {
+        int comment;
+        const char* move;
+        const char* firstRun;
+    };
+    for (Expected e :
+         {Expected{1, " 148 3320 m", "(L1) sh"}, Expected{2, " 148 3320 m", "(L529) sh"},
+          Expected{3, " 148 3320 m", "(L1057) sh"}, Expected{4, "  63 3320 m", "(L265) sh"},
+          Expected{5, "  63 3320 m", "(L793) sh"}}) {
+        SCOPED_TRACE(e.comment);
+        std::string text = page(e.comment);
+        std::size_t body = text.find('\n') + 1;
+        EXPECT_EQ(text.substr(body, 11), e.move);
+        std::size_t run = text.find(" (");
+        ASSERT_NE(run, std::string::npos);
+        EXPECT_EQ(text.substr(run + 1, text.find(") sh", run) + 4 - run - 1), e.firstRun);
+        EXPECT_NE(text.find("\nf\n"), std::string::npos);
+    }
+    EXPECT_EQ(page(6), "");
+    EXPECT_NE(port.printed.find("%%Pages: 5\n"), std::string::npos);
+    EXPECT_EQ(fakeConsole.errors,
+              "hit any key to print even sides ... \r" + std::string(79, ' ') + "\r");
+    EXPECT_EQ(fakeKeyboard.reads, 1);
+}
+
+} // namespace

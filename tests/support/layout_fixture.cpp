@@ -1,0 +1,83 @@
+#include "support/layout_fixture.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "run/file_list.h"
+#include "run/settings.h"
+#include "support/recording_backend.h"
+#include "text/line_reader.h"
+
+void LayoutTest::SetUp() {
+    ProgramTest::SetUp();
+    settings.pclMode = 0;
+    settings.psMode = 1;
+    settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+    settings.inputStream = nullptr;
+    startRecording();
+}
+
+FileEntry* LayoutTest::addFile(const std::string& name, const std::string& content) {
+    auto* entry = new FileEntry;
+    entry->name = dir.write(name, content);
+    FileEntry** link = &settings.fileList;
+    while (*link != nullptr)
+        link = &(*link)->next;
+    *link = entry;
+    return entry;
+}
+
+void LayoutTest::openFirstFile() {
+    settings.currentFile = settings.fileList;
+    ASSERT_TRUE(openInputStream(settings.currentFile->name));
+}
+
+std::vector<DrawnText> LayoutTest::drawnTexts() const {
+    std::vector<DrawnText> texts;
+    int x = 0;
+    int y = 0;
+    int page = 0;
+    for (const std::string& call : recordedCalls) {
+        std::istringstream words(call);
+        std::string name;
+        words >> name;
+        if (name == "moveTo") {
+            words >> x >> y;
+        } else if (name == "ejectPage") {
+            ++page;
+        } else if (name == "psTextRun") {
+            DrawnText drawn{x, y, 0, "", page};
+            words >> drawn.proportional;
+            // The text follows the flag and one blank, blanks of its own kept.
+            std::size_t at = call.find(' ', std::string("psTextRun ").size());
+            drawn.text = at == std::string::npos ? "" : call.substr(at + 1);
+            texts.push_back(drawn);
+        }
+    }
+    return texts;
+}
+
+DrawnText LayoutTest::find(const std::string& text) const {
+    for (const DrawnText& drawn : drawnTexts())
+        if (drawn.text == text) return drawn;
+    ADD_FAILURE() << "\"" << text << "\" was not drawn";
+    return DrawnText{-1, -1, -1, text, -1};
+}
+
+bool LayoutTest::wasDrawn(const std::string& text) const {
+    std::vector<DrawnText> texts = drawnTexts();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const DrawnText& drawn) { return drawn.text == text; });
+}
+
+std::vector<std::string> LayoutTest::rules() const {
+    std::vector<std::string> found;
+    for (const std::string& call : recordedCalls)
+        if (call.rfind("horizontalRule", 0) == 0 || call.rfind("verticalRule", 0) == 0)
+            found.push_back(call);
+    return found;
+}
+
+int LayoutTest::countCalls(const std::string& call) const {
+    return static_cast<int>(std::count(recordedCalls.begin(), recordedCalls.end(), call));
+}

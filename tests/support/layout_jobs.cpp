@@ -1,0 +1,49 @@
+#include "support/layout_jobs.h"
+
+#include <algorithm>
+
+std::vector<std::pair<std::string, std::string>> reproducibleEnvironment() {
+    // Tue Jan 01 09:30:15 1991 UTC; run_binary sets TZ=UTC.
+    return {{"SOURCE_DATE_EPOCH", "662722215"}};
+}
+
+namespace {
+
+RunOptions jobOptions(const std::vector<std::string>& args, const std::string& input) {
+    RunOptions options;
+    options.args = args;
+    options.input = input;
+    options.env = reproducibleEnvironment();
+    return options;
+}
+
+} // namespace
+
+PsJob printPostScript(const TempDir& dir, std::vector<std::string> args, const std::string& input) {
+    std::string output = dir.file("job.ps");
+    args.insert(args.begin(), {"-Mps", "-P" + output});
+    PsJob job;
+    job.run = runSmalltxt(jobOptions(args, input));
+    job.bytes = readFile(output);
+    job.bytes.erase(std::remove(job.bytes.begin(), job.bytes.end(), '\r'), job.bytes.end());
+    job.document = pstest::readPsDocument(job.bytes);
+    return job;
+}
+
+PclJobRun printPcl(const TempDir& dir, std::vector<std::string> args, const std::string& input) {
+    std::string output = dir.file("job.pcl");
+    args.insert(args.begin(), "-P" + output);
+    PclJobRun job;
+    job.run = runSmalltxt(jobOptions(args, input));
+    job.bytes = readFile(output);
+    job.job = pcltest::decodePcl(job.bytes, {.render = false});
+    return job;
+}
+
+std::vector<std::string> ruleList(const pstest::Page& page) {
+    std::vector<std::string> rules;
+    for (const pstest::Rule& r : page.rules)
+        rules.push_back(std::string(r.horizontal ? "h " : "v ") + std::to_string(r.x) + " " +
+                        std::to_string(r.y) + " " + std::to_string(r.length));
+    return rules;
+}

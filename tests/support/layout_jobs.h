@@ -1,0 +1,37 @@
+// Runs the built binary to make whole PostScript and PCL jobs for the
+// end-to-end layout tests, and reads them back as pages.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/pcl_decoder.h"
+#include "support/ps_document.h"
+#include "support/run_binary.h"
+#include "support/text_samples.h"
+
+struct PsJob {
+    RunResult run;
+    std::string bytes; // the document, CR bytes removed
+    pstest::Document document;
+};
+
+struct PclJobRun {
+    RunResult run;
+    std::string bytes;
+    pcltest::PclJob job;
+};
+
+// The environment of a reproducible job: a fixed date and time zone.
+std::vector<std::pair<std::string, std::string>> reproducibleEnvironment();
+
+// smalltxt -Mps -P<dir>/job.ps args..., standard input as given.
+PsJob printPostScript(const TempDir& dir, std::vector<std::string> args,
+                      const std::string& input = "");
+// smalltxt -P<dir>/job.pcl args..., standard input as given.
+PclJobRun printPcl(const TempDir& dir, std::vector<std::string> args,
+                   const std::string& input = "");
+
+// The rules of a page as "h x y length" and "v x y length", in drawing order.
+std::vector<std::string> ruleList(const pstest::Page& page);
