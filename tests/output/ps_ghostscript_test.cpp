@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,79 +13,11 @@
 #include "output/output_channel.h"
 #include "run/settings.h"
 #include "support/fakes.h"
+#include "support/ghostscript_pages.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
 
 namespace {
-
-std::string ghostscriptPath() {
-    for (const char* candidate : {"/usr/bin/gs", "/usr/local/bin/gs", "/bin/gs"})
-        if (std::filesystem::exists(candidate)) return candidate;
-    return "";
-}
-
-// A black-and-white page as Ghostscript's pbmraw device writes it.
-struct Bitmap {
-    int width = 0;
-    int height = 0;
-    std::string bits; // rows of (width + 7) / 8 bytes, most significant bit first
-    bool ink(int column, int row) const {
-        if (column < 0 || row < 0 || column >= width || row >= height) return false;
-        unsigned char byte = static_cast<unsigned char>(bits[row * ((width + 7) / 8) + column / 8]);
-        return (byte >> (7 - column % 8)) & 1;
-    }
-    int inkIn(int left, int top, int right, int bottom) const {
-        int count = 0;
-        for (int row = top; row <= bottom; ++row)
-            for (int column = left; column <= right; ++column) count += ink(column, row);
-        return count;
-    }
-};
-
-bool readPbm(const std::string& data, Bitmap& page) {
-    std::size_t at = 2;
-    auto number = [&]() {
-        while (at < data.size() && (std::isspace(static_cast<unsigned char>(data[at])) ||
-                                    data[at] == '#')) {
-            if (data[at] == '#')
-                at = data.find('\n', at);
-            else
-                ++at;
-        }
-        int value = 0;
-        while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at])))
-            value = value * 10 + (data[at++] - '0');
-        return value;
-    };
-    if (data.compare(0, 2, "P4") != 0) return false;
-    page.width = number();
-    page.height = number();
-    page.bits = data.substr(at + 1);
-    return page.width > 0 &&
-           page.bits.size() >= static_cast<std::size_t>((page.width + 7) / 8 * page.height);
-}
-
-struct Rendered {
-    RunResult run;
-    std::vector<Bitmap> pages;
-};
-
-// Interprets the document at 300 dpi on A4, one bitmap per page.
-Rendered render(const std::string& document, const TempDir& dir) {
-    std::string input = dir.write("job.ps", document);
-    Rendered result;
-    result.run = runSmalltxt({.args = {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
-                                       "-sDEVICE=pbmraw", "-r300", "-sPAPERSIZE=a4",
-                                       "-sOutputFile=" + dir.file("page-%d.pbm"), input},
-                              .program = ghostscriptPath()});
-    for (int n = 1; std::filesystem::exists(dir.file("page-" + std::to_string(n) + ".pbm"));
-         ++n) {
-        Bitmap page;
-        EXPECT_TRUE(readPbm(readFile(dir.file("page-" + std::to_string(n) + ".pbm")), page));
-        result.pages.push_back(page);
-    }
-    return result;
-}
 
 class GhostscriptTest : public ProgramTest {
 protected:
@@ -146,7 +76,7 @@ TEST_F(GhostscriptTest, DocumentInterpretsWithTheTrailersPageCount) {
         std::string document = twoPageDocument();
         ASSERT_NE(document.find("\n%%Pages: 2\n"), std::string::npos);
         TempDir dir;
-        Rendered rendered = render(document, dir);
+        GhostscriptRun rendered = renderWithGhostscript(document, dir);
         EXPECT_EQ(rendered.run.exitCode, 0) << rendered.run.err << rendered.run.out;
         EXPECT_EQ(rendered.run.err, "");
         EXPECT_EQ(rendered.run.out, "");
@@ -159,7 +89,7 @@ struct InkBox {
     int top = 1 << 30, bottom = -1, left = 1 << 30, right = -1;
 };
 
-InkBox inkBox(const Bitmap& page, int left, int top, int right, int bottom) {
+InkBox inkBox(const GhostscriptPage& page, int left, int top, int right, int bottom) {
     InkBox box;
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c)
@@ -172,9 +102,9 @@ InkBox inkBox(const Bitmap& page, int left, int top, int right, int bottom) {
 
 TEST_F(GhostscriptTest, InkLandsWhereTheMovesPutIt) {
     TempDir dir;
-    Rendered rendered = render(twoPageDocument(), dir);
+    GhostscriptRun rendered = renderWithGhostscript(twoPageDocument(), dir);
     ASSERT_EQ(rendered.pages.size(), 2u) << rendered.run.err;
-    const Bitmap& page = rendered.pages[0];
+    const GhostscriptPage& page = rendered.pages[0];
     // One unit is one dot; the document's y = 3368 - y counts from the foot
     // of the page, the bitmap's rows from its head.
     auto row = [&](int y) { return page.height - (3368 - y); };
@@ -211,7 +141,7 @@ TEST_F(GhostscriptTest, InkLandsWhereTheMovesPutIt) {
     EXPECT_LE(tick.bottom - tick.top, 2);
 
     // Page two holds one line at (500, 600) and nothing near the rule.
-    const Bitmap& second = rendered.pages[1];
+    const GhostscriptPage& second = rendered.pages[1];
     EXPECT_GT(second.inkIn(500, row(600) - 20, 600, row(600)), 50);
     EXPECT_EQ(second.inkIn(310, ruleRow - 1, 890, ruleRow + 1), 0);
 }
@@ -219,9 +149,9 @@ TEST_F(GhostscriptTest, InkLandsWhereTheMovesPutIt) {
 TEST_F(GhostscriptTest, LandscapeTurnsThePageAQuarter) {
     settings.orientation = 'l';
     TempDir dir;
-    Rendered rendered = render(twoPageDocument(), dir);
+    GhostscriptRun rendered = renderWithGhostscript(twoPageDocument(), dir);
     ASSERT_EQ(rendered.pages.size(), 2u) << rendered.run.err;
-    const Bitmap& page = rendered.pages[0];
+    const GhostscriptPage& page = rendered.pages[0];
     // The page's x runs up the sheet from its foot, its y across from 60
     // dots in: the horizontal rule (300, 1000, 600) becomes a column.
     int column = 60 + 1000 + 12;
