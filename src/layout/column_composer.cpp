@@ -6,6 +6,7 @@
 
 #include "layout/line_renderer.h"
 #include "output/backend.h"
+#include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int16_t kCellDots = 13;   // a fixed-pitch cell [dots]
-constexpr int16_t kTextIndent = 13; // text starts one cell inside the frame [dots]
+constexpr int16_t kCellDots = kFixedCellWidth; // a fixed-pitch cell [dots]
+constexpr int16_t kTextIndent = kCellDots;     // text starts one cell inside the frame [dots]
 constexpr int16_t kNumberGap = 2;   // left line numbers end this far before the column [dots]
 constexpr int16_t kRightNumberGap =
     32; // right line numbers: from the text width on, 6 past the frame [dots]

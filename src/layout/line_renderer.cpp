@@ -10,20 +10,11 @@
 
 namespace {
 
-constexpr int kFixedCell = 13;    // every cell with fixed spacing [dots]
-constexpr int kPropBlank = 7;     // a blank with proportional spacing [dots]
 constexpr int kMarkRise = 21;     // PCL: the mark's dot stands this far above y [dots]
 constexpr int kTickRise = 5;      // PostScript: the tick rises from this far above y [dots]
 constexpr int kMarkToCellMid = 7; // a mark stands this far left of its cell's end [dots]
 
 bool postScript() { return settings.psMode != 0; }
-
-int cellWidth(int code, int16_t proportional) {
-    if (proportional == 0) return kFixedCell;
-    if (code == ' ') return kPropBlank;
-    if (code >= 33 && code <= 126) return propWidths(code);
-    return kFixedCell;
-}
 
 int codeAt(const char* text, int index) { return static_cast<unsigned char>(text[index]); }
 
@@ -71,7 +62,7 @@ void drawOverstrikes(int x, int y, int16_t proportional, const char* text, int l
             int entry = keys[next] % kKeyScale;
             drawOverstrike(x + offset + 1, y - 1, codeAt(chars, entry), proportional);
         }
-        offset += cellWidth(codeAt(text, cell - 1), proportional);
+        offset += cellWidth(codeAt(text, cell - 1), proportional != 0);
     }
 }
 
@@ -81,7 +72,7 @@ struct MarkState {
 
 void drawMark(int x, int y, int cell, MarkState& marks) {
     if (!postScript()) {
-        verticalRule(dots(x + kFixedCell * cell - kMarkToCellMid), dots(y - kMarkRise), 1);
+        verticalRule(dots(x + kFixedCellWidth * cell - kMarkToCellMid), dots(y - kMarkRise), 1);
         return;
     }
     if (marks.previousCell == 0) moveTo(dots(x - kMarkToCellMid), dots(y - kTickRise));
@@ -116,7 +107,7 @@ void drawPclText(int x, int y, int16_t proportional, const char* text, int lengt
     int offset = 0;
     for (int i = 0; i < length; ++i) {
         int code = codeAt(text, i);
-        offset += cellWidth(code, proportional);
+        offset += cellWidth(code, proportional != 0);
         if (code != ' ')
             putGlyph(code, proportional);
         else if (i + 1 < length && text[i + 1] != ' ')
@@ -149,6 +140,6 @@ void drawLine(int16_t x, int16_t y, int16_t proportional, const char* text,
 int16_t textWidth(const char* text) {
     int width = 0;
     for (const char* p = text; *p != '\0'; ++p)
-        width += cellWidth(static_cast<unsigned char>(*p), 1);
+        width += cellWidth(static_cast<unsigned char>(*p), true);
     return wrap16(width);
 }

@@ -2,6 +2,7 @@
 
 #include "layout/column_composer.h"
 #include "output/backend.h"
+#include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "platform/keyboard.h"
 #include "run/file_list.h"
@@ -197,7 +198,7 @@ void prepareEvenPass() {
 int16_t columnX(int16_t columnNumber, int16_t columnWidth, int16_t lineNumbering,
                 int16_t pageOriginX) {
     int32_t slotCells = (lineNumbering > 0 ? 7 : 3) + columnWidth;
-    return wrap16(slotCells * (columnNumber - 1) * 13 + pageOriginX);
+    return wrap16(slotCells * (columnNumber - 1) * kFixedCellWidth + pageOriginX);
 }
 
 void printSheets() {

@@ -6,6 +6,7 @@
 
 #include "layout/sheet_sequencing.h"
 #include "output/backend.h"
+#include "output/fonts/prop_widths.h"
 #include "platform/clock.h"
 #include "platform/dir_search.h"
 #include "run/file_list.h"
@@ -78,7 +79,7 @@ void settleSettings() {
     }
     selectBackend();
     // E2
-    settings.columnWidthDots = wrap16(settings.columnWidth * 13);
+    settings.columnWidthDots = wrap16(settings.columnWidth * kFixedCellWidth);
     // E3
     if (settings.newFileMode == 'x') settings.prescan = 1;
     if (settings.prescanOnly != 0) {

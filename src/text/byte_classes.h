@@ -20,8 +20,6 @@ constexpr int kCR = 13;
 constexpr int kCtrlZ = 26;
 constexpr int kBlank = 32;
 constexpr int kDel = 127;
-constexpr int kFixedCellWidth = 13; // every cell with fixed spacing [dots]
-constexpr int kPropBlankWidth = 7;  // a blank with proportional spacing [dots]
 
 } // namespace byte_classes
 
@@ -74,12 +72,10 @@ constexpr ByteClass classifyByte(int code, bool ps, bool proportional, bool ctrl
     }
     if (code == 0) return {kSkipped, 0, 0};
     if (code < 0 || (code == kCtrlZ && ctrlZEnds)) return {kEndOfInput, 0, 0};
-    const uint8_t blankWidth = proportional ? kPropBlankWidth : kFixedCellWidth;
     if (code == kBlank || !printableFor(code, ps, proportional))
-        return {kAppendBlank, kBlank, blankWidth};
-    uint8_t width = kFixedCellWidth;
-    if (proportional && code >= 33 && code <= 126) width = kPropWidths[code - 33];
-    return {kAppendOrStrike, static_cast<uint8_t>(code), width};
+        return {kAppendBlank, kBlank, static_cast<uint8_t>(cellWidth(kBlank, proportional))};
+    return {kAppendOrStrike, static_cast<uint8_t>(code),
+            static_cast<uint8_t>(cellWidth(code, proportional))};
 }
 
 // Indexed by byte + 1: entry 0 is the end of the input (-1).

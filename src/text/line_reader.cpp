@@ -84,7 +84,7 @@ LineRules currentRules() {
         .classes = kClassTables[variant].data(),
         .runCells = kRunTables[variant].data(),
         .proportional = proportional,
-        .blankWidth = proportional ? kPropBlankWidth : kFixedCellWidth,
+        .blankWidth = cellWidth(kBlank, proportional),
         .limit =
             settings.wrapMode >= 0 ? settings.columnWidthDots - kFixedCellWidth : kUnlimitedWidth,
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,

@@ -27,7 +27,7 @@ bool fail(const std::string& message) {
 }
 
 int advanceOf(int id, int code) {
-    return id == 148 ? propWidths(code) : 13;
+    return id == 148 ? propWidths(code) : kFixedCellWidth;
 }
 
 bool checkFont(const std::string& path, const DrawnFont& font) {

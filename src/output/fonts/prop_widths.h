@@ -1,7 +1,7 @@
-// Advance widths of the proportional font (ID 148) in dots, for the codes
-// 33 to 126. The line reader measures, the line renderer places and the
-// font's own delta X advances by these same values, so they agree dot for
-// dot. Smallest 6, largest 25.
+// The width of a character cell in dots, and the advance widths of the
+// proportional font (ID 148) for the codes 33 to 126. The line reader
+// measures, the line renderer places and the fonts' own delta X advance by
+// these same values, so they agree dot for dot. Smallest 6, largest 25.
 #pragma once
 
 #include <cstdint>
@@ -16,4 +16,17 @@ inline constexpr uint8_t kPropWidths[94] = {
 };
 
 // The advance of a code from 33 to 126.
-inline int propWidths(int code) { return kPropWidths[code - 33]; }
+constexpr int propWidths(int code) { return kPropWidths[code - 33]; }
+
+constexpr int kFixedCellWidth = 13; // every cell with fixed spacing [dots]
+constexpr int kPropBlankWidth = 7;  // a blank with proportional spacing [dots]
+
+// The width of the cell that holds a code: 13 dots with fixed spacing; with
+// proportional spacing 7 for a blank, the code's advance for 33 to 126, and
+// 13 for any other code.
+constexpr int cellWidth(int code, bool proportional) {
+    if (!proportional) return kFixedCellWidth;
+    if (code == 32) return kPropBlankWidth;
+    if (code >= 33 && code <= 126) return propWidths(code);
+    return kFixedCellWidth;
+}
