@@ -112,22 +112,12 @@ void verticalRule(int16_t x, int16_t y, int16_t length) {
     rule.send();
 }
 
-// The font that holds a code, and the code inside it. Codes that no font
-// holds (0, 32, 127, 255) send nothing at all.
+// Codes that no font holds (0, 32, 127, 255) send nothing at all.
 void putGlyph(int code, int16_t proportional) {
-    if (code >= 33 && code <= 126) {
-        selectFont(proportional != 0 ? propFont : fixedFont);
-        sendByte(code);
-    } else if (code >= 128 && code <= 221) {
-        selectFont(upperFont);
-        sendByte(code - 95);
-    } else if (code >= 222 && code <= 254) {
-        selectFont(extraFont);
-        sendByte(code - 189);
-    } else if (code >= 1 && code <= 31) {
-        selectFont(extraFont);
-        sendByte(code + 65);
-    }
+    GlyphPlace place{};
+    if (!glyphPlace(code, proportional, place)) return;
+    selectFont(place.fontId);
+    sendByte(place.code);
 }
 
 void ejectPage() {

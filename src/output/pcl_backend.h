@@ -9,6 +9,30 @@
 #include "output/backend.h"
 
 namespace pcl {
+
+// Where a character code is printed: the soft font that holds it and the
+// code inside that font.
+struct GlyphPlace {
+    int16_t fontId;
+    int code;
+};
+
+// The place of a code, tried in this order; false for the codes no font
+// holds (0, 32, 127, 255).
+constexpr bool glyphPlace(int code, int16_t proportional, GlyphPlace& place) {
+    if (code >= 33 && code <= 126)
+        place = {proportional != 0 ? propFont : fixedFont, code};
+    else if (code >= 128 && code <= 221)
+        place = {upperFont, code - 95};
+    else if (code >= 222 && code <= 254)
+        place = {extraFont, code - 189};
+    else if (code >= 1 && code <= 31)
+        place = {extraFont, code + 65};
+    else
+        return false;
+    return true;
+}
+
 int beginJob();
 void endJob();
 void selectFont(int16_t id);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "output/pcl_backend.h"
 #include "output/soft_fonts.h"
 #include "support/pcl_decoder.h"
 
@@ -73,10 +74,10 @@ class Setter {
     // Draws the character with its cursor at (x, baseline); returns its advance.
     int put(Canvas& canvas, int code, bool proportional, int x, int baseline) const {
         if (code == ' ') return proportional ? kPropBlank : kCell;
-        int fontId = 0, fontCode = 0;
-        if (!choose(code, proportional, fontId, fontCode)) return kCell;
-        const pcltest::Font* font = job_.font(fontId);
-        const Glyph* glyph = font ? font->glyph(fontCode) : nullptr;
+        pcl::GlyphPlace place{};
+        if (!pcl::glyphPlace(code, proportional ? 1 : 0, place)) return kCell;
+        const pcltest::Font* font = job_.font(place.fontId);
+        const Glyph* glyph = font ? font->glyph(place.code) : nullptr;
         if (glyph == nullptr) return kCell;
         drawGlyph(canvas, *glyph, x, baseline, 1);
         return glyph->descriptor.deltaX / 4;
@@ -105,21 +106,6 @@ class Setter {
     const pcltest::PclJob& job() const { return job_; }
 
   private:
-    // The font and the code inside it, as the PCL back end chooses them.
-    static bool choose(int code, bool proportional, int& fontId, int& fontCode) {
-        if (code >= 33 && code <= 126)
-            fontId = proportional ? 148 : 147, fontCode = code;
-        else if (code >= 128 && code <= 221)
-            fontId = 149, fontCode = code - 95;
-        else if (code >= 222 && code <= 254)
-            fontId = 150, fontCode = code - 189;
-        else if (code >= 1 && code <= 31)
-            fontId = 150, fontCode = code + 65;
-        else
-            return false;
-        return true;
-    }
-
     const pcltest::PclJob& job_;
 };
 
