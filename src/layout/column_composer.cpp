@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "layout/line_position.h"
 #include "layout/line_renderer.h"
 #include "output/backend.h"
 #include "output/fonts/prop_widths.h"
@@ -77,7 +78,7 @@ void drawLineNumber(const ColumnJob& job, int64_t number, int16_t y) {
     int32_t x = job.evenLayout
                     ? job.x + settings.columnWidth * kCellDots + kRightNumberGap
                     : job.x - kCellDots * static_cast<int32_t>(digits.size()) - kNumberGap;
-    drawLine(wrap16(x), y, 0, digits.c_str(), nullptr, nullptr);
+    drawLine(wrap16(x), y, 0, digits.c_str());
 }
 
 // The user may stop the run between any two lines; the key that asks is
@@ -102,20 +103,16 @@ void writeProgressStart(int32_t pageNumber, int16_t columnNumber) {
 // Reads and places lines from position start + 1 on; returns the last
 // position used.
 int32_t placeLines(const ColumnJob& job, bool suppressed) {
-    char text[kTextLineStorage];
-    char overstrikeChars[kOverstrikeCharsStorage];
-    int16_t overstrikeCells[kOverstrikeLimit];
+    TextLine text;
+    OverstrikeList overstrikes;
     int32_t p = job.start + 1;
     while (p <= settings.linesPerColumn && settings.atEof == 0) {
-        int16_t r = readLine(text, overstrikeChars, overstrikeCells);
-        // An empty line delivered with the end of the input is no line.
-        bool noLine = text[0] == '\0' && r < 0;
-        if (!noLine) {
+        int16_t r = readLine(text, overstrikes);
+        if (deliversLine(r, text.empty())) {
             ++settings.lineCounter;
             if (!suppressed) {
                 int16_t y = linePositionY(p);
-                drawLine(wrap16(job.x + kTextIndent), y, settings.proportional, text,
-                         overstrikeChars, overstrikeCells);
+                drawLine(wrap16(job.x + kTextIndent), y, settings.proportional, text, overstrikes);
                 if (int64_t number = lineNumberOf(job, p); number != 0) {
                     drawLineNumber(job, number, y);
                 }
@@ -123,15 +120,8 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
         }
         pollForAbort();
         if (!suppressed && settings.verbosity > 3) report("%3d\b\b\b", static_cast<int>(p));
-        if (r == kFormFeedEnd) {
-            int32_t half = settings.linesPerColumn / 2;
-            p = p <= half ? half : settings.linesPerColumn;
-        }
-        if (r < 0) {
-            settings.atEof = 1;
-            if (noLine) --p;
-        }
-        ++p;
+        if (r < 0) settings.atEof = 1;
+        p = nextLinePosition(p, settings.linesPerColumn, r, text.empty());
     }
     return p - 1;
 }
@@ -171,8 +161,8 @@ std::string headerName() {
 
 // Struck twice, one dot apart, so that it looks bold.
 void drawBold(int16_t x, int16_t y, const std::string& text) {
-    drawLine(x, y, 1, text.c_str(), nullptr, nullptr);
-    drawLine(wrap16(x + 1), wrap16(y + 1), 1, text.c_str(), nullptr, nullptr);
+    drawLine(x, y, 1, text.c_str());
+    drawLine(wrap16(x + 1), wrap16(y + 1), 1, text.c_str());
 }
 
 void drawHeader(const ColumnJob& job) {
@@ -186,7 +176,7 @@ void drawHeader(const ColumnJob& job) {
     std::string date = dateLabel(file != nullptr ? file->name.c_str() : nullptr);
     int16_t dw = textWidth(date.c_str());
     int32_t x = job.evenLayout ? job.x + nw + kLabelGap : job.x + w - dw - nw - kLabelGap;
-    drawLine(wrap16(x), y, 1, date.c_str(), nullptr, nullptr);
+    drawLine(wrap16(x), y, 1, date.c_str());
 }
 
 // The file's columns as the prescan counted them, a partial last one included.
@@ -209,7 +199,7 @@ void drawFooter(const ColumnJob& job, int32_t last) {
     std::string count = columnCountText();
     int16_t kw = textWidth(count.c_str());
     int32_t x = job.evenLayout ? job.x + cw + kLabelGap : job.x + w - kw - cw - kLabelGap;
-    drawLine(wrap16(x), y, 1, count.c_str(), nullptr, nullptr);
+    drawLine(wrap16(x), y, 1, count.c_str());
 }
 
 } // namespace

@@ -26,10 +26,10 @@ int16_t dots(int value) { return wrap16(value); }
 constexpr int32_t kKeyScale = 1024; // above any index of a list
 static_assert(kKeyScale > kOverstrikeLimit);
 
-int sortedOverstrikes(const char* chars, const int16_t* cells, int32_t keys[]) {
+int sortedOverstrikes(const OverstrikeList& list, int32_t keys[]) {
     int count = 0;
-    for (; count < kOverstrikeLimit && chars[count] != '\0'; ++count)
-        keys[count] = static_cast<int32_t>(cells[count]) * kKeyScale + count;
+    for (; count < kOverstrikeLimit && list.overstrikeChars[count] != '\0'; ++count)
+        keys[count] = static_cast<int32_t>(list.overstrikeCells[count]) * kKeyScale + count;
     std::sort(keys, keys + count);
     return count;
 }
@@ -50,9 +50,9 @@ void drawOverstrike(int x, int y, int code, int16_t proportional) {
 // Overstrikes, drawn first: each on its own cell, one dot right of and
 // above it; none on a cell that begins beyond the column.
 void drawOverstrikes(int x, int y, int16_t proportional, const char* text, int length,
-                     const char* chars, const int16_t* cells) {
+                     const OverstrikeList& list) {
     int32_t keys[kOverstrikeLimit];
-    int count = sortedOverstrikes(chars, cells, keys);
+    int count = sortedOverstrikes(list, keys);
     int next = 0;
     int offset = 0;
     for (int cell = 1; cell <= length && next < count; ++cell) {
@@ -60,7 +60,8 @@ void drawOverstrikes(int x, int y, int16_t proportional, const char* text, int l
         for (; next < count && keys[next] / kKeyScale == cell; ++next) {
             if (offset > settings.columnWidthDots) continue;
             int entry = keys[next] % kKeyScale;
-            drawOverstrike(x + offset + 1, y - 1, codeAt(chars, entry), proportional);
+            drawOverstrike(x + offset + 1, y - 1, codeAt(list.overstrikeChars, entry),
+                           proportional);
         }
         offset += cellWidth(codeAt(text, cell - 1), proportional != 0);
     }
@@ -115,15 +116,15 @@ void drawPclText(int x, int y, int16_t proportional, const char* text, int lengt
     }
 }
 
-} // namespace
-
-void drawLine(int16_t x, int16_t y, int16_t proportional, const char* text,
-              const char* overstrikeChars, const int16_t* overstrikeCells) {
+// Both forms of drawLine: a line with its overstrike list (which allows
+// marks, even when empty), or a plain text with none.
+void drawText(int16_t x, int16_t y, int16_t proportional, const char* text,
+              const OverstrikeList* overstrikes) {
     int length = static_cast<int>(std::strlen(text));
-    bool hasList = overstrikeChars != nullptr && overstrikeCells != nullptr;
-    if (hasList && overstrikeChars[0] != '\0' && length > 0)
-        drawOverstrikes(x, y, proportional, text, length, overstrikeChars, overstrikeCells);
-    if (settings.gridMode != 0 && proportional == 0 && hasList) drawMarks(x, y, text, length);
+    if (overstrikes != nullptr && !overstrikes->empty() && length > 0)
+        drawOverstrikes(x, y, proportional, text, length, *overstrikes);
+    if (settings.gridMode != 0 && proportional == 0 && overstrikes != nullptr)
+        drawMarks(x, y, text, length);
     if (length > 0) {
         moveTo(x, y);
         if (postScript())
@@ -135,6 +136,17 @@ void drawLine(int16_t x, int16_t y, int16_t proportional, const char* text,
     // coordinates.
     settings.cursorXCache = -1;
     settings.cursorYCache = -1;
+}
+
+} // namespace
+
+void drawLine(int16_t x, int16_t y, int16_t proportional, const TextLine& line,
+              const OverstrikeList& overstrikes) {
+    drawText(x, y, proportional, line.text, &overstrikes);
+}
+
+void drawLine(int16_t x, int16_t y, int16_t proportional, const char* text) {
+    drawText(x, y, proportional, text, nullptr);
 }
 
 int16_t textWidth(const char* text) {

@@ -7,11 +7,16 @@
 
 #include <cstdint>
 
-// Draws text at (x, y). overstrikeChars/overstrikeCells is the line's
-// overstrike list, or nullptr for none (line numbers, header texts: no
-// overstrikes and no indentation marks).
-void drawLine(int16_t x, int16_t y, int16_t proportional, const char* text,
-              const char* overstrikeChars, const int16_t* overstrikeCells);
+#include "text/text_line.h"
+
+// Draws a text or dump line at (x, y): its overstrikes, the indentation
+// marks gridMode asks for, then its cells.
+void drawLine(int16_t x, int16_t y, int16_t proportional, const TextLine& line,
+              const OverstrikeList& overstrikes);
+
+// Draws a plain text at (x, y): a line number, a header or footer text. It
+// has no overstrikes and gets no indentation marks.
+void drawLine(int16_t x, int16_t y, int16_t proportional, const char* text);
 
 // The advance of a text with proportional spacing, in dots.
 int16_t textWidth(const char* text);

@@ -120,7 +120,10 @@ void placeNewFile(SheetLoop& loop, const FileEntry& file) {
 }
 
 // Whether the current file is done: its input ended, or the prescan counts
-// say that the column just filled holds its last line.
+// say that the column just filled holds its last line. The prescan counts by
+// the composer's own rule (layout/line_position), so for a file that began
+// at the top of a column this leaves at most the empty line that comes with
+// the end unread.
 bool currentFileFinished(const SheetLoop& loop) {
     if (settings.atEof != 0) return true;
     const FileEntry& file = *settings.currentFile;

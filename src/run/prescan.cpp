@@ -1,5 +1,6 @@
 #include "run/prescan.h"
 
+#include "layout/line_position.h"
 #include "run/file_list.h"
 #include "run/messages.h"
 #include "run/settings.h"
@@ -11,26 +12,19 @@ namespace {
 // The indent under the file name for the second line of a report.
 constexpr const char* kReportIndent = "                              "; // 30 blanks
 
-// Lays the lines of the open input into columns by the composer's
-// form-feed rule and counts the full columns and the leftover lines.
+// Lays the lines of the open input into columns by the composer's rule and
+// counts the full columns and the leftover lines.
 void measureColumns(FileEntry& entry) {
-    char text[kTextLineStorage];
-    char overstrikeChars[kOverstrikeCharsStorage];
-    int16_t overstrikeCells[kOverstrikeLimit];
+    TextLine text;
+    OverstrikeList overstrikes;
     const int32_t lines = settings.linesPerColumn;
-    const int32_t half = lines / 2;
     int16_t result = 0;
     while (result >= 0) {
         int32_t position = 1;
         while (position <= lines && result >= 0) {
             ++settings.prescanLineNo;
-            result = readLine(text, overstrikeChars, overstrikeCells);
-            // A form feed in the upper half continues at line H + 1, one in
-            // the lower half fills the column.
-            if (result == kFormFeedEnd) position = position <= half ? half : lines;
-            // The composer places no empty line that comes with the end.
-            if (result < 0 && text[0] == '\0') --position;
-            ++position;
+            result = readLine(text, overstrikes);
+            position = nextLinePosition(position, lines, result, text.empty());
         }
         --position;
         if (position == lines) {

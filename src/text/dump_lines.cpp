@@ -70,7 +70,8 @@ int bytesPerDumpLine() {
     return n < fitting ? n : fitting;
 }
 
-int16_t readDumpLine(char* text) {
+int16_t readDumpLine(TextLine& line) {
+    char* const text = line.text;
     const char mode = settings.dumpMode;
     const int fieldWidth = dumpFieldWidth();
     const int n = bytesPerDumpLine();

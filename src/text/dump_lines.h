@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "text/text_line.h"
+
 // Characters per byte in a dump line, its trailing blank included: 3 for X
 // and x, 4 for o, 9 for b.
 int dumpFieldWidth();
@@ -17,7 +19,6 @@ int dumpFieldWidth();
 // the column width holds, at least 1.
 int bytesPerDumpLine();
 
-// Fills text (kTextLineStorage bytes) with the next dump line. Returns 0 for
-// a full line, kInputEnded for the last one (partial, or empty when no byte
-// was left).
-int16_t readDumpLine(char* text);
+// Fills line with the next dump line. Returns 0 for a full line,
+// kInputEnded for the last one (partial, or empty when no byte was left).
+int16_t readDumpLine(TextLine& line);

@@ -26,8 +26,9 @@ inline int nextByte(InputCursor& in) {
     return b;
 }
 
-// The line being built in the caller's buffers. It is passed by value so
-// that its counters stay in registers while bytes are stored.
+// The line being built in the caller's TextLine and OverstrikeList. It is
+// passed by value so that its pointers and counters stay in registers while
+// bytes are stored.
 struct Line {
     char* text;
     char* overstrikeChars;
@@ -264,7 +265,7 @@ int16_t cutLine(InputFile& file, int count, int la) {
     return dropRest(file, la, count);
 }
 
-int16_t readTextLine(char* text, char* overstrikeChars, int16_t* overstrikeCells) {
+int16_t readTextLine(TextLine& target, OverstrikeList& overstrikes) {
     InputFile& file = *settings.inputStream;
     int la = state.lookahead;
     if (la == kNoLookahead) {
@@ -272,7 +273,8 @@ int16_t readTextLine(char* text, char* overstrikeChars, int16_t* overstrikeCells
         la = nextByte(in);
     }
     const Filled filled =
-        fillLine(file, currentRules(), Line{text, overstrikeChars, overstrikeCells}, la);
+        fillLine(file, currentRules(),
+                 Line{target.text, overstrikes.overstrikeChars, overstrikes.overstrikeCells}, la);
     Line line = filled.line;
     line.terminate();
     if (filled.stop == Stop::Full) return cutLine(file, line.count, filled.lookahead);
@@ -291,14 +293,14 @@ bool psPrintable(int code) {
     return printableFor(code, settings.psMode != 0, settings.proportional != 0);
 }
 
-int16_t readLine(char* text, char* overstrikeChars, int16_t* overstrikeCells) {
-    overstrikeChars[0] = '\0';
+int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
+    overstrikes.overstrikeChars[0] = '\0';
     if (settings.inputStream == nullptr) {
-        text[0] = '\0';
+        line.text[0] = '\0';
         return kInputEnded;
     }
-    if (settings.dumpMode != 0) return readDumpLine(text);
-    return readTextLine(text, overstrikeChars, overstrikeCells);
+    if (settings.dumpMode != 0) return readDumpLine(line);
+    return readTextLine(line, overstrikes);
 }
 
 void resetLineReader() {

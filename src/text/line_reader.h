@@ -22,10 +22,9 @@ struct LineReaderState {
     int16_t continuationPending = 0; // the previous line was cut for wrapping
 };
 
-// Fills text (kTextLineStorage bytes), overstrikeChars
-// (kOverstrikeCharsStorage) and overstrikeCells (kOverstrikeLimit) with the
-// next line and returns its result code (text/text_line.h).
-int16_t readLine(char* text, char* overstrikeChars, int16_t* overstrikeCells);
+// Fills line and its overstrikes with the next line and returns its result
+// code (text/text_line.h). A dump line comes with an empty list.
+int16_t readLine(TextLine& line, OverstrikeList& overstrikes);
 
 // Whether the selected back end can show the byte; a byte it cannot show
 // becomes a blank cell. PCL shows every byte; PostScript shows 33 to 126,

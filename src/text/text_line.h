@@ -9,6 +9,24 @@ constexpr int kTextLineStorage = 513;        // the cells and a terminating zero
 constexpr int kOverstrikeLimit = 511;        // entries of an OverstrikeList at most
 constexpr int kOverstrikeCharsStorage = 512; // its characters and a terminating zero
 
+// One output line: its cells (a byte each, blank 32), then a zero. A dump
+// line is one too.
+struct TextLine {
+    char text[kTextLineStorage];
+
+    bool empty() const { return text[0] == '\0'; }
+};
+
+// The characters typed over cells already filled, in the order read: entry
+// i is overstrikeChars[i] on the cell overstrikeCells[i] (1-based). The
+// characters end with a zero; an empty list is a single zero.
+struct OverstrikeList {
+    char overstrikeChars[kOverstrikeCharsStorage];
+    int16_t overstrikeCells[kOverstrikeLimit];
+
+    bool empty() const { return overstrikeChars[0] == '\0'; }
+};
+
 // Result codes of readLine.
 constexpr int16_t kLineFeedEnd = 10;     // an ordinary line end (LF or CR, or a wrap)
 constexpr int16_t kCarriageReturnEnd = 13; // a cut line whose dropped rest ended with CR

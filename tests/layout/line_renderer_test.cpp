@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "layout/line_renderer.h"
@@ -15,23 +13,11 @@
 #include "support/fakes.h"
 #include "support/readable_bytes.h"
 #include "support/recording_backend.h"
+#include "support/text_lines.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
-
-// An overstrike list as the line reader delivers it.
-struct Overstrikes {
-    std::string chars;
-    std::vector<int16_t> cells;
-    Overstrikes(std::initializer_list<std::pair<char, int16_t>> entries) {
-        for (auto [c, cell] : entries) {
-            chars.push_back(c);
-            cells.push_back(cell);
-        }
-        cells.push_back(0); // never read; keeps data() valid for an empty list
-    }
-};
 
 class LineRendererTest : public ProgramTest {
 protected:
@@ -48,9 +34,12 @@ protected:
         settings.pclMode = 0;
         settings.psMode = 1;
     }
-    void draw(const char* text, const Overstrikes* list, int16_t proportional = 0) {
-        drawLine(100, 200, proportional, text, list ? list->chars.c_str() : nullptr,
-                 list ? list->cells.data() : nullptr);
+    // A line with its overstrike list, or with nullptr a plain text.
+    void draw(const char* text, const OverstrikeList* list, int16_t proportional = 0) {
+        if (list != nullptr)
+            drawLine(100, 200, proportional, textLineOf(text), *list);
+        else
+            drawLine(100, 200, proportional, text);
     }
     void expectCachesInvalid() {
         EXPECT_EQ(settings.cursorXCache, -1);
@@ -78,7 +67,7 @@ TEST_F(LineRendererTest, PclProportionalAdvancesByTheFontWidths) {
 }
 
 TEST_F(LineRendererTest, OverstrikesComeFirstOneDotRightAndAbove) {
-    Overstrikes underscore{{'_', 1}};
+    const OverstrikeList underscore = overstrikesOf({{'_', 1}});
     draw("a", &underscore);
     EXPECT_EQ(recordedCalls,
               (Calls{"moveTo 101 199", "putGlyph 95 0", "moveTo 100 200", "putGlyph 97 0"}));
@@ -93,7 +82,7 @@ TEST_F(LineRendererTest, OverstrikesComeFirstOneDotRightAndAbove) {
 }
 
 TEST_F(LineRendererTest, OverstrikesGoByCellThenListOrderAndStayWithinTheText) {
-    Overstrikes list{{'b', 3}, {'a', 1}, {'z', 5}, {'c', 3}, {'q', 0}};
+    const OverstrikeList list = overstrikesOf({{'b', 3}, {'a', 1}, {'z', 5}, {'c', 3}, {'q', 0}});
     draw("abc", &list, 1);
     // Offsets with proportional spacing: a 14, b 15.
     EXPECT_EQ(recordedCalls, (Calls{"moveTo 101 199", "putGlyph 97 1", "moveTo 130 199",
@@ -104,7 +93,7 @@ TEST_F(LineRendererTest, OverstrikesGoByCellThenListOrderAndStayWithinTheText) {
 
 TEST_F(LineRendererTest, NoOverstrikeOnACellThatBeginsBeyondTheColumn) {
     // Cell 11 begins at 130 dots, the column width; cell 12 at 143.
-    Overstrikes list{{'_', 12}, {'_', 11}};
+    const OverstrikeList list = overstrikesOf({{'_', 12}, {'_', 11}});
     draw("xxxxxxxxxxxx", &list);
     ASSERT_GE(recordedCalls.size(), 3u);
     EXPECT_EQ(recordedCalls[0], "moveTo 231 199");
@@ -129,7 +118,7 @@ TEST_F(LineRendererTest, PclMarksAreSingleDotsByGridMode) {
         {1, 1, "   x y", {1, 2, 3}},
         {3, 1, "   x y", {1, 2, 3, 5, 7, 8, 9, 10}},
     };
-    Overstrikes none{};
+    const OverstrikeList none = overstrikesOf({});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("gridMode ") + std::to_string(c.gridMode) + " gridAll " +
                      std::to_string(c.gridAll) + " text \"" + c.text + "\"");
@@ -157,7 +146,7 @@ TEST_F(LineRendererTest, PclMarksAreSingleDotsByGridMode) {
 TEST_F(LineRendererTest, PostScriptMarksAreOneMoveStepsAndOneStroke) {
     usePostScript();
     settings.gridMode = 2;
-    Overstrikes none{};
+    const OverstrikeList none = overstrikesOf({});
     draw("      x", &none);
     EXPECT_EQ(recordedCalls, (Calls{"moveTo 93 195", "psMarkStep 1", "psMarkStep 3",
                                     "psMarkStep 6", "psMarksEnd", "moveTo 100 200",
@@ -167,7 +156,7 @@ TEST_F(LineRendererTest, PostScriptMarksAreOneMoveStepsAndOneStroke) {
 
 TEST_F(LineRendererTest, NoMarksWithProportionalSpacingOrWithoutAList) {
     settings.gridMode = 3;
-    Overstrikes none{};
+    const OverstrikeList none = overstrikesOf({});
     draw("  a", &none, 1);
     EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "moveTo 114 200", "putGlyph 97 1"}));
     recordedCalls.clear();
@@ -176,7 +165,7 @@ TEST_F(LineRendererTest, NoMarksWithProportionalSpacingOrWithoutAList) {
 }
 
 TEST_F(LineRendererTest, EmptyLineSendsNothingButInvalidatesTheCaches) {
-    Overstrikes none{};
+    const OverstrikeList none = overstrikesOf({});
     for (int16_t ps : {0, 1}) {
         SCOPED_TRACE(ps ? "PostScript" : "PCL");
         settings.psMode = ps;
@@ -227,9 +216,7 @@ protected:
 
 TEST_F(LineRendererPsBytesTest, LineWithMarksAndOverstrikeIsCompact) {
     settings.gridMode = 2;
-    const char chars[] = "_";
-    const int16_t cells[] = {7};
-    drawLine(100, 200, 0, "      x", chars, cells);
+    drawLine(100, 200, 0, textLineOf("      x"), overstrikesOf({{'_', 7}}));
     EXPECT_EQ(sink, " 179 3169 m fixed\n (_) sh\n"
                     "  93 3173 m 1 g 3 g 6 g s\n"
                     " 100 3168 m (      x) sh\n");
@@ -251,36 +238,32 @@ protected:
 };
 
 TEST_F(LineRendererPclBytesTest, BlanksCostOneHorizontalMoveAndTheNextLineSendsBoth) {
-    drawLine(100, 200, 0, "  ab", nullptr, nullptr);
+    drawLine(100, 200, 0, "  ab");
     EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100X\x1b*p126Xab"));
     sink.clear();
-    drawLine(100, 200, 0, "a", nullptr, nullptr); // same place: the caches were forgotten
+    drawLine(100, 200, 0, "a"); // same place: the caches were forgotten
     EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100Xa"));
 }
 
 TEST_F(LineRendererPclBytesTest, ByteNoFontHoldsIsDroppedButKeepsItsCell) {
-    drawLine(100, 200, 0, "a\x7f b", nullptr, nullptr);
+    drawLine(100, 200, 0, "a\x7f b");
     EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100Xa\x1b*p139Xb"));
 }
 
 TEST_F(LineRendererPclBytesTest, ProportionalLineSelectsItsFontOnce) {
-    drawLine(100, 200, 1, "a b", nullptr, nullptr);
+    drawLine(100, 200, 1, "a b");
     EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100X\x1b(148Xa\x1b*p121Xb"));
 }
 
 TEST_F(LineRendererPclBytesTest, SecondOverstrikeOnACellResendsTheHorizontalPosition) {
-    const char chars[] = "_a";
-    const int16_t cells[] = {1, 1};
-    drawLine(100, 200, 0, "a", chars, cells);
+    drawLine(100, 200, 0, textLineOf("a"), overstrikesOf({{'_', 1}, {'a', 1}}));
     EXPECT_EQ(readable(sink),
               readable("\x1b*p199Y\x1b*p101X_\x1b*p101Xa\x1b*p200Y\x1b*p100Xa"));
 }
 
 TEST_F(LineRendererPclBytesTest, MarksAreOneDotRectangles) {
     settings.gridMode = 1;
-    const char none[] = "";
-    const int16_t noCells[] = {0};
-    drawLine(100, 200, 0, "      x", none, noCells);
+    drawLine(100, 200, 0, textLineOf("      x"), overstrikesOf({}));
     const std::string dot = "\x1b*c1A\x1b*c1B\x1b*c0P";
     EXPECT_EQ(readable(sink), readable("\x1b*p179Y\x1b*p106X" + dot + "\x1b*p145X" + dot +
                                        "\x1b*p200Y\x1b*p100X\x1b*p178Xx"));

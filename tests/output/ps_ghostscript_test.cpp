@@ -16,6 +16,7 @@
 #include "support/ghostscript_pages.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -47,19 +48,18 @@ protected:
     // Two pages: rules, fixed and proportional text, marks, an overstrike,
     // escaped and PC characters.
     std::string twoPageDocument() {
-        const char underline[] = "____";
-        const int16_t underlineCells[] = {4, 5, 6, 7};
+        const OverstrikeList underline = overstrikesOf({{'_', 4}, {'_', 5}, {'_', 6}, {'_', 7}});
         EXPECT_EQ(beginJob(), 0);
         psPageComment();
         horizontalRule(300, 1000, 600);
         verticalRule(300, 1000, 400);
-        drawLine(400, 1200, 0, "HHHH", nullptr, nullptr);
-        drawLine(300, 1300, 0, "   int x = 1; /* (a) \\ 50% */", underline, underlineCells);
-        drawLine(300, 1400, 1, "notes.txt", nullptr, nullptr);
-        drawLine(300, 1500, 0, "\x82\x81\xe1 \x9e\xa9\x7f", "", underlineCells);
+        drawLine(400, 1200, 0, "HHHH");
+        drawLine(300, 1300, 0, textLineOf("   int x = 1; /* (a) \\ 50% */"), underline);
+        drawLine(300, 1400, 1, "notes.txt");
+        drawLine(300, 1500, 0, textLineOf("\x82\x81\xe1 \x9e\xa9\x7f"), overstrikesOf({}));
         endPage();
         psPageComment();
-        drawLine(500, 600, 0, "page two", nullptr, nullptr);
+        drawLine(500, 600, 0, "page two");
         endPage();
         endJob();
         return sink;

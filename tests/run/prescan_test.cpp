@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "layout/column_composer.h"
 #include "run/file_list.h"
 #include "run/prescan.h"
 #include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/working_directory.h"
+#include "text/line_reader.h"
 
 namespace {
 
@@ -98,6 +100,64 @@ TEST_F(Prescan, CountsFullColumnsAndLeftoverLines) {
         EXPECT_EQ(entry->leftoverLines, c.leftoverLines);
         EXPECT_EQ(fakeConsole.errors, "");
         EXPECT_EQ(fakeConsole.direct, "");
+    }
+}
+
+// The page loop ends a file by the counts, so they must be what composing
+// the file from the top of a column gives: each column composed (suppressed:
+// the same lines are read) until the input ends.
+TEST_F(Prescan, CountsAreWhatTheComposerPlaces) {
+    struct Case {
+        const char* name;
+        std::string content;
+        int16_t linesPerColumn;
+        const char* options; // w: wrap at 5 columns, e: form feeds drop their line, x: dump
+    };
+    std::string mixed;
+    for (int i = 1; i <= 60; ++i)
+        mixed += (i % 7 == 0 ? "\f" : "") + linesOf(1, "m" + std::to_string(i)) +
+                 (i % 11 == 0 ? "\f" : "") + (i % 13 == 0 ? "\n" : "");
+    const Case cases[] = {
+        {"form feeds and empty lines", mixed, 8, ""},
+        {"the same in an odd column", mixed, 7, ""},
+        {"the same in a column of one line", mixed, 1, ""},
+        {"form feeds that drop their line", mixed + "\f", 6, "e"},
+        {"wrapped lines", mixed + "\n", 5, "w"},
+        {"form feeds only", "\f\f\f\n\f", 4, ""},
+        {"full columns and an empty last line", linesOf(12) + "\n", 4, ""},
+        {"a dump", mixed, 3, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetAllState();
+        settings.linesPerColumn = c.linesPerColumn;
+        const std::string options = c.options;
+        if (options.find('w') != std::string::npos) {
+            settings.columnWidth = 5;
+            settings.wrapMode = 1;
+        }
+        if (options.find('e') != std::string::npos) settings.formFeedSkipsLine = 1;
+        if (options.find('x') != std::string::npos) {
+            settings.dumpMode = 'x';
+            settings.inputOpenMode = "rb";
+        }
+        FileEntry* entry = add("a.txt", c.content);
+        prescan(0);
+        ASSERT_TRUE(openInputStream(entry->name));
+        settings.atEof = 0;
+        int fullColumns = 0;
+        int leftoverLines = 0;
+        for (int column = 1; settings.atEof == 0 && column < 10000; ++column) {
+            settings.fileColumnNo = static_cast<int16_t>(column);
+            const int16_t last = composeColumn(1, 1, 135, 0, true);
+            if (last == c.linesPerColumn)
+                ++fullColumns;
+            else
+                leftoverLines = last;
+        }
+        EXPECT_GT(fullColumns, 0); // every case fills a column at least
+        EXPECT_EQ(entry->fullColumns, fullColumns);
+        EXPECT_EQ(entry->leftoverLines, leftoverLines);
     }
 }
 

@@ -30,9 +30,8 @@ std::ostream& operator<<(std::ostream& out, const DumpLine& line) {
 
 class DumpLinesTest : public InputTest {
   protected:
-    char text[kTextLineStorage];
-    char chars[kOverstrikeCharsStorage];
-    int16_t cells[kOverstrikeLimit];
+    TextLine buffer;
+    OverstrikeList strikes;
 
     void useDump(char radix, bool dots = false) {
         settings.dumpMode = radix;
@@ -40,11 +39,12 @@ class DumpLinesTest : public InputTest {
         settings.inputOpenMode = "rb";
     }
     DumpLine next() {
-        std::memset(text, 'Z', sizeof text);
-        std::strcpy(chars, "zz");
-        int16_t code = readLine(text, chars, cells);
-        EXPECT_EQ(chars[0], '\0'); // the overstrike list is emptied in dump mode too
-        return {text, code};
+        std::memset(buffer.text, 'Z', sizeof buffer.text);
+        std::strcpy(strikes.overstrikeChars, "zz");
+        int16_t code = readLine(buffer, strikes);
+        // The overstrike list is emptied in dump mode too.
+        EXPECT_EQ(strikes.overstrikeChars[0], '\0');
+        return {buffer.text, code};
     }
     std::vector<DumpLine> readAll() {
         std::vector<DumpLine> lines;

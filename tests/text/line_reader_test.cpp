@@ -11,6 +11,7 @@
 #include "platform/text_file.h"
 #include "run/settings.h"
 #include "support/input_source.h"
+#include "support/text_lines.h"
 #include "text/line_reader.h"
 
 using namespace std::string_literals;
@@ -35,16 +36,6 @@ std::ostream& operator<<(std::ostream& out, const ReadResult& r) {
     return out << "\", \"" << r.strikes << "\", " << r.code << "}";
 }
 
-std::string strikesOf(const char* chars, const int16_t* cells) {
-    std::string out;
-    for (int i = 0; chars[i] != '\0'; ++i) {
-        if (!out.empty()) out += ' ';
-        out += chars[i];
-        out += '@' + std::to_string(cells[i]);
-    }
-    return out;
-}
-
 void useColumns(int columns) {
     settings.columnWidth = static_cast<int16_t>(columns);
     settings.columnWidthDots = static_cast<int16_t>(columns * 13);
@@ -52,14 +43,13 @@ void useColumns(int columns) {
 
 class LineReaderTest : public InputTest {
   protected:
-    char text[kTextLineStorage];
-    char chars[kOverstrikeCharsStorage];
-    int16_t cells[kOverstrikeLimit];
+    TextLine line;
+    OverstrikeList strikes;
 
     ReadResult next() {
-        std::memset(text, 'Z', sizeof text);
-        int16_t code = readLine(text, chars, cells);
-        return {text, strikesOf(chars, cells), code};
+        std::memset(line.text, 'Z', sizeof line.text);
+        int16_t code = readLine(line, strikes);
+        return {line.text, strikesOf(strikes), code};
     }
     // Every line up to and including the one with a negative code; at most
     // `limit` lines, so that a reader that never ends fails instead of hanging.
@@ -328,10 +318,10 @@ TEST_F(LineReaderTest, OverstrikeListHoldsAtMost511Entries) {
     ReadResult r = next();
     // The cursor went on past every dropped overstrike, so b is appended.
     EXPECT_EQ(r.text, "ab");
-    EXPECT_EQ(std::strlen(chars), 511u);
+    EXPECT_EQ(std::strlen(strikes.overstrikeChars), 511u);
     for (int i = 0; i < 511; ++i) {
-        ASSERT_EQ(chars[i], 'x');
-        ASSERT_EQ(cells[i], 1);
+        ASSERT_EQ(strikes.overstrikeChars[i], 'x');
+        ASSERT_EQ(strikes.overstrikeCells[i], 1);
     }
     EXPECT_EQ(r.code, -1);
 }
@@ -438,18 +428,18 @@ TEST_F(LineReaderTest, BinaryDataReadAsTextKeepsEveryInvariant) {
         openBytes(data);
         std::size_t calls = 0;
         for (;; ++calls) {
-            std::memset(chars, 'Z', sizeof chars);
-            int16_t code = readLine(text, chars, cells);
-            std::size_t length = std::strlen(text);
+            std::memset(strikes.overstrikeChars, 'Z', sizeof strikes.overstrikeChars);
+            int16_t code = readLine(line, strikes);
+            std::size_t length = std::strlen(line.text);
             ASSERT_LE(length, 512u);
-            std::size_t strikes = std::strlen(chars);
-            ASSERT_LE(strikes, 511u);
-            for (std::size_t i = 0; i < strikes; ++i) {
-                ASSERT_GE(cells[i], 1);
-                ASSERT_LE(static_cast<std::size_t>(cells[i]), length);
+            std::size_t entries = std::strlen(strikes.overstrikeChars);
+            ASSERT_LE(entries, 511u);
+            for (std::size_t i = 0; i < entries; ++i) {
+                ASSERT_GE(strikes.overstrikeCells[i], 1);
+                ASSERT_LE(static_cast<std::size_t>(strikes.overstrikeCells[i]), length);
             }
             for (std::size_t i = 0; i < length; ++i) {
-                int cell = static_cast<unsigned char>(text[i]);
+                int cell = static_cast<unsigned char>(line.text[i]);
                 ASSERT_TRUE(cell == ' ' || psPrintable(cell)) << cell;
             }
             ASSERT_TRUE(code == -1 || code == 10 || code == 12 || code == 13) << code;

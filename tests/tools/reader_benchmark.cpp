@@ -57,9 +57,8 @@ void writeText(const std::string& path, long long bytes) {
 
 // Reads the whole file through readLine; returns MB/s and the line count.
 double measure(const std::string& path, long long bytes, long& lines) {
-    char text[kTextLineStorage];
-    char chars[kOverstrikeCharsStorage];
-    int16_t cells[kOverstrikeLimit];
+    TextLine line;
+    OverstrikeList overstrikes;
     if (!openInputStream(path)) {
         std::fprintf(stderr, "cannot open %s\n", path.c_str());
         std::exit(1);
@@ -68,9 +67,9 @@ double measure(const std::string& path, long long bytes, long& lines) {
     lines = 0;
     long long cellSum = 0;
     for (;;) {
-        int16_t r = readLine(text, chars, cells);
+        int16_t r = readLine(line, overstrikes);
         ++lines;
-        cellSum += text[0];
+        cellSum += line.text[0];
         if (r < 0) break;
     }
     std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;

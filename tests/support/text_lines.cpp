@@ -1,0 +1,42 @@
+#include "support/text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TextLine textLineOf(std::string_view text) {
+    TextLine line;
+    if (text.size() > static_cast<std::size_t>(kTextLineCells)) {
+        ADD_FAILURE() << "a TextLine holds at most " << kTextLineCells << " cells";
+        text = text.substr(0, kTextLineCells);
+    }
+    std::memcpy(line.text, text.data(), text.size());
+    line.text[text.size()] = '\0';
+    return line;
+}
+
+OverstrikeList overstrikesOf(std::initializer_list<std::pair<char, int16_t>> entries) {
+    OverstrikeList list;
+    int count = 0;
+    for (auto [c, cell] : entries) {
+        if (count == kOverstrikeLimit) {
+            ADD_FAILURE() << "an OverstrikeList holds at most " << kOverstrikeLimit << " entries";
+            break;
+        }
+        list.overstrikeChars[count] = c;
+        list.overstrikeCells[count] = cell;
+        ++count;
+    }
+    list.overstrikeChars[count] = '\0';
+    return list;
+}
+
+std::string strikesOf(const OverstrikeList& list) {
+    std::string out;
+    for (int i = 0; list.overstrikeChars[i] != '\0'; ++i) {
+        if (!out.empty()) out += ' ';
+        out += list.overstrikeChars[i];
+        out += '@' + std::to_string(list.overstrikeCells[i]);
+    }
+    return out;
+}
