@@ -8,12 +8,12 @@
 #include "layout/line_renderer.h"
 #include "output/backend.h"
 #include "output/fonts/prop_widths.h"
-#include "output/output_channel.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "run/console_helpers.h"
 #include "run/file_list.h"
 #include "run/messages.h"
-#include "run/program_exit.h"
+#include "run/prompt.h"
 #include "run/settings.h"
 #include "text/dump_lines.h"
 #include "text/line_reader.h"
@@ -30,7 +30,6 @@ constexpr int16_t kLabelGap = 26;      // between a header or footer text and th
 constexpr int16_t kHeaderDrop = 4;     // header text below the segment's top [dots]
 constexpr int16_t kFooterDrop = 12;    // footer text below its line position [dots]
 constexpr int16_t kFrameLeftGap = 7;   // the column separator of frame style 1 [dots]
-constexpr int kAbortPromptLength = 16; // "*** abort ? [n] "
 
 // What one call works with: its arguments and the decisions taken from them.
 struct ColumnJob {
@@ -85,13 +84,8 @@ void drawLineNumber(const ColumnJob& job, int64_t number, int16_t y) {
 // swallowed so that it does not answer the prompt.
 void pollForAbort() {
     if (settings.verbosity == 0 || !keyboard().keyWaiting()) return;
-    keyboard().readKey();
-    report("*** abort ? [n] ");
-    if (lowerCase(keyboard().readKey()) == 'y') {
-        clearLine();
-        endProgram(0);
-    }
-    eraseChars(kAbortPromptLength);
+    waitForKey();
+    askKey("*** abort ? [n] ", 'y');
 }
 
 void writeProgressStart(int32_t pageNumber, int16_t columnNumber) {

@@ -3,11 +3,10 @@
 #include "layout/column_composer.h"
 #include "output/backend.h"
 #include "output/fonts/prop_widths.h"
-#include "output/output_channel.h"
-#include "platform/keyboard.h"
 #include "run/file_list.h"
 #include "run/messages.h"
 #include "run/program_exit.h"
+#include "run/prompt.h"
 #include "run/settings.h"
 #include "text/line_reader.h"
 
@@ -191,9 +190,7 @@ void prepareEvenPass() {
     settings.fileColumnNo = 0;
     settings.atEof = 0;
     settings.lineCounter = 0;
-    report("hit any key to print even sides ... ");
-    keyboard().readKey();
-    clearLine();
+    pauseForKey("hit any key to print even sides ... ");
 }
 
 } // namespace

@@ -1,16 +1,17 @@
 #include "output/output_channel.h"
 
-#include <cstdio>
+#include <string>
 
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/file_identity.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
 #include "platform/printer_port.h"
+#include "run/console_helpers.h"
 #include "run/file_list.h"
 #include "run/messages.h"
 #include "run/program_exit.h"
+#include "run/prompt.h"
 #include "run/settings.h"
 
 OutputChannelState outputChannel;
@@ -151,7 +152,7 @@ void onPrinterBusy(int16_t& busyPolls) {
         busyPolls = 0;
     }
     if (keyboard().keyWaiting()) {
-        keyboard().readKey(); // only its arrival counts
+        waitForKey(); // only its arrival counts
         askPrinterRetry("busy");
     }
 }
@@ -202,29 +203,16 @@ void sendString(const char* text) {
 }
 
 void askPrinterRetry(const char* reason) {
-    char prompt[64];
-    int length = std::snprintf(prompt, sizeof prompt, "*** printer %.20s, try again ? [y] ", reason);
+    // Quiet, a printer problem ends the run without asking.
     if (settings.verbosity == 0) {
         clearLine();
         endProgram(0);
     }
-    report("%s", prompt);
-    if (lowerCase(keyboard().readKey()) == 'n') {
-        clearLine();
-        endProgram(0);
-    }
-    eraseChars(length);
+    constexpr std::size_t kReasonLimit = 20; // characters of the reason shown
+    std::string prompt =
+        "*** printer " + std::string(reason).substr(0, kReasonLimit) + ", try again ? [y] ";
+    askKey(prompt, 'n');
 }
-
-void eraseChars(int n) {
-    for (int i = 0; i < n; ++i) console().writeDirect('\b');
-    for (int i = 0; i < n; ++i) console().writeDirect(' ');
-    for (int i = 0; i < n; ++i) console().writeDirect('\b');
-}
-
-void clearLine() { report("\r%79s\r", ""); }
-
-int lowerCase(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 int closeChannel() {
     OutputChannelState& ch = outputChannel;

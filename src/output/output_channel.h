@@ -1,13 +1,12 @@
 // The output channel: the single sink for every byte of a job, to the
 // printer port (status checks, retry prompt, busy ticker) or to a redirected
-// output (a file, or standard output). Also the console helpers that the
-// prompts share.
+// output (a file, or standard output).
 //
 // State: `outputChannel`, the module record: the redirected output
 // (`outputStream`) with its buffer, and the busy ticker; resetOutputChannel()
 // restores it (tests).
-// Callers: the back ends and the font download (bytes), the prompts of every
-// module (console helpers), endProgram (closeChannel).
+// Callers: the back ends and the font download (bytes), endProgram
+// (closeChannel).
 #pragma once
 
 #include <cstddef>
@@ -61,13 +60,6 @@ constexpr bool printerReady(int status) { return (status & 0x29) == 0 && (status
 
 // The printer retry prompt; returns when the user wants another try.
 void askPrinterRetry(const char* reason);
-
-// n backspaces, n blanks, n backspaces, by direct console output.
-void eraseChars(int n);
-// Carriage return, 79 blanks, carriage return, to the error stream.
-void clearLine();
-// A to Z become a to z; every other code is returned unchanged.
-int lowerCase(int c);
 
 // Flushes and closes the redirected output: 0 when every byte reached it,
 // 1 after writing "write error for redirected output" (used at the end of

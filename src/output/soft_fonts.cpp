@@ -1,6 +1,7 @@
 #include "output/soft_fonts.h"
 
 #include "output/output_channel.h"
+#include "run/console_helpers.h"
 #include "run/messages.h"
 #include "run/settings.h"
 

@@ -2,19 +2,25 @@
 // console output that the usage text, the prompt erasing and the prescan
 // indents use.
 //
-// State: the active Console (the Linux one unless a test installs a fake).
-// Callers: messages (run/messages), the output channel's prompts, the prescan.
+// State: the active Console (the Linux one unless a test installs a fake),
+// and where direct output goes, as last told by setDirectOutput.
+// Callers: messages, the prompts and the prescan (run/); the option parser
+// tells it where direct output goes.
 #pragma once
 
 #include <string_view>
+
+// Where direct console output goes: standard output, or the error stream
+// while the job itself goes to standard output.
+enum class DirectOutput { StandardOutput, ErrorStream };
 
 class Console {
 public:
     virtual ~Console() = default;
     // Messages and prompts: the error stream, written at once.
     virtual void writeError(std::string_view text) = 0;
-    // Direct console output of one character, unbuffered: standard output,
-    // or the error stream while the job itself goes to standard output.
+    // Direct console output of one character, unbuffered, to where
+    // directOutput() says.
     virtual void writeDirect(char c) = 0;
     // True when direct console output reaches a terminal (the usage text
     // pages only then).
@@ -24,3 +30,8 @@ public:
 Console& console();
 // Installs a replacement (tests); nullptr restores the Linux console.
 void setConsole(Console* replacement);
+
+// Where direct console output goes from now on; standard output until told
+// otherwise.
+void setDirectOutput(DirectOutput where);
+DirectOutput directOutput();

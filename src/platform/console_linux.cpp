@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include "platform/output_file.h"
-#include "run/settings.h"
 
 namespace {
 
-// Direct console output goes to the error stream while standard output
-// carries the job, so that the job holds nothing else.
-int directFd() { return settings.outputName == "stdout" ? kStandardErrorFd : kStandardOutputFd; }
+DirectOutput directTarget = DirectOutput::StandardOutput;
+
+int directFd() {
+    return directTarget == DirectOutput::ErrorStream ? kStandardErrorFd : kStandardOutputFd;
+}
 
 // A console that cannot be written has nowhere to report it; the messages
 // are dropped.
@@ -29,3 +30,6 @@ Console* active = &linuxConsole;
 
 Console& console() { return *active; }
 void setConsole(Console* replacement) { active = replacement != nullptr ? replacement : &linuxConsole; }
+
+void setDirectOutput(DirectOutput where) { directTarget = where; }
+DirectOutput directOutput() { return directTarget; }

@@ -4,8 +4,8 @@
 // State: the active Keyboard (the terminal unless a test installs a fake),
 // and the terminal's saved settings, restored at every end of the program
 // and when SIGINT, SIGTERM or SIGHUP ends it.
-// Callers: the output channel's prompts, the column composer's abort poll,
-// the turn-over prompt, the usage text pager.
+// Callers: the prompts (run/prompt), the column composer's abort poll and
+// the output channel's busy wait (keyWaiting).
 #pragma once
 
 #include <memory>
@@ -16,8 +16,8 @@ public:
     virtual ~Keyboard() = default;
     // True when a key is waiting; never waits. Without a terminal: false.
     virtual bool keyWaiting() = 0;
-    // Waits for one key and returns its code (0 to 255). Without a terminal
-    // it writes "no terminal to answer\n" and ends the program with code 1.
+    // Waits for one key and returns its code (0 to 255), or -1 when there is
+    // no terminal to read it from (none, or it was hung up).
     virtual int readKey() = 0;
     // Puts the terminal back as it was found.
     virtual void restore() = 0;

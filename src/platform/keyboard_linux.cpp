@@ -7,9 +7,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "run/messages.h"
-#include "run/program_exit.h"
-
 namespace {
 
 // The terminal whose settings are changed, for the signal handler: at most
@@ -68,8 +65,7 @@ public:
             } while (n < 0 && errno == EINTR);
             if (n == 1) return key;
         }
-        report("no terminal to answer\n");
-        endProgram(1);
+        return -1;
     }
 
     void restore() override {

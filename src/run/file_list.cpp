@@ -1,20 +1,15 @@
 #include "run/file_list.h"
 
 #include "platform/dir_search.h"
+#include "run/console_helpers.h"
 #include "run/messages.h"
 #include "run/settings.h"
-
-namespace {
-
-unsigned char foldCase(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
-
-} // namespace
 
 int compareNames(const std::string& a, const std::string& b) {
     std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
-        int ca = foldCase(static_cast<unsigned char>(a[i]));
-        int cb = foldCase(static_cast<unsigned char>(b[i]));
+        int ca = lowerCase(static_cast<unsigned char>(a[i]));
+        int cb = lowerCase(static_cast<unsigned char>(b[i]));
         if (ca != cb) return ca - cb;
     }
     // A name that is a prefix of a longer one comes first.

@@ -6,6 +6,7 @@
 
 #include "platform/dir_search.h"
 #include "run/messages.h"
+#include "run/option_parser.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
 

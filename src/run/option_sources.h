@@ -1,10 +1,10 @@
 // Option sources besides the command line: option strings (SMALLTXT and
-// configuration lines), user-defined arguments from "smalltxt.cfg", the
-// usage hint and the paged usage text.
+// configuration lines), user-defined arguments from "smalltxt.cfg", and the
+// usage hint.
 //
 // State: none kept between calls; the configuration file is read afresh
 // from its beginning for every word looked up.
-// Callers: the program run (SMALLTXT), parseOption (unknown words, "h").
+// Callers: the program run (SMALLTXT), the option parser (unknown words).
 #pragma once
 
 #include "platform/text_file.h"
@@ -25,7 +25,3 @@ int readBoundedLine(char* buffer, int size, InputFile& stream);
 // Writes the usage hint and ends the program (exit code 1: nothing was
 // printed because of a mistyped option).
 [[noreturn]] void exitWithUsageHint();
-
-// Shows the usage text by direct console output, paged on a terminal
-// (run/usage_text.cpp).
-void showUsageText();

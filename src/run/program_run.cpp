@@ -11,6 +11,7 @@
 #include "platform/dir_search.h"
 #include "run/file_list.h"
 #include "run/messages.h"
+#include "run/option_parser.h"
 #include "run/option_sources.h"
 #include "run/prescan.h"
 #include "run/program_exit.h"

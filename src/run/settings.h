@@ -1,10 +1,10 @@
 // The settings record: every option value and every run counter of a run,
-// with its defaults, and parseOption, which applies one option word to it.
+// with its defaults.
 //
 // State: the one global `settings`. `settings = PrintSettings{}` restores the
 // defaults (tests do this between cases).
-// Callers: the program run (command line), the option sources (SMALLTXT and
-// configuration lines); every module reads the record.
+// Callers: the option parser writes the options, the program run settles
+// them; every module reads the record and keeps its run counters there.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,6 @@ struct InputFile;
 
 // The input layer's standard-input stream (platform/text_file).
 extern InputFile standardInputFile;
-
-// Text settings that are not paths are cut at this length; paths never are.
-constexpr std::size_t kTextSettingLimit = 80;
 
 struct PrintSettings {
     int16_t linePitch = 24;          // vertical distance between lines [dots]
@@ -84,58 +81,3 @@ extern PrintSettings settings;
 constexpr int16_t wrap16(int32_t value) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
 }
-
-// Applies one option word (the text after its "-" or "/"). Returns 0 when the
-// word is known, 1 when it is not. An unknown word is tried as a user-defined
-// argument when allowUserArguments is nonzero. The word "h" does not return.
-int parseOption(const char* word, int allowUserArguments);
-
-// The numeric form of an option word: true when the character after the
-// letter starts a decimal number; value gets its low 16 bits.
-bool numericValue(const char* word, int16_t& value);
-
-// How a numeric option checks its value before storing it.
-enum class Bound { Any, Positive, Below512, BelowColumnWidth, Grid, Verbosity };
-
-struct NumericOption {
-    char letter;
-    int16_t PrintSettings::*field;
-    Bound bound;
-};
-
-enum class TextKind { Dump, Output, ConfigDir, FormFeed, Spacing, Prescan, Model, NewFile,
-                      Orientation, Sort, CtrlZ };
-
-struct TextOption {
-    char letter;
-    TextKind kind;
-};
-
-inline constexpr NumericOption kNumericOptions[] = {
-    {'a', &PrintSettings::firstPage, Bound::Any},
-    {'b', &PrintSettings::linePitch, Bound::Positive},
-    {'c', &PrintSettings::columnWidth, Bound::Below512},
-    {'e', &PrintSettings::evenOffset, Bound::Any},
-    {'f', &PrintSettings::frameStyle, Bound::Any},
-    {'g', &PrintSettings::gridMode, Bound::Grid},
-    {'h', &PrintSettings::headerLevel, Bound::Any},
-    {'l', &PrintSettings::linesPerColumn, Bound::Positive},
-    {'n', &PrintSettings::lineNumbering, Bound::Any},
-    {'o', &PrintSettings::oddOffset, Bound::Any},
-    {'s', &PrintSettings::columnsPerPage, Bound::Positive},
-    {'t', &PrintSettings::tabWidth, Bound::BelowColumnWidth},
-    {'u', &PrintSettings::topOffset, Bound::Any},
-    {'v', &PrintSettings::verbosity, Bound::Verbosity},
-    {'w', &PrintSettings::wrapMode, Bound::Any},
-    {'z', &PrintSettings::lastPage, Bound::Any},
-};
-
-inline constexpr TextOption kTextOptions[] = {
-    {'B', TextKind::Dump},    {'P', TextKind::Output},      {'D', TextKind::ConfigDir},
-    {'E', TextKind::FormFeed}, {'F', TextKind::Spacing},    {'J', TextKind::Prescan},
-    {'M', TextKind::Model},   {'N', TextKind::NewFile},     {'O', TextKind::Orientation},
-    {'S', TextKind::Sort},    {'Z', TextKind::CtrlZ},
-};
-
-// The fixed words, matched whole and case-sensitive.
-inline constexpr const char* kFixedWords[] = {"h", "0", "2", "1", "1o", "1e", "2e", "2o"};

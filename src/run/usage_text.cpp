@@ -1,10 +1,7 @@
 #include "run/usage_text.h"
 
-#include "output/output_channel.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
-#include "run/messages.h"
-#include "run/option_sources.h"
+#include "run/prompt.h"
 #include "run/text_keystream.h"
 
 namespace {
@@ -15,9 +12,7 @@ constexpr int kEscape = 27;
 // The pager prompt: true when the display goes on. The prompt is erased
 // before the next line, whatever the answer.
 bool continueAfterPrompt() {
-    report("more ...   ");
-    int key = lowerCase(keyboard().readKey());
-    eraseChars(11); // the length of the prompt
+    int key = askKey("more ...   ");
     return key != kEscape && key != 'n' && key != 'q';
 }
 

@@ -1,11 +1,16 @@
-// The usage text as stored: the plain text (src/run/usage.txt) combined
-// byte by byte with the text keystream, generated at build time by
-// tools/scramble_text. Each byte is unscrambled only as it is shown.
+// The usage text: shown by direct console output, paged on a terminal with
+// the "more" prompt. It is stored as the plain text (src/run/usage.txt)
+// combined byte by byte with the text keystream, generated at build time by
+// tools/scramble_text; each byte is unscrambled only as it is shown.
 //
-// State: constant data. Callers: showUsageText.
+// State: constant data. Callers: the option parser (the word "h").
 #pragma once
 
 #include <cstddef>
 
 extern const unsigned char kStoredUsageText[];
 extern const std::size_t kStoredUsageTextSize;
+
+// Shows the usage text, 20 lines at a time while direct console output
+// reaches a terminal; Esc, "n" or "q" at the prompt stop the display.
+void showUsageText();

@@ -1,6 +1,5 @@
 // The output channel on a scripted printer port: the start-up wait, the
-// status tests before every byte, the retry prompt, the busy ticker, and the
-// console helpers.
+// status tests before every byte, the retry prompt and the busy ticker.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -308,7 +307,7 @@ TEST_F(PrinterChannel, NoTickerBelowVerbosityFour) {
     EXPECT_EQ(outputChannel.busyTickerIndex, 0);
 }
 
-// ---- values and console helpers
+// ---- values
 
 TEST(PrinterReady, NeedsSelectedAndNoProblemBit) {
     const std::pair<int, bool> cases[] = {
@@ -319,36 +318,6 @@ TEST(PrinterReady, NeedsSelectedAndNoProblemBit) {
         SCOPED_TRACE(status);
         EXPECT_EQ(printerReady(status), ready);
     }
-}
-
-TEST(LowerCase, ChangesOnlyCapitalLetters) {
-    const std::pair<int, int> cases[] = {
-        {'A', 'a'}, {'Z', 'z'}, {'N', 'n'}, {'@', '@'}, {'[', '['},
-        {'a', 'a'}, {'n', 'n'}, {0, 0},     {200, 200}, {255, 255}, {-1, -1},
-    };
-    for (auto [in, out] : cases) {
-        SCOPED_TRACE(in);
-        EXPECT_EQ(lowerCase(in), out);
-    }
-}
-
-TEST_F(PrinterChannel, EraseCharsWritesThreeRunsToTheDirectConsole) {
-    const std::pair<int, std::string> cases[] = {
-        {0, ""}, {-4, ""}, {1, "\b \b"}, {3, "\b\b\b   \b\b\b"}, {16, erased(16)},
-    };
-    for (const auto& [n, shown] : cases) {
-        SCOPED_TRACE(n);
-        fakeConsole.direct.clear();
-        eraseChars(n);
-        EXPECT_EQ(fakeConsole.direct, shown);
-    }
-    EXPECT_EQ(fakeConsole.errors, "");
-}
-
-TEST_F(PrinterChannel, ClearLineBlanksTheLineOnTheErrorStream) {
-    clearLine();
-    EXPECT_EQ(fakeConsole.errors, kClearLine);
-    EXPECT_EQ(fakeConsole.direct, "");
 }
 
 } // namespace

@@ -34,6 +34,11 @@ public:
     void type(const std::string& keys) const {
         ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
+    // The user's side goes away, as when the terminal window is closed.
+    void hangUp() {
+        close(master_);
+        master_ = -1;
+    }
     termios settings() const {
         termios now{};
         tcgetattr(slave_, &now);
@@ -108,11 +113,24 @@ TEST(TerminalKeyboard, SignalThatEndsTheProgramRestoresTheTerminalFirst) {
 
 class NoTerminal : public ProgramTest {};
 
-TEST_F(NoTerminal, NoKeyIsWaitingAndReadingOneEndsWithCodeOne) {
+// The keyboard only reports it; the prompt decides what that means.
+TEST_F(NoTerminal, NoKeyIsWaitingAndReadingOneReportsNoTerminal) {
     auto keys = makeTerminalKeyboard("/nonexistent/tty");
     EXPECT_FALSE(keys->keyWaiting());
-    EXPECT_EQ(EXIT_CODE_OF(keys->readKey()), 1);
-    EXPECT_EQ(fakeConsole.errors, "no terminal to answer\n");
+    EXPECT_EQ(keys->readKey(), -1);
+    EXPECT_EQ(fakeConsole.errors, "");
+}
+
+TEST_F(NoTerminal, AHungUpTerminalAnswersNoMore) {
+    PseudoTerminal tty;
+    ASSERT_TRUE(tty.ok());
+    auto keys = makeTerminalKeyboard(tty.path());
+    tty.type("y");
+    ASSERT_TRUE(keyArrives(*keys));
+    EXPECT_EQ(keys->readKey(), 'y');
+    tty.hangUp();
+    EXPECT_EQ(keys->readKey(), -1);
+    EXPECT_EQ(fakeConsole.errors, "");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "run/option_parser.h"
 #include "run/option_sources.h"
 #include "run/program_run.h"
 #include "run/settings.h"

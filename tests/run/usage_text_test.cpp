@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/option_sources.h"
+#include "run/option_parser.h"
 #include "run/settings.h"
 #include "run/text_keystream.h"
 #include "run/usage_text.h"
@@ -71,7 +71,8 @@ TEST(UsageText, ListsEveryOptionWordInAtMost60ShortLines) {
     auto listed = [](const std::string& word) {
         return kUsageText.find(" " + word) != std::string::npos;
     };
-    for (const char* word : kFixedWords) EXPECT_TRUE(listed(std::string("-") + word)) << word;
+    for (const FixedWord& fixed : kFixedWords)
+        EXPECT_TRUE(listed(std::string("-") + fixed.word)) << fixed.word;
     for (const NumericOption& option : kNumericOptions)
         EXPECT_TRUE(listed(std::string("-") + option.letter + "<n>")) << option.letter;
     for (const TextOption& option : kTextOptions)
@@ -121,6 +122,20 @@ TEST_F(UsageDisplay, EscNAndQStopTheDisplayInEitherCase) {
 
 TEST(UsageTextE2E, HelpWritesTheTextToStandardOutputAndEndsWithZero) {
     RunResult r = runSmalltxt({.args = {"-c100", "-h", "-nonsense"}});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, kUsageText);
+    EXPECT_EQ(r.err, "");
+}
+
+// The job owns standard output from the word that sends it there on; a word
+// that sends it elsewhere gives standard output back to the usage text.
+TEST(UsageTextE2E, HelpAfterOutputToStandardOutputGoesToTheErrorStream) {
+    RunResult r = runSmalltxt({.args = {"-P", "-h"}});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, kUsageText);
+    TempDir dir;
+    r = runSmalltxt({.args = {"-P", "-P" + dir.file("job.pcl"), "-h"}});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, kUsageText);
     EXPECT_EQ(r.err, "");

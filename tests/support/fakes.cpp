@@ -2,6 +2,7 @@
 
 #include "output/backend.h"
 #include "output/output_channel.h"
+#include "platform/console.h"
 #include "platform/printer_port.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
@@ -43,6 +44,7 @@ void resetAllState() {
     setBackend(nullptr);
     selectBackend();
     installExitHandler(nullptr);
+    setDirectOutput(DirectOutput::StandardOutput);
 }
 
 void ProgramTest::SetUp() {

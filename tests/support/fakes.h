@@ -24,9 +24,9 @@ public:
     bool directIsTerminal() override { return terminal; }
 };
 
-// Keys come from a script. waitingPolls counts the keyWaiting() polls that
-// answer false before a key counts as waiting; a read with no key left ends
-// the test with a failure.
+// Keys come from a script; a scripted -1 is a read without a terminal.
+// pollsBeforeKey counts the keyWaiting() polls that answer false before a key
+// counts as waiting; a read with no key left ends the test with a failure.
 class FakeKeyboard final : public Keyboard {
 public:
     std::deque<int> keys;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "run/option_parser.h"
 #include "run/settings.h"
 #include "support/input_source.h"
 #include "text/dump_lines.h"

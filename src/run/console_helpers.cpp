@@ -1,0 +1,12 @@
+#include "run/console_helpers.h"
+
+#include "platform/console.h"
+#include "run/messages.h"
+
+void eraseChars(int n) {
+    for (int i = 0; i < n; ++i) console().writeDirect('\b');
+    for (int i = 0; i < n; ++i) console().writeDirect(' ');
+    for (int i = 0; i < n; ++i) console().writeDirect('\b');
+}
+
+void clearLine() { report("\r%79s\r", ""); }

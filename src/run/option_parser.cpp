@@ -1,0 +1,191 @@
+#include "run/option_parser.h"
+
+#include <string_view>
+
+#include "platform/console.h"
+#include "run/option_sources.h"
+#include "run/program_exit.h"
+#include "run/usage_text.h"
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void applyFixedEffect(FixedEffect effect) {
+    if (effect == FixedEffect::Help) {
+        showUsageText();
+        endProgram(0);
+    }
+    if (effect == FixedEffect::PrescanOnly) {
+        settings.prescanOnly = 1;
+        return;
+    }
+    // Every other fixed word prints and chooses the sides; an only-flag,
+    // once set, is never cleared.
+    settings.prescanOnly = 0;
+    settings.evenLayoutAlways = effect == FixedEffect::EvenLayoutAlways ? 1 : 0;
+    switch (effect) {
+    case FixedEffect::OneSided:
+    case FixedEffect::EvenLayoutAlways:
+        settings.twoSided = 0;
+        break;
+    case FixedEffect::EvenSidesOnly:
+        settings.evenSidesOnly = 1;
+        settings.twoSided = 1;
+        break;
+    case FixedEffect::OddSidesOnly:
+        settings.oddSidesOnly = 1;
+        settings.twoSided = 1;
+        break;
+    case FixedEffect::TwoSided:
+        settings.twoSided = 1;
+        break;
+    case FixedEffect::Help:
+    case FixedEffect::PrescanOnly:
+        break; // handled above
+    }
+}
+
+bool applyFixedWord(const char* word) {
+    for (const FixedWord& fixed : kFixedWords) {
+        if (std::string_view(word) == fixed.word) {
+            applyFixedEffect(fixed.effect);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Stores a numeric option's value when its bound admits it; a value out of
+// range is dropped silently, the word still counts as known.
+void applyNumeric(const NumericOption& option, int16_t n) {
+    switch (option.bound) {
+    case Bound::Any:
+        break;
+    case Bound::Positive:
+        if (n <= 0) return;
+        break;
+    case Bound::Below512:
+        if (n <= 0 || n >= 512) return;
+        break;
+    case Bound::BelowColumnWidth:
+        // The bound reads columnWidth as it stands when the word is read.
+        if (n <= 0 || n >= settings.columnWidth) return;
+        break;
+    case Bound::Grid:
+        settings.gridAll = static_cast<int16_t>(n / 10);
+        settings.gridMode = static_cast<int16_t>(n - 10 * (n / 10));
+        return;
+    case Bound::Verbosity:
+        if (n < 0) n = 0;
+        break;
+    }
+    settings.*option.field = n;
+}
+
+void applyOutput(std::string_view r) {
+    if (r.empty()) {
+        settings.outputName = "stdout";
+    } else if (r.size() == 1 && isDigit(r[0])) {
+        settings.printerPort = static_cast<int16_t>(r[0] - '0' - 1);
+        settings.outputName.clear();
+    } else {
+        settings.outputName = r; // a path: kept whole
+    }
+    // While the job goes to standard output, direct console output (the
+    // usage text of a later -h among them) must not mix into it.
+    setDirectOutput(settings.outputName == "stdout" ? DirectOutput::ErrorStream
+                                                    : DirectOutput::StandardOutput);
+}
+
+void applyText(TextKind kind, const char* rest) {
+    std::string_view r(rest);
+    switch (kind) {
+    case TextKind::Dump: {
+        char radix = rest[0];
+        if (radix == 'X' || radix == 'x' || radix == 'o' || radix == 'b') {
+            settings.dumpMode = radix;
+            settings.inputOpenMode = "rb";
+            settings.dumpDots = rest[1] == '.' ? 1 : 0;
+        } else {
+            settings.dumpMode = 0;
+            settings.inputOpenMode = "r";
+        }
+        break;
+    }
+    case TextKind::Output:
+        applyOutput(r);
+        break;
+    case TextKind::ConfigDir:
+        settings.configDir = r; // a path: kept whole
+        break;
+    case TextKind::FormFeed:
+        settings.formFeedSkipsLine = r == "on" ? 1 : 0;
+        break;
+    case TextKind::Spacing:
+        if (rest[0] == 'p') settings.proportional = 1;
+        break;
+    case TextKind::Prescan:
+        settings.prescan = r == "on" ? 1 : 0;
+        break;
+    case TextKind::Model:
+        settings.printerModel = r.substr(0, kTextSettingLimit);
+        break;
+    case TextKind::NewFile:
+        settings.newFileMode = rest[0];
+        break;
+    case TextKind::Orientation:
+        settings.orientation = rest[0];
+        break;
+    case TextKind::Sort:
+        settings.sortMode = rest[0];
+        break;
+    case TextKind::CtrlZ:
+        settings.ctrlZEndsFile = r == "on" ? 1 : 0;
+        break;
+    }
+}
+
+} // namespace
+
+bool numericValue(const char* word, int16_t& value) {
+    if (word[0] == '\0') return false;
+    const char* p = word + 1;
+    bool negative = false;
+    if ((*p == '+' || *p == '-') && isDigit(p[1])) {
+        negative = *p == '-';
+        ++p;
+    } else if (!isDigit(*p)) {
+        return false;
+    }
+    // Unsigned arithmetic keeps exactly the low 16 bits of any long number.
+    uint16_t v = 0;
+    for (; isDigit(*p); ++p) v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
+    if (negative) v = static_cast<uint16_t>(0u - v);
+    value = static_cast<int16_t>(v);
+    return true;
+}
+
+int parseOption(const char* word, int allowUserArguments) {
+    if (applyFixedWord(word)) return 0;
+
+    int16_t n = 0;
+    if (numericValue(word, n)) {
+        for (const NumericOption& option : kNumericOptions) {
+            if (option.letter == word[0]) {
+                applyNumeric(option, n);
+                return 0;
+            }
+        }
+    }
+    if (word[0] != '\0') {
+        for (const TextOption& option : kTextOptions) {
+            if (option.letter == word[0]) {
+                applyText(option.kind, word + 1);
+                return 0;
+            }
+        }
+    }
+    if (allowUserArguments != 0) return lookupUserArgument(word);
+    return 1;
+}

@@ -1,0 +1,95 @@
+// The option parser: applies one option word (from the command line, SMALLTXT
+// or a configuration line) to the settings record, through three tables:
+// the fixed words, the numeric options and the text options.
+//
+// State: none of its own; it writes `settings`, and tells the console where
+// direct output goes whenever the output name changes.
+// Callers: the program run (command line), the option sources (option
+// strings); an unknown word goes on to the user-defined arguments of the
+// option sources, whose words come back here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "run/settings.h"
+
+// Text settings that are not paths are cut at this length; paths never are.
+constexpr std::size_t kTextSettingLimit = 80;
+
+// Applies one option word (the text after its "-" or "/"). Returns 0 when the
+// word is known, 1 when it is not. An unknown word is tried as a user-defined
+// argument when allowUserArguments is nonzero. The word "h" does not return.
+int parseOption(const char* word, int allowUserArguments);
+
+// The numeric form of an option word: true when the character after the
+// letter starts a decimal number; value gets its low 16 bits.
+bool numericValue(const char* word, int16_t& value);
+
+// What a fixed word does.
+enum class FixedEffect {
+    Help,
+    PrescanOnly,
+    TwoSided,
+    OneSided,
+    EvenLayoutAlways,
+    EvenSidesOnly,
+    OddSidesOnly
+};
+
+struct FixedWord {
+    const char* word;
+    FixedEffect effect;
+};
+
+// How a numeric option checks its value before storing it.
+enum class Bound { Any, Positive, Below512, BelowColumnWidth, Grid, Verbosity };
+
+struct NumericOption {
+    char letter;
+    int16_t PrintSettings::*field;
+    Bound bound;
+};
+
+enum class TextKind { Dump, Output, ConfigDir, FormFeed, Spacing, Prescan, Model, NewFile,
+                      Orientation, Sort, CtrlZ };
+
+struct TextOption {
+    char letter;
+    TextKind kind;
+};
+
+// The fixed words, matched whole and case-sensitive before the tables of
+// letters, so "h" is help and "h3" a header level.
+inline constexpr FixedWord kFixedWords[] = {
+    {"h", FixedEffect::Help},           {"0", FixedEffect::PrescanOnly},
+    {"2", FixedEffect::TwoSided},       {"1", FixedEffect::OneSided},
+    {"1o", FixedEffect::OneSided},      {"1e", FixedEffect::EvenLayoutAlways},
+    {"2e", FixedEffect::EvenSidesOnly}, {"2o", FixedEffect::OddSidesOnly},
+};
+
+inline constexpr NumericOption kNumericOptions[] = {
+    {'a', &PrintSettings::firstPage, Bound::Any},
+    {'b', &PrintSettings::linePitch, Bound::Positive},
+    {'c', &PrintSettings::columnWidth, Bound::Below512},
+    {'e', &PrintSettings::evenOffset, Bound::Any},
+    {'f', &PrintSettings::frameStyle, Bound::Any},
+    {'g', &PrintSettings::gridMode, Bound::Grid},
+    {'h', &PrintSettings::headerLevel, Bound::Any},
+    {'l', &PrintSettings::linesPerColumn, Bound::Positive},
+    {'n', &PrintSettings::lineNumbering, Bound::Any},
+    {'o', &PrintSettings::oddOffset, Bound::Any},
+    {'s', &PrintSettings::columnsPerPage, Bound::Positive},
+    {'t', &PrintSettings::tabWidth, Bound::BelowColumnWidth},
+    {'u', &PrintSettings::topOffset, Bound::Any},
+    {'v', &PrintSettings::verbosity, Bound::Verbosity},
+    {'w', &PrintSettings::wrapMode, Bound::Any},
+    {'z', &PrintSettings::lastPage, Bound::Any},
+};
+
+inline constexpr TextOption kTextOptions[] = {
+    {'B', TextKind::Dump},    {'P', TextKind::Output},      {'D', TextKind::ConfigDir},
+    {'E', TextKind::FormFeed}, {'F', TextKind::Spacing},    {'J', TextKind::Prescan},
+    {'M', TextKind::Model},   {'N', TextKind::NewFile},     {'O', TextKind::Orientation},
+    {'S', TextKind::Sort},    {'Z', TextKind::CtrlZ},
+};

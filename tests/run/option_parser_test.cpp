@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "run/option_parser.h"
+#include "run/settings.h"
+#include "support/fakes.h"
+
+namespace {
+
+class ParseOption : public ProgramTest {};
+
+// Applies words in order, each must be known.
+void apply(std::initializer_list<const char*> words) {
+    for (const char* word : words) ASSERT_EQ(parseOption(word, 0), 0) << word;
+}
+
+// Every numeric letter stores its value when in range.
+TEST_F(ParseOption, EveryNumericLetterStoresItsValue) {
+    for (const NumericOption& option : kNumericOptions) {
+        if (option.bound == Bound::Grid) continue;
+        settings = PrintSettings{};
+        std::string word = std::string(1, option.letter) + "2";
+        SCOPED_TRACE(word);
+        ASSERT_EQ(parseOption(word.c_str(), 0), 0);
+        EXPECT_EQ(settings.*option.field, 2);
+    }
+}
+
+struct BoundCase {
+    const char* word;
+    int16_t PrintSettings::*field;
+    int16_t expected;
+};
+
+TEST_F(ParseOption, OutOfRangeValuesAreDroppedButKnown) {
+    const BoundCase cases[] = {
+        {"b0", &PrintSettings::linePitch, 24},        {"b-1", &PrintSettings::linePitch, 24},
+        {"l0", &PrintSettings::linesPerColumn, 132},  {"s0", &PrintSettings::columnsPerPage, 2},
+        {"s-3", &PrintSettings::columnsPerPage, 2},   {"c512", &PrintSettings::columnWidth, 80},
+        {"c0", &PrintSettings::columnWidth, 80},      {"c511", &PrintSettings::columnWidth, 511},
+        {"t0", &PrintSettings::tabWidth, 3},          {"t80", &PrintSettings::tabWidth, 3},
+        {"t79", &PrintSettings::tabWidth, 79},        {"v-5", &PrintSettings::verbosity, 0},
+        {"a-7", &PrintSettings::firstPage, -7},       {"z40000", &PrintSettings::lastPage, -25536},
+        {"z65536", &PrintSettings::lastPage, 0},      {"n-10", &PrintSettings::lineNumbering, -10},
+        {"b+5", &PrintSettings::linePitch, 5},        {"u99999999999", &PrintSettings::topOffset, -6145},
+    };
+    for (const BoundCase& c : cases) {
+        settings = PrintSettings{};
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(parseOption(c.word, 0), 0);
+        EXPECT_EQ(settings.*c.field, c.expected);
+    }
+}
+
+TEST_F(ParseOption, TabBoundReadsTheColumnWidthAtThatMoment) {
+    apply({"c20", "t30"});
+    EXPECT_EQ(settings.tabWidth, 3);
+    EXPECT_EQ(settings.columnWidth, 20);
+    settings = PrintSettings{};
+    apply({"t30", "c20"});
+    EXPECT_EQ(settings.tabWidth, 30);
+    EXPECT_EQ(settings.columnWidth, 20);
+}
+
+TEST_F(ParseOption, GridSplitsTensAndUnitsTruncatingTowardZero) {
+    struct { const char* word; int16_t all, mode; } cases[] = {
+        {"g12", 1, 2}, {"g7", 0, 7}, {"g-12", -1, -2}, {"g30", 3, 0}, {"g-3", 0, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        apply({c.word});
+        EXPECT_EQ(settings.gridAll, c.all);
+        EXPECT_EQ(settings.gridMode, c.mode);
+    }
+}
+
+TEST_F(ParseOption, WordsWithoutNumericFormAreNotNumericOptions) {
+    // -b+x and -bx: b is no text option, so they are unknown words.
+    for (const char* word : {"b+x", "bx", "b-", "b+", "letter", "hx", "h-", "v"}) {
+        SCOPED_TRACE(word);
+        settings = PrintSettings{};
+        EXPECT_EQ(parseOption(word, 0), 1);
+        EXPECT_EQ(settings.linePitch, 24);
+    }
+    EXPECT_EQ(parseOption("", 0), 1);
+}
+
+TEST_F(ParseOption, HeaderLevelNumberIsNotTheHelpWord) {
+    apply({"h3"});
+    EXPECT_EQ(settings.headerLevel, 3);
+    apply({"h0"});
+    EXPECT_EQ(settings.headerLevel, 0);
+}
+
+TEST_F(ParseOption, HelpWordEndsTheProgramWithCodeZero) {
+    EXPECT_EQ(EXIT_CODE_OF(parseOption("h", 0)), 0);
+}
+
+TEST_F(ParseOption, FixedWordsSetTheirFlags) {
+    struct Flags { int16_t prescanOnly, twoSided, evenLayoutAlways, evenSidesOnly, oddSidesOnly; };
+    struct { const char* word; Flags expected; } cases[] = {
+        {"0", {1, 0, 0, 0, 0}},  {"2", {0, 1, 0, 0, 0}},  {"1", {0, 0, 0, 0, 0}},
+        {"1o", {0, 0, 0, 0, 0}}, {"1e", {0, 0, 1, 0, 0}}, {"2e", {0, 1, 0, 1, 0}},
+        {"2o", {0, 1, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        settings = PrintSettings{};
+        settings.prescanOnly = 1;
+        settings.evenLayoutAlways = std::string(c.word) == "0" ? 0 : 1;
+        apply({c.word});
+        EXPECT_EQ(settings.prescanOnly, c.expected.prescanOnly);
+        EXPECT_EQ(settings.twoSided, c.expected.twoSided);
+        EXPECT_EQ(settings.evenLayoutAlways, c.expected.evenLayoutAlways);
+        EXPECT_EQ(settings.evenSidesOnly, c.expected.evenSidesOnly);
+        EXPECT_EQ(settings.oddSidesOnly, c.expected.oddSidesOnly);
+    }
+}
+
+TEST_F(ParseOption, OnlyFlagsAreNeverClearedByFixedWords) {
+    apply({"2e", "2o", "1", "2"});
+    EXPECT_EQ(settings.evenSidesOnly, 1);
+    EXPECT_EQ(settings.oddSidesOnly, 1);
+    EXPECT_EQ(settings.twoSided, 1);
+}
+
+TEST_F(ParseOption, FixedWordsMatchWholeAndCaseSensitive) {
+    EXPECT_EQ(parseOption("1O", 0), 1);
+    EXPECT_EQ(parseOption("2x", 0), 1);
+    // "0" followed by more is no fixed word and 0 is no option letter.
+    EXPECT_EQ(parseOption("00", 0), 1);
+}
+
+TEST_F(ParseOption, PrinterPortAndOutputName) {
+    apply({"P3"});
+    EXPECT_EQ(settings.printerPort, 2);
+    EXPECT_EQ(settings.outputName, "");
+    apply({"P12"});
+    EXPECT_EQ(settings.outputName, "12");
+    EXPECT_EQ(settings.printerPort, 2);
+    apply({"P"});
+    EXPECT_EQ(settings.outputName, "stdout");
+    apply({"P0"});
+    EXPECT_EQ(settings.printerPort, -1);
+    EXPECT_EQ(settings.outputName, "");
+    // A path keeps its whole length.
+    std::string longName = "P" + std::string(200, 'a') + "/job.pcl";
+    apply({longName.c_str()});
+    EXPECT_EQ(settings.outputName, longName.substr(1));
+}
+
+// The console learns at once where direct output must go, so that a later
+// -h writes the usage text beside the job, not into it.
+TEST_F(ParseOption, OutputWordsTellTheConsoleWhereDirectOutputGoes) {
+    ASSERT_EQ(directOutput(), DirectOutput::StandardOutput);
+    struct {
+        const char* word;
+        DirectOutput direct;
+    } cases[] = {
+        {"P", DirectOutput::ErrorStream},           {"c20", DirectOutput::ErrorStream},
+        {"Pjob.pcl", DirectOutput::StandardOutput}, {"Pstdout", DirectOutput::ErrorStream},
+        {"P2", DirectOutput::StandardOutput},       {"P", DirectOutput::ErrorStream},
+        {"Pstdout2", DirectOutput::StandardOutput},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        apply({c.word});
+        EXPECT_EQ(directOutput(), c.direct);
+    }
+}
+
+TEST_F(ParseOption, DumpRadixAndDots) {
+    apply({"Bx."});
+    EXPECT_EQ(settings.dumpMode, 'x');
+    EXPECT_EQ(settings.dumpDots, 1);
+    EXPECT_STREQ(settings.inputOpenMode, "rb");
+    apply({"Bd"});
+    EXPECT_EQ(settings.dumpMode, 0);
+    EXPECT_STREQ(settings.inputOpenMode, "r");
+    EXPECT_EQ(settings.dumpDots, 1); // unchanged by an invalid radix
+    for (char radix : {'X', 'x', 'o', 'b'}) {
+        std::string word = std::string("B") + radix;
+        apply({word.c_str()});
+        EXPECT_EQ(settings.dumpMode, radix);
+        EXPECT_EQ(settings.dumpDots, 0);
+        EXPECT_STREQ(settings.inputOpenMode, "rb");
+    }
+    apply({"B"});
+    EXPECT_EQ(settings.dumpMode, 0);
+    EXPECT_STREQ(settings.inputOpenMode, "r");
+}
+
+TEST_F(ParseOption, OnSwitchesAreExact) {
+    struct { const char* prefix; int16_t PrintSettings::*field; } switches[] = {
+        {"E", &PrintSettings::formFeedSkipsLine},
+        {"J", &PrintSettings::prescan},
+        {"Z", &PrintSettings::ctrlZEndsFile},
+    };
+    for (const auto& s : switches) {
+        for (const char* rest : {"on", "ON", "on ", "off", "", "onx"}) {
+            std::string word = std::string(s.prefix) + rest;
+            SCOPED_TRACE(word);
+            settings.*s.field = 1;
+            apply({word.c_str()});
+            EXPECT_EQ(settings.*s.field, std::string(rest) == "on" ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(ParseOption, SpacingOnlyEverTurnsProportionalOn) {
+    apply({"Fp"});
+    EXPECT_EQ(settings.proportional, 1);
+    settings.proportional = 0;
+    apply({"Fpx"});
+    EXPECT_EQ(settings.proportional, 1);
+    apply({"Ff"});
+    EXPECT_EQ(settings.proportional, 1);
+    settings.proportional = 0;
+    apply({"F"});
+    EXPECT_EQ(settings.proportional, 0);
+}
+
+TEST_F(ParseOption, CharacterOptionsTakeTheFirstCharacterOrNone) {
+    apply({"Nx", "Ol", "Sa"});
+    EXPECT_EQ(settings.newFileMode, 'x');
+    EXPECT_EQ(settings.orientation, 'l');
+    EXPECT_EQ(settings.sortMode, 'a');
+    apply({"N", "O", "S"});
+    EXPECT_EQ(settings.newFileMode, 0);
+    EXPECT_EQ(settings.orientation, 0);
+    EXPECT_EQ(settings.sortMode, 0);
+}
+
+TEST_F(ParseOption, ModelIsCutAtEightyButPathsAreNot) {
+    std::string model = "M" + std::string(100, 'm');
+    apply({model.c_str()});
+    EXPECT_EQ(settings.printerModel, std::string(80, 'm'));
+    std::string dir = "D" + std::string(120, 'd');
+    apply({dir.c_str()});
+    EXPECT_EQ(settings.configDir, std::string(120, 'd'));
+    apply({"D"});
+    EXPECT_EQ(settings.configDir, "");
+}
+
+TEST_F(ParseOption, TextLettersNeverReachUserArguments) {
+    // Numeric form or not, these letters belong to the text table.
+    for (const char* word : {"B5", "D5", "E5", "F5", "J5", "M5", "N5", "O5", "P55", "S5", "Z5"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(parseOption(word, 1), 0);
+    }
+}
+
+TEST_F(ParseOption, UnknownWordWithoutUserArgumentsIsUnknown) {
+    EXPECT_EQ(parseOption("wide", 0), 1);
+    EXPECT_EQ(parseOption("x99", 0), 1);
+}
+
+TEST(NumericValue, ReadsSignAndDigitsAfterTheLetter) {
+    int16_t v = 0;
+    EXPECT_TRUE(numericValue("b12x", v));
+    EXPECT_EQ(v, 12);
+    EXPECT_TRUE(numericValue("b-3", v));
+    EXPECT_EQ(v, -3);
+    EXPECT_FALSE(numericValue("b", v));
+    EXPECT_FALSE(numericValue("", v));
+    EXPECT_FALSE(numericValue("b-x", v));
+}
+
+} // namespace
