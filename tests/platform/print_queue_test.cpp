@@ -28,12 +28,16 @@ class FakeLp {
     // open descriptors and its signal dispositions; $d is the directory.
     explicit FakeLp(const std::string& body, mode_t mode = 0755)
         : path_("PATH", dir_.path().c_str()) {
-        std::string script = "#!/bin/sh\nPATH=/usr/bin:/bin\nd='" + dir_.path() + "'\n" +
-                             "printf '%s\\n' \"$@\" > \"$d/argv\"\n"
-                             "printf '%s' \"${LPDEST-unset}\" > \"$d/lpdest\"\n"
-                             "ls /proc/$$/fd > \"$d/fds\"\n"
-                             "grep '^Sig[BI]' /proc/$$/status > \"$d/signals\"\n" +
-                             body;
+        std::string script =
+            "#!/bin/sh\nPATH=/usr/bin:/bin\nd='" + dir_.path() + "'\n" +
+            "printf '%s\\n' \"$@\" > \"$d/argv\"\n"
+            "printf '%s' \"${LPDEST-unset}\" > \"$d/lpdest\"\n"
+            "ls /proc/$$/fd > \"$d/fds\"\n"
+            // The shell's own, read without a child: while it
+            // waits for one it blocks every signal.
+            "while read -r key value; do case $key in SigBlk:|SigIgn:)\n"
+            "echo \"$key $value\";; esac; done < /proc/$$/status > \"$d/signals\"\n" +
+            body;
         dir_.write("lp", script);
         chmod(dir_.file("lp").c_str(), mode);
     }
