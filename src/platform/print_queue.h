@@ -14,7 +14,8 @@
 // to any redirected output (text mode and the write-error path unchanged; a
 // closed pipe from lp is such a write error, SIGPIPE being ignored). At the
 // end of the program a complete job is ended with closePrintQueue, and a
-// result other than Delivered is reported and turns exit code 0 into 1; a
+// result other than Delivered is reported and turns exit code 0 into 1
+// (lp's report, its request id, is a progress message for verbosity 2); a
 // run that fails before the job is complete ends it with cancelPrintQueue,
 // so that no truncated job reaches the printer. The option parser rejects
 // "-P@NAME" when validQueueName(NAME) is false.
@@ -79,7 +80,8 @@ PrintQueueResult startPrintQueue(const PrintQueueRequest& request, PrintQueueJob
 PrintQueueResult closePrintQueue(PrintQueueJob& job);
 
 // Abandons the job: lp is ended by SIGTERM before its input closes, so
-// that it submits nothing; then as closePrintQueue.
+// that it submits nothing; then as closePrintQueue. A spooler that opened
+// the job as it began holds it, without a document, until it times out.
 PrintQueueResult cancelPrintQueue(PrintQueueJob& job);
 
 // The message for a result that is neither Started nor Delivered, with a
