@@ -3,8 +3,9 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE      ?= cmake
+PREFIX     ?= /usr/local
 
-.PHONY: all demo check test asan-test clean
+.PHONY: all demo check test asan-test install clean
 
 all:
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -29,6 +30,11 @@ asan-test:
 
 # The whole suite, in the release build and in the sanitizer build.
 check: test asan-test
+
+# The program, its manual page and its documents below $(PREFIX); DESTDIR
+# is honoured for staged installs.
+install: all
+	$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) out
