@@ -9,9 +9,9 @@ namespace {
 
 // What a code point gives besides the results of the header.
 constexpr int kDropped = kNoResult;
-constexpr int kWideChar = -4;   // two cells: the replacement glyph and a blank
-constexpr int kWideBlank = -5;  // two blanks (the ideographic space)
-constexpr int kNoGlyph = -6;    // the replacement glyph, counted
+constexpr int kWideChar = -4;  // two cells: the replacement glyph and a blank
+constexpr int kWideBlank = -5; // two blanks (the ideographic space)
+constexpr int kNoGlyph = -6;   // the replacement glyph, counted
 
 // ---- What each code point becomes ------------------------------------------
 
@@ -194,11 +194,11 @@ int feedUtf8(CharDecoder& d, int b) {
 bool findCharSet(std::string_view name, CharSet& set) {
     for (const CharSetName& entry : kCharSetNames) {
         const std::string_view known = entry.name;
-        const bool same = std::equal(name.begin(), name.end(), known.begin(), known.end(),
-                                     [](char a, char b) {
-                                         if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
-                                         return a == b;
-                                     });
+        const bool same =
+            std::equal(name.begin(), name.end(), known.begin(), known.end(), [](char a, char b) {
+                if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
+                return a == b;
+            });
         if (same) {
             set = entry.set;
             return true;
@@ -319,7 +319,8 @@ std::string decodeText(std::string_view bytes, CharSet set, DecodeCounts* counts
     std::string out;
     for (int r = readDecoded(decoder, in); r != kEndOfBytes; r = readDecoded(decoder, in)) {
         if (r >= kMark) {
-            const int composed = out.empty() ? -1 : combineMark(static_cast<unsigned char>(out.back()), r);
+            const int composed =
+                out.empty() ? -1 : combineMark(static_cast<unsigned char>(out.back()), r);
             if (composed >= 0) out.back() = static_cast<char>(composed);
         } else {
             out += static_cast<char>(r >= kLiteral ? r - kLiteral : r);

@@ -89,8 +89,8 @@ struct CharDecoder {
     uint8_t length = 0;               // bytes the open sequence has
     uint8_t nextLow = 0x80;           // range of its next byte
     uint8_t nextHigh = 0xBF;
-    uint32_t partial = 0;      // its code point so far
-    uint8_t queueStart = 0;    // results made and not yet taken
+    uint32_t partial = 0;   // its code point so far
+    uint8_t queueStart = 0; // results made and not yet taken
     uint8_t queued = 0;
     int16_t queue[kDecodeQueueSize] = {};
     int64_t replacedChars = 0; // valid characters printed as the replacement glyph

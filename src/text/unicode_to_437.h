@@ -21,9 +21,9 @@ struct CodePointRange {
 };
 
 struct Composition {
-    char base;      // an ASCII letter
-    char32_t mark;  // a combining mark, U+0300 to U+036F
-    uint8_t cell;   // the composed letter's code
+    char base;     // an ASCII letter
+    char32_t mark; // a combining mark, U+0300 to U+036F
+    uint8_t cell;  // the composed letter's code
 };
 
 // Code points from 128 on that have a cell, ascending; the others print as

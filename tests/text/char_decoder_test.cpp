@@ -139,16 +139,15 @@ TEST(CharDecoder, MapsCharactersToTheCellsOfTheRepertoire) {
         {"é ü ß", cells({130, 32, 129, 32, 225}), 0},
         {"├─│└", cells({195, 196, 179, 192}), 0},
         {"░▒▓█▄▀▌▐", cells({176, 177, 178, 219, 220, 223, 221, 222}), 0},
-        {"απΣσµτΦΘΩδ∞φε∩", cells({224, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237,
-                                 238, 239}),
-         0},
+        {"απΣσµτΦΘΩδ∞φε∩",
+         cells({224, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239}), 0},
         {"±≥≤·²÷≈°√ⁿ■", cells({241, 242, 243, 250, 253, 246, 247, 248, 251, 252, 254}), 0},
         {"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼",
          cells({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}),
          0},
-        {"ÇÄÅÉæÆÑñ¿¡«»¢£¥ƒ", cells({128, 142, 143, 144, 145, 146, 165, 164, 168, 173, 174, 175,
-                                    155, 156, 157, 159}),
+        {"ÇÄÅÉæÆÑñ¿¡«»¢£¥ƒ",
+         cells({128, 142, 143, 144, 145, 146, 165, 164, 168, 173, 174, 175, 155, 156, 157, 159}),
          0},
         // Characters whose glyph the code page shares.
         {"β μ ∈", cells({225, 32, 230, 32, 238}), 0},
@@ -199,19 +198,19 @@ struct InvalidCase {
 
 TEST(CharDecoder, GivesOneReplacementPerInvalidByteAndGoesOn) {
     const InvalidCase cases[] = {
-        {"stray continuation", "\x80" "A", {kSquare, 'A'}},
-        {"lone lead", "\xC3" "A", {kSquare, 'A'}},
-        {"cut sequence", "\xE2\x82" "A", {kSquare, kSquare, 'A'}},
-        {"cut four-byte sequence", "\xF0\x9F\x98" "A", {kSquare, kSquare, kSquare, 'A'}},
+        {"stray continuation", "\x80z", {kSquare, 'z'}},
+        {"lone lead", "\xC3z", {kSquare, 'z'}},
+        {"cut sequence", "\xE2\x82z", {kSquare, kSquare, 'z'}},
+        {"cut four-byte sequence", "\xF0\x9F\x98z", {kSquare, kSquare, kSquare, 'z'}},
         {"lead after lead", "\xC3\xC3\xA9", {kSquare, lit(130)}},
-        {"overlong two bytes", "\xC0\x80" "A", {kSquare, kSquare, 'A'}},
+        {"overlong two bytes", "\xC0\x80z", {kSquare, kSquare, 'z'}},
         {"overlong slash", "\xC1\xAF", {kSquare, kSquare}},
         {"overlong three bytes", "\xE0\x80\x80", {kSquare, kSquare, kSquare}},
         {"overlong four bytes", "\xF0\x80\x80\x80", {kSquare, kSquare, kSquare, kSquare}},
-        {"surrogate", "\xED\xA0\x80" "A", {kSquare, kSquare, kSquare, 'A'}},
+        {"surrogate", "\xED\xA0\x80z", {kSquare, kSquare, kSquare, 'z'}},
         {"above U+10FFFF", "\xF4\x90\x80\x80", {kSquare, kSquare, kSquare, kSquare}},
-        {"lead beyond F4", "\xF5\x80" "A", {kSquare, kSquare, 'A'}},
-        {"FE and FF", "\xFE\xFF" "A", {kSquare, kSquare, 'A'}},
+        {"lead beyond F4", "\xF5\x80z", {kSquare, kSquare, 'z'}},
+        {"FE and FF", "\xFE\xFFz", {kSquare, kSquare, 'z'}},
         {"cut by the end", "A\xE2\x82", {'A', kSquare, kSquare}},
         {"line end cuts", "\xE2\x82\n", {kSquare, kSquare, 10}},
         {"highest valid", "\xF4\x8F\xBF\xBF", {kSquare}},
@@ -224,7 +223,7 @@ TEST(CharDecoder, GivesOneReplacementPerInvalidByteAndGoesOn) {
         EXPECT_EQ(decoder.invalidBytes + decoder.replacedChars, squares);
     }
     CharDecoder decoder;
-    results("\xE2\x82" "A\xFF", CharSet::Utf8, &decoder);
+    results("\xE2\x82z\xFF", CharSet::Utf8, &decoder);
     EXPECT_EQ(decoder.invalidBytes, 3);
     EXPECT_EQ(decoder.replacedChars, 0);
 }
@@ -258,8 +257,8 @@ TEST(CharDecoder, NeverLosesAnAsciiByteAmongRandomBytes) {
 }
 
 TEST(CharDecoder, DecodesSequencesSplitAtEveryBufferBoundary) {
-    const std::string text = "a\u00E9b\u20ACc\U0001F600d\xE2\x82" "e\u0301f\xC3\xC3\xA9\u4E2D"
-                             "\xF0\x9F\x98g\u2500\u00A0h";
+    const std::string text = "a\u00E9b\u20ACc\U0001F600d\xE2\x82!e\u0301f"
+                             "\xC3\xC3\xA9\u4E2D\xF0\x9F\x98g\u2500\u00A0h";
     const std::vector<int> whole = fedByteByByte(text, CharSet::Utf8);
     EXPECT_EQ(results(text, CharSet::Utf8), whole);
     for (std::size_t split = 1; split < text.size(); ++split) {
@@ -311,7 +310,7 @@ TEST(AutoCharSet, ReadsUtf8AfterAsciiWhenTheStretchIsValid) {
 
 TEST(AutoCharSet, ReadsTheCodePageWhenTheStretchIsNotUtf8) {
     // Latin-1 bytes: the input is the code page's, bytes as they are.
-    EXPECT_EQ(autoResults("ab caf\xE9\n\xFC" "\xC3\xA9"),
+    EXPECT_EQ(autoResults("ab caf\xE9\n\xFC\xC3\xA9"),
               (std::vector<int>{'a', 'b', ' ', 'c', 'a', 'f', 0xE9, '\n', 0xFC, 0xC3, 0xA9}));
     // A file that ends in the middle of its first sequence is no UTF-8.
     EXPECT_EQ(autoResults("caf\xE9"), (std::vector<int>{'c', 'a', 'f', 0xE9}));
@@ -351,22 +350,21 @@ struct Latin1Case {
 
 TEST(Latin1, ReadsTheWindowsCharactersAt0x80To0x9F) {
     const Latin1Case cases[] = {
-        {0x80, kSquare},   {0x81, kSquare},   {0x82, lit('\'')}, {0x83, lit(159)},
-        {0x84, lit('"')},  {0x85, lit('.')},  {0x86, kSquare},   {0x88, lit('^')},
-        {0x8A, lit('S')},  {0x8B, lit('\'')}, {0x8C, kSquare},   {0x8E, lit('Z')},
-        {0x91, lit('\'')}, {0x92, lit('\'')}, {0x93, lit('"')},  {0x94, lit('"')},
-        {0x95, lit(7)},    {0x96, lit('-')},  {0x97, lit('-')},  {0x98, lit('~')},
-        {0x99, kSquare},   {0x9A, lit('s')},  {0x9B, lit('\'')}, {0x9D, kSquare},
-        {0x9E, lit('z')},  {0x9F, lit('Y')},  {0xA0, lit(32)},   {0xAD, lit('-')},
-        {0xC3, lit('A')},  {0xD7, lit('x')},  {0xE9, lit(130)},  {0xFF, lit(152)},
-        {0xB5, lit(230)},  {0xA7, lit(21)},   {0xB6, lit(20)},   {0xFE, kSquare},
+        {0x80, kSquare},  {0x81, kSquare},  {0x82, lit('\'')}, {0x83, lit(159)},  {0x84, lit('"')},
+        {0x85, lit('.')}, {0x86, kSquare},  {0x88, lit('^')},  {0x8A, lit('S')},  {0x8B, lit('\'')},
+        {0x8C, kSquare},  {0x8E, lit('Z')}, {0x91, lit('\'')}, {0x92, lit('\'')}, {0x93, lit('"')},
+        {0x94, lit('"')}, {0x95, lit(7)},   {0x96, lit('-')},  {0x97, lit('-')},  {0x98, lit('~')},
+        {0x99, kSquare},  {0x9A, lit('s')}, {0x9B, lit('\'')}, {0x9D, kSquare},   {0x9E, lit('z')},
+        {0x9F, lit('Y')}, {0xA0, lit(32)},  {0xAD, lit('-')},  {0xC3, lit('A')},  {0xD7, lit('x')},
+        {0xE9, lit(130)}, {0xFF, lit(152)}, {0xB5, lit(230)},  {0xA7, lit(21)},   {0xB6, lit(20)},
+        {0xFE, kSquare},
     };
     for (const Latin1Case& c : cases) {
         SCOPED_TRACE(int(c.byte));
         CharDecoder decoder;
-        EXPECT_EQ(results(std::string(1, static_cast<char>(c.byte)) + "a", CharSet::Latin1,
-                          &decoder),
-                  (std::vector<int>{c.result, 'a'}));
+        EXPECT_EQ(
+            results(std::string(1, static_cast<char>(c.byte)) + "a", CharSet::Latin1, &decoder),
+            (std::vector<int>{c.result, 'a'}));
         EXPECT_EQ(decoder.replacedChars, c.result == kSquare ? 1 : 0);
         EXPECT_EQ(decoder.invalidBytes, 0);
     }
@@ -384,11 +382,11 @@ TEST(Cp437, DeliversEveryByteAsItIs) {
 
 TEST(CharDecoder, GivesWideCharactersAndEmojiTwoCells) {
     const CellCase cases[] = {
-        {"a\u4E2Db", cells({'a', 254, 32, 'b'}), 1},     // an ideograph
-        {"\U0001F600!", cells({254, 32, '!'}), 1},        // an emoji
-        {"\uFF21\uAC00", cells({254, 32, 254, 32}), 2},    // fullwidth A, a syllable
-        {"\u2764\uFE0F.", cells({254, '.'}), 1},          // narrow, its selector dropped
-        {"a\u3000b", cells({'a', 32, 32, 'b'}), 0},        // the ideographic space
+        {"a\u4E2Db", cells({'a', 254, 32, 'b'}), 1},    // an ideograph
+        {"\U0001F600!", cells({254, 32, '!'}), 1},      // an emoji
+        {"\uFF21\uAC00", cells({254, 32, 254, 32}), 2}, // fullwidth A, a syllable
+        {"\u2764\uFE0F.", cells({254, '.'}), 1},        // narrow, its selector dropped
+        {"a\u3000b", cells({'a', 32, 32, 'b'}), 0},     // the ideographic space
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -413,10 +411,10 @@ TEST(CharDecoder, JoinsCombiningMarksWithTheLetterBefore) {
         {"A\u030A", cells({143}), 0},
         {"n\u0303N\u0303", cells({164, 165}), 0},
         {"c\u0327u\u0308y\u0308", cells({135, 129, 152}), 0},
-        {"x\u0301", "x", 0},            // no composed form: the mark is dropped
-        {"e\u0323", "e", 0},            // a mark no letter composes with
+        {"x\u0301", "x", 0}, // no composed form: the mark is dropped
+        {"e\u0323", "e", 0}, // a mark no letter composes with
         {"e\u0301\u0301", cells({130}), 0},
-        {"\u0301a", "a", 0},            // nothing before it
+        {"\u0301a", "a", 0}, // nothing before it
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.text);
