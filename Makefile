@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE      ?= cmake
 
-.PHONY: all demo check test asan-test clean
+.PHONY: all demo check test asan-test golden clean
 
 all:
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -26,6 +26,11 @@ asan-test:
 	$(CMAKE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSMALLTXT_SANITIZE=ON
 	$(CMAKE) --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Rewrites the stored golden jobs (tests/golden/) from the current build and
+# names every file that changed; review those in the commit like code.
+golden: all
+	SMALLTXT_REGENERATE_GOLDEN=1 $(BUILD)/smalltxt_tests --gtest_filter='Cases/GoldenJob.*' --gtest_brief=1
 
 # The whole suite, in the release build and in the sanitizer build.
 check: test asan-test
