@@ -68,7 +68,7 @@ TEST_P(GoldenJob, IsByteIdentical) {
     GoldenCase golden = loadGoldenCase(GetParam());
     std::string trouble;
     GoldenFiles actual = runGoldenCase(golden, trouble);
-    ASSERT_EQ(trouble, "") << golden.name;
+    if (!trouble.empty()) FAIL() << golden.directory << ":\n" << trouble;
     GoldenFiles stored = storedGoldenFiles(golden);
     if (regenerating()) {
         regenerate(golden, stored, actual);
@@ -81,8 +81,9 @@ TEST_P(GoldenJob, IsByteIdentical) {
         if (!difference.empty()) ADD_FAILURE() << golden.directory << "/" << difference;
     }
     for (const auto& [name, bytes] : stored)
-        EXPECT_EQ(actual.count(name), 1u)
-            << golden.directory << "/" << name << " is stored but the run no longer makes it";
+        if (actual.count(name) == 0)
+            ADD_FAILURE() << golden.directory << "/" << name
+                          << " is stored but the run no longer makes it (make golden)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenJob, testing::ValuesIn(goldenCaseNames()),

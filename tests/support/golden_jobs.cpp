@@ -109,7 +109,9 @@ std::string context(const std::string& bytes, std::size_t at) {
 
 std::vector<std::string> goldenCaseNames() {
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(goldenRoot()))
+    // Without the directory there are no cases, which the test reports.
+    std::error_code missing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(goldenRoot(), missing))
         if (fs::is_regular_file(entry.path() / "case"))
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
