@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE      ?= cmake
 PREFIX     ?= /usr/local
 
-.PHONY: all demo check test asan-test install clean
+.PHONY: all demo check test asan-test golden install clean
 
 all:
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -27,6 +27,11 @@ asan-test:
 	$(CMAKE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSMALLTXT_SANITIZE=ON
 	$(CMAKE) --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Rewrites the stored golden jobs (tests/golden/) from the current build and
+# names every file that changed; review those in the commit like code.
+golden: all
+	SMALLTXT_REGENERATE_GOLDEN=1 $(BUILD)/smalltxt_tests --gtest_filter='Cases/GoldenJob.*' --gtest_brief=1
 
 # The whole suite, in the release build and in the sanitizer build.
 check: test asan-test

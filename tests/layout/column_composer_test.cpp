@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,28 +73,45 @@ TEST_F(ComposerTest, ShortFileEndsTheBoxUnderItsLastLine) {
     EXPECT_EQ(countCalls("moveTo " + std::to_string(footerX("1") + 1) + " 301"), 1);
 }
 
-TEST_F(ComposerTest, FormFeedJumpsToHalfColumnOrEndsTheColumn) {
-    struct Case {
-        int formFeedLine;
-        int16_t returned;
-        int nextLineY; // y of the line after the form feed, 0 = not in this column
-    };
-    for (Case c : {Case{10, 132, (67 + 1) * 24}, Case{66, 132, (67 + 1) * 24}, Case{67, 132, 0},
-                   Case{70, 132, 0}}) {
-        SCOPED_TRACE(c.formFeedLine);
-        resetAllState();
-        SetUp();
-        std::string text = numberedLines(c.formFeedLine - 1) + "FF\f" + numberedLines(200, "M");
-        input(text);
-        EXPECT_EQ(compose(), c.returned);
-        EXPECT_EQ(find("FF").y, (c.formFeedLine + 1) * 24);
-        if (c.nextLineY != 0) {
-            EXPECT_EQ(find("M1").y, c.nextLineY);
-        } else {
-            EXPECT_FALSE(wasDrawn("M1"));
-        }
+// A table of cases, each run in a fresh ComposerTest.
+template <typename Case>
+class ComposerCases : public ComposerTest, public ::testing::WithParamInterface<Case> {};
+
+// A parameter's name may hold letters, digits and underscores only.
+std::string signedName(int value) {
+    return (value < 0 ? "Minus" : "") + std::to_string(value < 0 ? -value : value);
+}
+
+struct FormFeedCase {
+    int formFeedLine;
+    int16_t returned;
+    int nextLineY; // y of the line after the form feed, 0 = not in this column
+};
+void PrintTo(const FormFeedCase& c, std::ostream* out) {
+    *out << "form feed on line " << c.formFeedLine;
+}
+using ComposerFormFeed = ComposerCases<FormFeedCase>;
+
+TEST_P(ComposerFormFeed, JumpsToHalfColumnOrEndsTheColumn) {
+    const FormFeedCase& c = GetParam();
+    std::string text = numberedLines(c.formFeedLine - 1) + "FF\f" + numberedLines(200, "M");
+    input(text);
+    EXPECT_EQ(compose(), c.returned);
+    EXPECT_EQ(find("FF").y, (c.formFeedLine + 1) * 24);
+    if (c.nextLineY != 0) {
+        EXPECT_EQ(find("M1").y, c.nextLineY);
+    } else {
+        EXPECT_FALSE(wasDrawn("M1"));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(OnLine, ComposerFormFeed,
+                         ::testing::Values(FormFeedCase{10, 132, (67 + 1) * 24},
+                                           FormFeedCase{66, 132, (67 + 1) * 24},
+                                           FormFeedCase{67, 132, 0}, FormFeedCase{70, 132, 0}),
+                         [](const auto& info) {
+                             return "Line" + std::to_string(info.param.formFeedLine);
+                         });
 
 TEST_F(ComposerTest, EmptyLineAtTheEndOfTheInputIsNeitherCountedNorDrawn) {
     input("a\nb\n");
@@ -205,31 +223,39 @@ TEST_F(ComposerTest, NumbersOfLongFilesDoNotWrapAt16Bits) {
     EXPECT_TRUE(wasDrawn("40001"));
 }
 
-TEST_F(ComposerTest, HeaderLevelsChooseNameDateAndFooter) {
-    ScopedEnvironment tz("TZ", "UTC");
-    struct Case {
-        int16_t level;
-        bool name, date, footer, count;
-    };
-    for (Case c : {Case{0, false, false, false, false}, Case{-3, false, false, false, false},
-                   Case{1, true, false, false, false}, Case{2, false, false, true, false},
-                   Case{3, true, false, true, false}, Case{4, true, true, true, true}}) {
-        SCOPED_TRACE(c.level);
-        resetAllState();
-        SetUp();
-        settings.headerLevel = c.level;
-        settings.prescan = 1;
-        input("a\n");
-        settings.currentFile->fullColumns = 2;
-        settings.currentFile->leftoverLines = 5;
-        compose();
-        const std::string& name = settings.currentFile->name;
-        EXPECT_EQ(countCalls("psTextRun 1 " + name), c.name ? 2 : 0);
-        EXPECT_EQ(wasDrawn(dateLabel(name.c_str())), c.date);
-        EXPECT_EQ(countCalls("psTextRun 1 1"), c.footer ? 2 : 0);
-        EXPECT_EQ(wasDrawn("(3 columns)"), c.count);
-    }
+struct HeaderLevelCase {
+    int16_t level;
+    bool name, date, footer, count;
+};
+void PrintTo(const HeaderLevelCase& c, std::ostream* out) {
+    *out << "header level " << c.level;
 }
+using ComposerHeaderLevel = ComposerCases<HeaderLevelCase>;
+
+TEST_P(ComposerHeaderLevel, ChoosesNameDateAndFooter) {
+    const HeaderLevelCase& c = GetParam();
+    ScopedEnvironment tz("TZ", "UTC");
+    settings.headerLevel = c.level;
+    settings.prescan = 1;
+    input("a\n");
+    settings.currentFile->fullColumns = 2;
+    settings.currentFile->leftoverLines = 5;
+    compose();
+    const std::string& name = settings.currentFile->name;
+    EXPECT_EQ(countCalls("psTextRun 1 " + name), c.name ? 2 : 0);
+    EXPECT_EQ(wasDrawn(dateLabel(name.c_str())), c.date);
+    EXPECT_EQ(countCalls("psTextRun 1 1"), c.footer ? 2 : 0);
+    EXPECT_EQ(wasDrawn("(3 columns)"), c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ComposerHeaderLevel,
+                         ::testing::Values(HeaderLevelCase{0, false, false, false, false},
+                                           HeaderLevelCase{-3, false, false, false, false},
+                                           HeaderLevelCase{1, true, false, false, false},
+                                           HeaderLevelCase{2, false, false, true, false},
+                                           HeaderLevelCase{3, true, false, true, false},
+                                           HeaderLevelCase{4, true, true, true, true}),
+                         [](const auto& info) { return "Level" + signedName(info.param.level); });
 
 TEST_F(ComposerTest, HeaderTextsAlignRightAndTheDateEndsBeforeTheName) {
     ScopedEnvironment tz("TZ", "UTC");
@@ -264,29 +290,38 @@ TEST_F(ComposerTest, EvenLayoutAlignsHeaderAndFooterTextsLeft) {
     EXPECT_EQ(find("(1 column)").x, 135 + textWidth("1") + 26);
 }
 
-TEST_F(ComposerTest, FooterCountsTheFilesColumns) {
+struct FooterCountCase {
+    int32_t full, leftover;
+    const char* text;
+};
+void PrintTo(const FooterCountCase& c, std::ostream* out) {
+    *out << c.full << " full columns and " << c.leftover << " lines";
+}
+using ComposerFooterCount = ComposerCases<FooterCountCase>;
+
+TEST_P(ComposerFooterCount, CountsTheFilesColumns) {
+    const FooterCountCase& c = GetParam();
     settings.headerLevel = 4;
     settings.prescan = 1;
-    struct Case {
-        int32_t full, leftover;
-        const char* text;
-    };
-    for (Case c : {Case{2, 5, "(3 columns)"}, Case{1, 0, "(1 column)"}, Case{0, 0, "(1 column)"},
-                   Case{0, 7, "(1 column)"}, Case{40000, 1, "(40001 columns)"}}) {
-        SCOPED_TRACE(c.text);
-        resetAllState();
-        SetUp();
-        settings.headerLevel = 4;
-        settings.prescan = 1;
-        input("a\n");
-        settings.currentFile->fullColumns = c.full;
-        settings.currentFile->leftoverLines = c.leftover;
-        compose();
-        DrawnText count = find(c.text);
-        EXPECT_EQ(count.x, 135 + 1066 - textWidth(c.text) - textWidth("1") - 26);
-        EXPECT_EQ(count.y, (1 + 2) * 24 + 12);
-    }
+    input("a\n");
+    settings.currentFile->fullColumns = c.full;
+    settings.currentFile->leftoverLines = c.leftover;
+    compose();
+    DrawnText count = find(c.text);
+    EXPECT_EQ(count.x, 135 + 1066 - textWidth(c.text) - textWidth("1") - 26);
+    EXPECT_EQ(count.y, (1 + 2) * 24 + 12);
 }
+
+INSTANTIATE_TEST_SUITE_P(FullAndLeftover, ComposerFooterCount,
+                         ::testing::Values(FooterCountCase{2, 5, "(3 columns)"},
+                                           FooterCountCase{1, 0, "(1 column)"},
+                                           FooterCountCase{0, 0, "(1 column)"},
+                                           FooterCountCase{0, 7, "(1 column)"},
+                                           FooterCountCase{40000, 1, "(40001 columns)"}),
+                         [](const auto& info) {
+                             return "Full" + std::to_string(info.param.full) + "Leftover" +
+                                    std::to_string(info.param.leftover);
+                         });
 
 TEST_F(ComposerTest, ColumnCountNeedsThePrescan) {
     settings.headerLevel = 4;
@@ -314,39 +349,44 @@ TEST_F(ComposerTest, StandardInputIsHeadedAndDatedAsPrinted) {
     EXPECT_TRUE(wasDrawn("(printed:  Tue Jan 01 09:30 1991)"));
 }
 
-TEST_F(ComposerTest, FrameStylesDrawTheirRules) {
-    struct Case {
-        int16_t style;
-        int16_t column, x;
-        Calls rules;
-    };
-    std::vector<Case> cases = {
-        {0, 2, 1214, {}},
-        {-1, 2, 1214, {}},
-        {1, 1, 135, {}},
-        {1, 2, 1214, {"verticalRule 1207 0 3192"}},
-        {2, 2, 1214, {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066"}},
-        {3,
-         2,
-         1214,
-         {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066", "verticalRule 1214 0 264",
-          "verticalRule 2280 0 264"}},
-        {9,
-         2,
-         1214,
-         {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066", "verticalRule 1214 0 264",
-          "verticalRule 2280 0 264"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.style);
-        resetAllState();
-        SetUp();
-        settings.frameStyle = c.style;
-        input(numberedLines(10));
-        compose(c.column, c.x);
-        EXPECT_EQ(rules(), c.rules);
-    }
+struct FrameStyleCase {
+    int16_t style;
+    int16_t column, x;
+    Calls rules;
+};
+void PrintTo(const FrameStyleCase& c, std::ostream* out) {
+    *out << "frame style " << c.style << " in column " << c.column;
 }
+using ComposerFrameStyle = ComposerCases<FrameStyleCase>;
+
+TEST_P(ComposerFrameStyle, DrawsItsRules) {
+    const FrameStyleCase& c = GetParam();
+    settings.frameStyle = c.style;
+    input(numberedLines(10));
+    compose(c.column, c.x);
+    EXPECT_EQ(rules(), c.rules);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StyleInColumn, ComposerFrameStyle,
+    ::testing::Values(
+        FrameStyleCase{0, 2, 1214, {}}, FrameStyleCase{-1, 2, 1214, {}},
+        FrameStyleCase{1, 1, 135, {}}, FrameStyleCase{1, 2, 1214, {"verticalRule 1207 0 3192"}},
+        FrameStyleCase{2, 2, 1214, {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066"}},
+        FrameStyleCase{3,
+                       2,
+                       1214,
+                       {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066",
+                        "verticalRule 1214 0 264", "verticalRule 2280 0 264"}},
+        FrameStyleCase{9,
+                       2,
+                       1214,
+                       {"horizontalRule 1214 0 1066", "horizontalRule 1214 264 1066",
+                        "verticalRule 1214 0 264", "verticalRule 2280 0 264"}}),
+    [](const auto& info) {
+        return "Style" + signedName(info.param.style) + "Column" +
+               std::to_string(info.param.column);
+    });
 
 TEST_F(ComposerTest, SegmentOfALaterFileStartsBelowTheGap) {
     // A file continuing a column after line 55: the frame covers its own
@@ -357,9 +397,9 @@ TEST_F(ComposerTest, SegmentOfALaterFileStartsBelowTheGap) {
     EXPECT_EQ(rules(), (Calls{"horizontalRule 1214 1320 1066", "horizontalRule 1214 1416 1066",
                               "verticalRule 1214 1320 96", "verticalRule 2280 1320 96"}));
     EXPECT_EQ(find(settings.currentFile->name).y, 1324);
-    startRecording();
-    resetAllState();
-    SetUp();
+}
+
+TEST_F(ComposerTest, SegmentOfALaterFileUnderStyleOneRulesTheRestOfTheColumn) {
     settings.frameStyle = 1;
     input(numberedLines(3));
     compose(2, 1214, 55);
@@ -394,42 +434,47 @@ TEST_F(ComposerTest, SuppressedColumnReadsTheSameLinesAndSendsNothing) {
     EXPECT_EQ(settings.lineCounter, 211);
 }
 
-TEST_F(ComposerTest, ProgressShowsPageColumnAndPositionByVerbosity) {
-    struct Case {
-        int16_t verbosity;
-        std::string shown;
-    };
-    std::string blank = "\r" + std::string(79, ' ') + "\r";
-    for (const Case& c :
-         {Case{1, ""}, Case{2, "page 1" + blank}, Case{3, "page 1, column 1" + blank},
-          Case{4, "page 1, column 1, line   1\b\b\b  2\b\b\b" + blank}}) {
-        SCOPED_TRACE(c.verbosity);
-        resetAllState();
-        SetUp();
-        fakeConsole.errors.clear();
-        settings.verbosity = c.verbosity;
-        input("a\nb\n");
-        compose();
-        EXPECT_EQ(fakeConsole.errors, c.shown);
-    }
+struct ProgressCase {
+    int16_t verbosity;
+    std::string shown;
+};
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << "verbosity " << c.verbosity;
+}
+using ComposerProgress = ComposerCases<ProgressCase>;
+
+TEST_P(ComposerProgress, ShowsPageColumnAndPositionByVerbosity) {
+    const ProgressCase& c = GetParam();
+    settings.verbosity = c.verbosity;
+    input("a\nb\n");
+    compose();
+    EXPECT_EQ(fakeConsole.errors, c.shown);
 }
 
-TEST_F(ComposerTest, AbortPromptAnsweredYesEndsTheRunWithCodeZero) {
-    for (int answer : {'y', 'Y'}) {
-        SCOPED_TRACE(answer);
-        resetAllState();
-        SetUp();
-        fakeConsole.errors.clear();
-        fakeKeyboard.keys = {'q', answer};
-        fakeKeyboard.pollsBeforeKey = 2;
-        input(numberedLines(10));
-        EXPECT_EQ(EXIT_CODE_OF(compose()), 0);
-        EXPECT_EQ(settings.lineCounter, 3);
-        EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] \r" + std::string(79, ' ') + "\r");
-        // The output stops in the middle of the column: no frame was drawn.
-        EXPECT_EQ(rules(), Calls{});
-    }
+const std::string kErasedLine = "\r" + std::string(79, ' ') + "\r";
+
+INSTANTIATE_TEST_SUITE_P(
+    Verbosity, ComposerProgress,
+    ::testing::Values(ProgressCase{1, ""}, ProgressCase{2, "page 1" + kErasedLine},
+                      ProgressCase{3, "page 1, column 1" + kErasedLine},
+                      ProgressCase{4, "page 1, column 1, line   1\b\b\b  2\b\b\b" + kErasedLine}),
+    [](const auto& info) { return "Verbosity" + std::to_string(info.param.verbosity); });
+
+using ComposerAbortAnswer = ComposerCases<char>;
+
+TEST_P(ComposerAbortAnswer, YesEndsTheRunWithCodeZero) {
+    fakeKeyboard.keys = {'q', GetParam()};
+    fakeKeyboard.pollsBeforeKey = 2;
+    input(numberedLines(10));
+    EXPECT_EQ(EXIT_CODE_OF(compose()), 0);
+    EXPECT_EQ(settings.lineCounter, 3);
+    EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] \r" + std::string(79, ' ') + "\r");
+    // The output stops in the middle of the column: no frame was drawn.
+    EXPECT_EQ(rules(), Calls{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Key, ComposerAbortAnswer, ::testing::Values('y', 'Y'),
+                         [](const auto& info) { return std::string(1, info.param); });
 
 TEST_F(ComposerTest, AbortPromptAnsweredOtherwiseIsErasedAndPrintingGoesOn) {
     fakeKeyboard.keys = {'q', 'n'};
@@ -446,9 +491,10 @@ TEST_F(ComposerTest, AbortIsPolledAfterEveryLineAlsoWhenSuppressed) {
     input(numberedLines(10));
     compose(1, 135, 0, 1, true);
     EXPECT_EQ(fakeKeyboard.polls, 10);
+}
+
+TEST_F(ComposerTest, AbortAnsweredYesEndsASuppressedColumnToo) {
     fakeKeyboard.keys = {' ', 'y'};
-    resetAllState();
-    SetUp();
     input(numberedLines(10));
     EXPECT_EQ(EXIT_CODE_OF(compose(1, 135, 0, 1, true)), 0);
     EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] \r" + std::string(79, ' ') + "\r");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -212,29 +213,45 @@ TEST_F(SheetTest, PageWhoseFirstColumnFindsTheEndIsStillEjected) {
     EXPECT_EQ(settings.pageCount, 2);
 }
 
-TEST_F(SheetTest, FollowingFileIsPlacedByTheNewFileMode) {
-    struct Case {
-        char mode;
-        int firstLines; // lines of the first file
-        int page, x, y; // where the second file's first line lands
-    };
-    for (Case c :
-         {Case{'c', 50, 0, 1227, 48}, Case{'h', 50, 0, 148, 68 * 24},
-          Case{'h', 61, 0, 148, 68 * 24}, Case{'h', 62, 0, 1227, 48},
-          Case{'l', 40, 0, 148, 47 * 24}, Case{'l', 127, 0, 1227, 48}, Case{'l', 128, 0, 1227, 48},
-          Case{'p', 50, 1, 148, 48}, Case{'q', 50, 0, 1227, 48}}) {
-        SCOPED_TRACE(std::string(1, c.mode) + " after " + std::to_string(c.firstLines));
-        resetAllState();
-        SetUp();
-        settings.newFileMode = c.mode;
-        addFile("a.txt", numberedLines(c.firstLines, "A"));
-        addFile("b.txt", numberedLines(20, "B"));
-        print();
-        expectAt("B1", c.page, c.x, c.y);
-        expectAt("A1", 0, 148);
-        EXPECT_TRUE(wasDrawn("B20"));
-    }
+// A table of cases, each run in a fresh SheetTest.
+template <typename Case>
+class SheetCases : public SheetTest, public ::testing::WithParamInterface<Case> {};
+
+struct NewFileModeCase {
+    char mode;
+    int firstLines; // lines of the first file
+    int page, x, y; // where the second file's first line lands
+};
+void PrintTo(const NewFileModeCase& c, std::ostream* out) {
+    *out << "mode " << c.mode << " after " << c.firstLines << " lines";
 }
+using SheetNewFileMode = SheetCases<NewFileModeCase>;
+
+TEST_P(SheetNewFileMode, PlacesTheFollowingFile) {
+    const NewFileModeCase& c = GetParam();
+    settings.newFileMode = c.mode;
+    addFile("a.txt", numberedLines(c.firstLines, "A"));
+    addFile("b.txt", numberedLines(20, "B"));
+    print();
+    expectAt("B1", c.page, c.x, c.y);
+    expectAt("A1", 0, 148);
+    EXPECT_TRUE(wasDrawn("B20"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ModeAfterLines, SheetNewFileMode,
+                         ::testing::Values(NewFileModeCase{'c', 50, 0, 1227, 48},
+                                           NewFileModeCase{'h', 50, 0, 148, 68 * 24},
+                                           NewFileModeCase{'h', 61, 0, 148, 68 * 24},
+                                           NewFileModeCase{'h', 62, 0, 1227, 48},
+                                           NewFileModeCase{'l', 40, 0, 148, 47 * 24},
+                                           NewFileModeCase{'l', 127, 0, 1227, 48},
+                                           NewFileModeCase{'l', 128, 0, 1227, 48},
+                                           NewFileModeCase{'p', 50, 1, 148, 48},
+                                           NewFileModeCase{'q', 50, 0, 1227, 48}),
+                         [](const auto& info) {
+                             return std::string(1, info.param.mode) + "After" +
+                                    std::to_string(info.param.firstLines);
+                         });
 
 TEST_F(SheetTest, NextFileStartsItsLineCountAndColumnNumbersAfresh) {
     settings.newFileMode = 'l';
@@ -299,36 +316,42 @@ TEST_F(SheetTest, NextSheetOnAnEvenPageGoesToTheNextPage) {
     EXPECT_EQ(settings.pageCount, 3);
 }
 
-TEST_F(SheetTest, BySizePlacementFollowsThePrescanCounts) {
-    struct Case {
-        int lines;
-        int32_t full, leftover;
-        int emittedPage, x, y;
-        const char* composedPage; // a page number whose progress must show, or not
-        bool shown;
-    };
-    for (Case c : {Case{30, 0, 30, 0, 148, 57 * 24, "page 2", false},
-                   Case{100, 0, 100, 0, 1227, 48, "page 2", false},
-                   Case{200, 1, 68, 1, 148, 48, "page 2", true},
-                   Case{300, 2, 36, 1, 148, 48, "page 2", false}}) {
-        SCOPED_TRACE(c.lines);
-        resetAllState();
-        SetUp();
-        settings.newFileMode = 'x';
-        settings.prescan = 1;
-        settings.verbosity = 2;
-        fakeConsole.errors.clear();
-        FileEntry* a = addFile("a.txt", numberedLines(50, "A"));
-        a->leftoverLines = 50;
-        FileEntry* b = addFile("b.txt", numberedLines(c.lines, "B"));
-        b->fullColumns = c.full;
-        b->leftoverLines = c.leftover;
-        print();
-        expectAt("B1", c.emittedPage, c.x, c.y);
-        EXPECT_EQ(fakeConsole.errors.find(c.composedPage) != std::string::npos, c.shown);
-        EXPECT_TRUE(wasDrawn("B" + std::to_string(c.lines)));
-    }
+struct BySizeCase {
+    int lines;
+    int32_t full, leftover;
+    int emittedPage, x, y;
+    const char* composedPage; // a page number whose progress must show, or not
+    bool shown;
+};
+void PrintTo(const BySizeCase& c, std::ostream* out) {
+    *out << "a second file of " << c.lines << " lines";
 }
+using SheetBySize = SheetCases<BySizeCase>;
+
+TEST_P(SheetBySize, PlacementFollowsThePrescanCounts) {
+    const BySizeCase& c = GetParam();
+    settings.newFileMode = 'x';
+    settings.prescan = 1;
+    settings.verbosity = 2;
+    FileEntry* a = addFile("a.txt", numberedLines(50, "A"));
+    a->leftoverLines = 50;
+    FileEntry* b = addFile("b.txt", numberedLines(c.lines, "B"));
+    b->fullColumns = c.full;
+    b->leftoverLines = c.leftover;
+    print();
+    expectAt("B1", c.emittedPage, c.x, c.y);
+    EXPECT_EQ(fakeConsole.errors.find(c.composedPage) != std::string::npos, c.shown);
+    EXPECT_TRUE(wasDrawn("B" + std::to_string(c.lines)));
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondFileLines, SheetBySize,
+                         ::testing::Values(BySizeCase{30, 0, 30, 0, 148, 57 * 24, "page 2", false},
+                                           BySizeCase{100, 0, 100, 0, 1227, 48, "page 2", false},
+                                           BySizeCase{200, 1, 68, 1, 148, 48, "page 2", true},
+                                           BySizeCase{300, 2, 36, 1, 148, 48, "page 2", false}),
+                         [](const auto& info) {
+                             return "Lines" + std::to_string(info.param.lines);
+                         });
 
 TEST_F(SheetTest, UnknownModeWithoutPrescanActsAsNextColumn) {
     settings.newFileMode = 'z';
@@ -372,21 +395,22 @@ TEST_F(SheetTest, PrescanCountsDoNotFinishAFileThatBeganPartWayDown) {
     expectAt("C1", 0, 1227, (45 + 5 + 1 + 1) * 24);
 }
 
-TEST_F(SheetTest, FileThatCannotBeReopenedEndsTheRun) {
-    for (bool unopenable : {true, false}) {
-        SCOPED_TRACE(unopenable);
-        resetAllState();
-        SetUp();
-        fakeConsole.errors.clear();
-        addFile("a.txt", numberedLines(10, "A"));
-        FileEntry* b = addFile("b.txt", "gone\n");
-        b->unopenable = unopenable;
-        if (!unopenable) std::remove(b->name.c_str());
-        openFirstFile();
-        EXPECT_EQ(EXIT_CODE_OF(printSheets()), 1);
-        EXPECT_EQ(fakeConsole.errors, "reopen " + b->name + " failed");
-    }
+// Whether the second file was found unopenable before, or is gone since.
+using SheetReopen = SheetCases<bool>;
+
+TEST_P(SheetReopen, FileThatCannotBeReopenedEndsTheRun) {
+    bool unopenable = GetParam();
+    addFile("a.txt", numberedLines(10, "A"));
+    FileEntry* b = addFile("b.txt", "gone\n");
+    b->unopenable = unopenable;
+    if (!unopenable) std::remove(b->name.c_str());
+    openFirstFile();
+    EXPECT_EQ(EXIT_CODE_OF(printSheets()), 1);
+    EXPECT_EQ(fakeConsole.errors, "reopen " + b->name + " failed");
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondFile, SheetReopen, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Unopenable" : "Removed"; });
 
 TEST_F(SheetTest, EvenPassFailsWhenTheFirstFileIsGone) {
     settings.twoSided = 1;
@@ -406,8 +430,9 @@ TEST_F(SheetTest, SuppressedPagesStillPollForAbort) {
     print();
     EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] ");
     EXPECT_EQ(settings.pageCount, 3);
-    resetAllState();
-    SetUp();
+}
+
+TEST_F(SheetTest, AbortAnsweredYesOnASuppressedPageSendsNothing) {
     settings.firstPage = 3;
     fakeKeyboard.keys = {' ', 'y'};
     fakeKeyboard.pollsBeforeKey = 10;
