@@ -1,4 +1,5 @@
-// The output channel: the single sink for every byte of a job, to the
+// The output channel: the single sink for every byte of a job (sendByte,
+// sendString, and sendNumber, the number writer of both back ends), to the
 // printer port (status checks, retry prompt, busy ticker) or to a redirected
 // output (a file, or standard output). Also the console helpers that the
 // prompts share.
