@@ -43,7 +43,7 @@ void drawOverstrike(int x, int y, int code, int16_t proportional) {
         putGlyph(code, proportional);
         // The glyph moved the printer's cursor; the next overstrike may
         // stand at this very place.
-        settings.cursorXCache = -1;
+        forgetCursor(CursorAxes::horizontal);
     }
 }
 
@@ -134,8 +134,7 @@ void drawText(int16_t x, int16_t y, int16_t proportional, const char* text,
     }
     // The glyphs have moved the printer's cursor: the next move sends both
     // coordinates.
-    settings.cursorXCache = -1;
-    settings.cursorYCache = -1;
+    if (!postScript()) forgetCursor(CursorAxes::both);
 }
 
 } // namespace

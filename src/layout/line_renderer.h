@@ -1,8 +1,8 @@
 // The line renderer: puts one line on the page for either back end, with its
 // overstrikes and indentation marks, and measures header texts.
 //
-// State: none of its own; it invalidates the PCL position caches after every
-// line. Callers: the column composer.
+// State: none of its own; after every line it has the PCL back end forget
+// its cursor position. Callers: the column composer.
 #pragma once
 
 #include <cstdint>

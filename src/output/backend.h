@@ -1,19 +1,21 @@
 // The drawing operations that both back ends offer, as one table of plain
 // function pointers filled once by each back end. Settling picks the table;
 // the free functions below keep the call sites plain. An operation a back
-// end lacks is nullptr (putGlyph in PostScript, the ps* operations in PCL).
+// end lacks is nullptr (putGlyph and forgetCursor in PostScript, the ps*
+// operations in PCL); the callers reach those only on the path of the back
+// end that has them, and the forwarding functions assert so.
 //
 // State: the selected table and `currentFontId`, which both back ends share.
 // Callers: the program run (job), the page loop, the composer, the renderer.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
-// Soft-font IDs, also the font choice of the PostScript back end.
-constexpr int16_t fixedFont = 147;
-constexpr int16_t propFont = 148;
-constexpr int16_t upperFont = 149;
-constexpr int16_t extraFont = 150;
+#include "output/fonts/font_ids.h" // the soft-font IDs, also PostScript's font choice
+
+// The coordinates of the printer's cursor that forgetCursor makes unknown.
+enum class CursorAxes { horizontal, both };
 
 struct Backend {
     int (*beginJob)();  // 0, or the nonzero result of openChannel
@@ -23,6 +25,9 @@ struct Backend {
     void (*horizontalRule)(int16_t x, int16_t y, int16_t length);
     void (*verticalRule)(int16_t x, int16_t y, int16_t length);
     void (*putGlyph)(int code, int16_t proportional);          // PCL only
+    // The printer moved its cursor by itself (glyphs advance it): the next
+    // moveTo sends the forgotten coordinates even when they look unchanged.
+    void (*forgetCursor)(CursorAxes axes);                     // PCL only
     void (*psTextRun)(int16_t proportional, const char* text); // PostScript only
     void (*psMarkStep)(int16_t cells);                         // PostScript only
     void (*psMarksEnd)();                                      // PostScript only
@@ -41,21 +46,51 @@ void selectBackend();
 // Installs a table directly (tests record calls this way).
 void setBackend(const Backend* table);
 
-inline int beginJob() { return activeBackend->beginJob(); }
-inline void endJob() { activeBackend->endJob(); }
-inline void selectFont(int16_t id) { activeBackend->selectFont(id); }
-inline void moveTo(int16_t x, int16_t y) { activeBackend->moveTo(x, y); }
+// Calls an operation of the selected table. One the back end lacks is the
+// caller's fault; release builds (NDEBUG) do not check.
+template <typename Operation, typename... Args>
+auto callBackend(Operation Backend::*member, Args... args) {
+    Operation op = activeBackend->*member;
+    assert(op != nullptr && "the selected back end lacks this operation");
+    return op(args...);
+}
+
+inline int beginJob() {
+    return callBackend(&Backend::beginJob);
+}
+inline void endJob() {
+    callBackend(&Backend::endJob);
+}
+inline void selectFont(int16_t id) {
+    callBackend(&Backend::selectFont, id);
+}
+inline void moveTo(int16_t x, int16_t y) {
+    callBackend(&Backend::moveTo, x, y);
+}
 inline void horizontalRule(int16_t x, int16_t y, int16_t length) {
-    activeBackend->horizontalRule(x, y, length);
+    callBackend(&Backend::horizontalRule, x, y, length);
 }
 inline void verticalRule(int16_t x, int16_t y, int16_t length) {
-    activeBackend->verticalRule(x, y, length);
+    callBackend(&Backend::verticalRule, x, y, length);
 }
-inline void putGlyph(int code, int16_t proportional) { activeBackend->putGlyph(code, proportional); }
+inline void putGlyph(int code, int16_t proportional) {
+    callBackend(&Backend::putGlyph, code, proportional);
+}
+inline void forgetCursor(CursorAxes axes) {
+    callBackend(&Backend::forgetCursor, axes);
+}
 inline void psTextRun(int16_t proportional, const char* text) {
-    activeBackend->psTextRun(proportional, text);
+    callBackend(&Backend::psTextRun, proportional, text);
 }
-inline void psMarkStep(int16_t cells) { activeBackend->psMarkStep(cells); }
-inline void psMarksEnd() { activeBackend->psMarksEnd(); }
-inline void psPageComment() { activeBackend->psPageComment(); }
-inline void ejectPage() { activeBackend->ejectPage(); }
+inline void psMarkStep(int16_t cells) {
+    callBackend(&Backend::psMarkStep, cells);
+}
+inline void psMarksEnd() {
+    callBackend(&Backend::psMarksEnd);
+}
+inline void psPageComment() {
+    callBackend(&Backend::psPageComment);
+}
+inline void ejectPage() {
+    callBackend(&Backend::ejectPage);
+}

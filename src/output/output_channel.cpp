@@ -1,5 +1,6 @@
 #include "output/output_channel.h"
 
+#include <charconv>
 #include <string>
 
 #include "platform/clock.h"
@@ -19,13 +20,6 @@ OutputChannelState outputChannel;
 namespace {
 
 unsigned char channelBuffer[kChannelBufferSize];
-
-// Status bits of the printer service.
-constexpr int kTimeOut = 0x01;
-constexpr int kIoError = 0x08;
-constexpr int kSelected = 0x10;
-constexpr int kOutOfPaper = 0x20;
-constexpr int kNotBusy = 0x80;
 
 constexpr const char kBusyTicker[] = "printer busy  ";
 // Busy polls between two ticker characters: a character is due when the
@@ -105,10 +99,10 @@ int openRedirected() {
 // line end.
 void notePrinterProblems(int status) {
     notice("printer port %d", settings.printerPort + 1);
-    if (status & kTimeOut) notice(", time out");
-    if (status & kIoError) notice(", i/o error");
-    if (!(status & kSelected)) notice(", not selected");
-    if (status & kOutOfPaper) notice(", out of paper");
+    if (status & kStatusTimeOut) notice(", time out");
+    if (status & kStatusIoError) notice(", i/o error");
+    if (!(status & kStatusSelected)) notice(", not selected");
+    if (status & kStatusOutOfPaper) notice(", out of paper");
 }
 
 // The start-up wait: up to two seconds (three with the clock's resolution)
@@ -135,10 +129,10 @@ int waitForPrinter() {
 
 // The reason to ask about for a status with a problem, nullptr for none.
 const char* printerProblem(int status) {
-    if (status & kTimeOut) return "timed out";
-    if (status & kIoError) return "i/o error";
-    if (!(status & kSelected)) return "not selected";
-    if (status & kOutOfPaper) return "out of paper";
+    if (status & kStatusTimeOut) return "timed out";
+    if (status & kStatusIoError) return "i/o error";
+    if (!(status & kStatusSelected)) return "not selected";
+    if (status & kStatusOutOfPaper) return "out of paper";
     return nullptr;
 }
 
@@ -165,7 +159,7 @@ void sendToPrinter(unsigned char c) {
             askPrinterRetry(problem);
             continue;
         }
-        if (status & kNotBusy) break;
+        if (status & kStatusNotBusy) break;
         onPrinterBusy(busyPolls);
     }
     int status = printerPort().print(c);
@@ -196,6 +190,16 @@ void sendByteSlowly(unsigned char c) {
     if (ch.failed) redirectedWriteFailed();
     if (c == '\n' && ch.textMode) putRedirected('\r');
     putRedirected(c);
+}
+
+void sendNumber(long value, int width, char fill, int base) {
+    char digits[65]; // a sign and the 64 binary digits of the longest long
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, base);
+    (void)error; // the field holds any long in any base
+    for (long n = end - digits; n < width; ++n)
+        sendByte(fill);
+    for (const char* p = digits; p != end; ++p)
+        sendByte(*p);
 }
 
 void sendString(const char* text) {

@@ -1,4 +1,5 @@
-// The output channel: the single sink for every byte of a job, to the
+// The output channel: the single sink for every byte of a job (sendByte,
+// sendString, and sendNumber, the number writer of both back ends), to the
 // printer port (status checks, retry prompt, busy ticker) or to a redirected
 // output (a file, or standard output).
 //
@@ -12,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/printer_port.h" // the status bits
 
 // Bytes of the redirected output held before one write.
 constexpr std::size_t kChannelBufferSize = 64 * 1024;
@@ -55,8 +58,15 @@ inline void sendByte(int byte) {
 // Sends each byte of a zero-terminated string; the zero is not sent.
 void sendString(const char* text);
 
+// The one number writer of both back ends: the digits of value in base (2 to
+// 36, lower-case letters), a minus sign when negative, right-aligned in a
+// field of width padded with fill; a longer number takes more room.
+void sendNumber(long value, int width = 0, char fill = ' ', int base = 10);
+
 // The printer's "ready": selected, and no time-out, I/O error or paper out.
-constexpr bool printerReady(int status) { return (status & 0x29) == 0 && (status & 0x10) != 0; }
+constexpr bool printerReady(int status) {
+    return (status & kStatusProblems) == 0 && (status & kStatusSelected) != 0;
+}
 
 // The printer retry prompt; returns when the user wants another try.
 void askPrinterRetry(const char* reason);

@@ -1,7 +1,5 @@
 #include "output/pcl_backend.h"
 
-#include <charconv>
-
 #include "output/output_channel.h"
 #include "output/soft_fonts.h"
 #include "run/settings.h"
@@ -10,47 +8,17 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
-// PCL commands assembled in place, so that they leave as one string.
-class Command {
-  public:
-    // ESC and the command's letters.
-    Command& escape(const char* letters) {
-        put(kEsc);
-        return text(letters);
-    }
-    Command& text(const char* part) {
-        while (*part != '\0')
-            put(*part++);
-        return *this;
-    }
-    // The one number writer of the back end: decimal, a minus sign when
-    // negative, no padding.
-    Command& number(int value) {
-        auto result = std::to_chars(buffer_ + used_, buffer_ + kCapacity, value);
-        used_ = static_cast<std::size_t>(result.ptr - buffer_);
-        return *this;
-    }
-    void send() {
-        buffer_[used_] = '\0';
-        sendString(buffer_);
-    }
+// Commands go straight to the channel: ESC and the command's fixed letters.
+void sendEscape(const char* letters) {
+    sendByte(kEsc);
+    sendString(letters);
+}
 
-  private:
-    static constexpr std::size_t kCapacity = 63; // the longest here is a rule, 23 bytes
-    char buffer_[kCapacity + 1];
-    std::size_t used_ = 0;
-    void put(char c) {
-        if (used_ < kCapacity) buffer_[used_++] = c;
-    }
-};
-
-// A cursor coordinate, written with its sign: the printer reads a signed
-// value as a move relative to its cursor, which is how the job has always
-// placed anything left of or above the page's origin.
-void sendPosition(int16_t value, const char* axis) {
-    Command position;
-    position.escape("*p").number(value).text(axis); // cursor position
-    position.send();
+// ESC, the letters, a decimal value and the letter that ends the command.
+void sendEscape(const char* letters, long value, char last) {
+    sendEscape(letters);
+    sendNumber(value);
+    sendByte(last);
 }
 
 } // namespace
@@ -60,56 +28,58 @@ namespace pcl {
 int beginJob() {
     int opened = openChannel();
     if (opened != 0) return opened;
-    Command().escape("E").send(); // printer reset
+    sendEscape("E"); // printer reset
     // The reset forgets the printer's font and cursor.
     currentFontId = 0;
-    settings.cursorXCache = -1;
-    settings.cursorYCache = -1;
+    pcl::forgetCursor(CursorAxes::both); // qualified: the argument also finds ::forgetCursor
     downloadFonts();
-    if (settings.orientation == 'l') Command().escape("&l1O").send(); // landscape orientation
+    if (settings.orientation == 'l') sendEscape("&l1O"); // landscape orientation
     selectFont(settings.proportional != 0 ? propFont : fixedFont);
     return 0;
 }
 
 void endJob() {
-    Command().escape("E").send(); // printer reset
+    sendEscape("E"); // printer reset
 }
 
 void selectFont(int16_t id) {
     if (id == currentFontId) return;
-    Command().escape("(").number(id).text("X").send(); // primary font by ID
+    sendEscape("(", id, 'X'); // primary font by ID
     currentFontId = id;
 }
 
 // The caches hold the last position sent; a coordinate equal to its cache
-// is left out.
+// is left out. A coordinate is written with its sign: the printer reads a
+// signed value as a move relative to its cursor, which is how the job has
+// always placed anything left of or above the page's origin.
 void moveTo(int16_t x, int16_t y) {
     if (y != settings.cursorYCache) {
-        sendPosition(y, "Y");
+        sendEscape("*p", y, 'Y'); // cursor position
         settings.cursorYCache = y;
     }
     if (x != settings.cursorXCache) {
-        sendPosition(x, "X");
+        sendEscape("*p", x, 'X'); // cursor position
         settings.cursorXCache = x;
     }
 }
 
+void forgetCursor(CursorAxes axes) {
+    settings.cursorXCache = -1;
+    if (axes == CursorAxes::both) settings.cursorYCache = -1;
+}
+
 void horizontalRule(int16_t x, int16_t y, int16_t length) {
     moveTo(x, y);
-    Command rule;
-    rule.escape("*c").number(length).text("A"); // rectangle width
-    rule.escape("*c1B");                        // rectangle height
-    rule.escape("*c0P");                        // fill solid black
-    rule.send();
+    sendEscape("*c", length, 'A'); // rectangle width
+    sendEscape("*c1B");            // rectangle height
+    sendEscape("*c0P");            // fill solid black
 }
 
 void verticalRule(int16_t x, int16_t y, int16_t length) {
     moveTo(x, y);
-    Command rule;
-    rule.escape("*c1A");                        // rectangle width
-    rule.escape("*c").number(length).text("B"); // rectangle height
-    rule.escape("*c0P");                        // fill solid black
-    rule.send();
+    sendEscape("*c1A");            // rectangle width
+    sendEscape("*c", length, 'B'); // rectangle height
+    sendEscape("*c0P");            // fill solid black
 }
 
 // Codes that no font holds (0, 32, 127, 255) send nothing at all.
@@ -134,6 +104,7 @@ const Backend pclBackend = {
     .horizontalRule = pcl::horizontalRule,
     .verticalRule = pcl::verticalRule,
     .putGlyph = pcl::putGlyph,
+    .forgetCursor = pcl::forgetCursor,
     .psTextRun = nullptr,
     .psMarkStep = nullptr,
     .psMarksEnd = nullptr,

@@ -2,7 +2,8 @@
 // placed glyph by glyph at absolute positions, rules as filled rectangles.
 //
 // State: currentFontId (shared, output/backend.h) and the position caches
-// cursorXCache and cursorYCache of the settings record.
+// cursorXCache and cursorYCache of the settings record, which only this back
+// end writes; others make it forget them through forgetCursor.
 // Callers: through the Backend table only.
 #pragma once
 
@@ -37,6 +38,7 @@ int beginJob();
 void endJob();
 void selectFont(int16_t id);
 void moveTo(int16_t x, int16_t y);
+void forgetCursor(CursorAxes axes);
 void horizontalRule(int16_t x, int16_t y, int16_t length);
 void verticalRule(int16_t x, int16_t y, int16_t length);
 void putGlyph(int code, int16_t proportional);

@@ -1,7 +1,5 @@
 #include "output/ps_backend.h"
 
-#include <charconv>
-
 #include "output/output_channel.h"
 #include "output/ps_prolog.h"
 #include "platform/clock.h"
@@ -10,20 +8,18 @@
 
 namespace {
 
+// The page heights in dots: every y is flipped against them, since
+// PostScript's y grows upward.
+constexpr int kPortraitTop = 3368;
+constexpr int kLandscapeTop = 2340;
+// Landscape: the origin moves 2400 dots along the foot of the sheet and the
+// page turns a quarter turn counter-clockwise about it.
+constexpr const char kLandscapeTurn[] = "2400 0 translate 90 rotate\n";
+
 bool landscape() { return settings.orientation == 'l'; }
 
-// The page height in dots: every y is flipped against it, since PostScript's
-// y grows upward.
-int psTop() { return landscape() ? 2340 : 3368; }
-
-// The one number writer of the document: right-aligned in a field of width,
-// padded with fill; a longer number takes more room.
-void sendNumber(long value, int width = 0, char fill = ' ', int base = 10) {
-    char digits[24];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, base);
-    (void)error; // 24 characters hold any long in any base from 8 up
-    for (long n = end - digits; n < width; ++n) sendByte(fill);
-    for (const char* p = digits; p != end; ++p) sendByte(*p);
+int psTop() {
+    return landscape() ? kLandscapeTop : kPortraitTop;
 }
 
 // Coordinates are taken as int, so that a rule's y + 12 and the flipped y
@@ -85,7 +81,7 @@ int beginJob() {
     sendHeaderComments();
     sendString(kPsProlog);
     sendString(kPsSetup);
-    if (landscape()) sendString("2400 0 translate 90 rotate\n");
+    if (landscape()) sendString(kLandscapeTurn);
     sendString("%%EndSetup\n");
     // No font yet: the first text run selects one.
     return 0;
@@ -171,6 +167,7 @@ const Backend psBackend = {
     .horizontalRule = ps::horizontalRule,
     .verticalRule = ps::verticalRule,
     .putGlyph = nullptr,
+    .forgetCursor = nullptr,
     .psTextRun = ps::psTextRun,
     .psMarkStep = ps::psMarkStep,
     .psMarksEnd = ps::psMarksEnd,

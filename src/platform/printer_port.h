@@ -1,13 +1,22 @@
 // A parallel printer port: read its status byte, print one byte.
 //
-// The status byte has the meanings of the PC printer service: 0x01 time-out,
-// 0x08 I/O error, 0x10 selected, 0x20 out of paper, 0x80 not busy.
-// State: the active PrinterPort (/dev/lp<n> unless a test installs a fake).
-// Callers: the output channel only.
+// The status byte has the meanings of the PC printer service (the bits
+// below). State: the active PrinterPort (/dev/lp<n> unless a test installs a
+// fake). Callers: the output channel only.
 #pragma once
 
 #include <memory>
 #include <string>
+
+// The bits of the status byte.
+constexpr int kStatusTimeOut = 0x01;
+constexpr int kStatusIoError = 0x08;
+constexpr int kStatusSelected = 0x10;
+constexpr int kStatusOutOfPaper = 0x20;
+constexpr int kStatusNotBusy = 0x80;
+// The problems: the printer is "ready" when it is selected and none of them
+// is set; busy or not.
+constexpr int kStatusProblems = kStatusTimeOut | kStatusIoError | kStatusOutOfPaper;
 
 class PrinterPort {
 public:

@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr int kTimeOut = 0x01;
 // A status that cannot be read is reported as an I/O error alone.
-constexpr int kUnreadable = 0x08 | 0x10;
+constexpr int kUnreadable = kStatusIoError | kStatusSelected;
 
 class DevicePrinterPort final : public PrinterPort {
 public:
@@ -48,7 +47,7 @@ public:
             n = fd_ >= 0 ? ::write(fd_, &byte, 1) : -1;
         } while (n < 0 && errno == EINTR);
         int fresh = status();
-        return n == 1 ? fresh : fresh | kTimeOut;
+        return n == 1 ? fresh : fresh | kStatusTimeOut;
     }
 
 private:

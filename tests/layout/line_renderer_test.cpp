@@ -26,8 +26,6 @@ protected:
         settings.tabWidth = 3;
         settings.columnWidth = 10;
         settings.columnWidthDots = 130;
-        settings.cursorXCache = 55; // stale values: drawLine must invalidate them
-        settings.cursorYCache = 66;
         startRecording();
     }
     void usePostScript() {
@@ -41,37 +39,35 @@ protected:
         else
             drawLine(100, 200, proportional, text);
     }
-    void expectCachesInvalid() {
-        EXPECT_EQ(settings.cursorXCache, -1);
-        EXPECT_EQ(settings.cursorYCache, -1);
-    }
 };
 
 TEST_F(LineRendererTest, PclMovesOverBlanksAndPrintsEveryOtherCell) {
     draw("  ab", nullptr);
+    // The glyphs moved the printer's cursor: the next line sends both
+    // coordinates.
     EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "moveTo 126 200", "putGlyph 97 0",
-                                    "putGlyph 98 0"}));
-    expectCachesInvalid();
+                                    "putGlyph 98 0", "forgetCursor both"}));
 }
 
 TEST_F(LineRendererTest, PclProportionalAdvancesByTheFontWidths) {
     draw("a b", nullptr, 1);
-    EXPECT_EQ(recordedCalls,
-              (Calls{"moveTo 100 200", "putGlyph 97 1", "moveTo 121 200", "putGlyph 98 1"}));
+    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "putGlyph 97 1", "moveTo 121 200",
+                                    "putGlyph 98 1", "forgetCursor both"}));
     // A byte outside 33 to 126 still takes 13 dots; blanks in a row make
     // one move, before the next glyph.
     recordedCalls.clear();
     draw("\xff" "a  b ", nullptr, 1);
     EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "putGlyph 255 1", "putGlyph 97 1",
-                                    "moveTo 141 200", "putGlyph 98 1"}));
+                                    "moveTo 141 200", "putGlyph 98 1", "forgetCursor both"}));
 }
 
 TEST_F(LineRendererTest, OverstrikesComeFirstOneDotRightAndAbove) {
     const OverstrikeList underscore = overstrikesOf({{'_', 1}});
     draw("a", &underscore);
-    EXPECT_EQ(recordedCalls,
-              (Calls{"moveTo 101 199", "putGlyph 95 0", "moveTo 100 200", "putGlyph 97 0"}));
-    expectCachesInvalid();
+    // Each overstrike glyph moves the cursor on; the next one may stand at
+    // the same place.
+    EXPECT_EQ(recordedCalls, (Calls{"moveTo 101 199", "putGlyph 95 0", "forgetCursor horizontal",
+                                    "moveTo 100 200", "putGlyph 97 0", "forgetCursor both"}));
 
     settings.pclMode = 0;
     settings.psMode = 1;
@@ -85,21 +81,23 @@ TEST_F(LineRendererTest, OverstrikesGoByCellThenListOrderAndStayWithinTheText) {
     const OverstrikeList list = overstrikesOf({{'b', 3}, {'a', 1}, {'z', 5}, {'c', 3}, {'q', 0}});
     draw("abc", &list, 1);
     // Offsets with proportional spacing: a 14, b 15.
-    EXPECT_EQ(recordedCalls, (Calls{"moveTo 101 199", "putGlyph 97 1", "moveTo 130 199",
-                                    "putGlyph 98 1", "moveTo 130 199", "putGlyph 99 1",
-                                    "moveTo 100 200", "putGlyph 97 1", "putGlyph 98 1",
-                                    "putGlyph 99 1"}));
+    const std::string forgetX = "forgetCursor horizontal";
+    EXPECT_EQ(recordedCalls,
+              (Calls{"moveTo 101 199", "putGlyph 97 1", forgetX, "moveTo 130 199", "putGlyph 98 1",
+                     forgetX, "moveTo 130 199", "putGlyph 99 1", forgetX, "moveTo 100 200",
+                     "putGlyph 97 1", "putGlyph 98 1", "putGlyph 99 1", "forgetCursor both"}));
 }
 
 TEST_F(LineRendererTest, NoOverstrikeOnACellThatBeginsBeyondTheColumn) {
     // Cell 11 begins at 130 dots, the column width; cell 12 at 143.
     const OverstrikeList list = overstrikesOf({{'_', 12}, {'_', 11}});
     draw("xxxxxxxxxxxx", &list);
-    ASSERT_GE(recordedCalls.size(), 3u);
+    ASSERT_GE(recordedCalls.size(), 4u);
     EXPECT_EQ(recordedCalls[0], "moveTo 231 199");
     EXPECT_EQ(recordedCalls[1], "putGlyph 95 0");
-    EXPECT_EQ(recordedCalls[2], "moveTo 100 200");
-    EXPECT_EQ(recordedCalls.size(), 3u + 12u); // the whole text is drawn
+    EXPECT_EQ(recordedCalls[2], "forgetCursor horizontal");
+    EXPECT_EQ(recordedCalls[3], "moveTo 100 200");
+    EXPECT_EQ(recordedCalls.size(), 4u + 12u + 1u); // the whole text is drawn
 }
 
 TEST_F(LineRendererTest, PclMarksAreSingleDotsByGridMode) {
@@ -136,7 +134,7 @@ TEST_F(LineRendererTest, PclMarksAreSingleDotsByGridMode) {
         for (std::size_t i = marks.size(); i < recordedCalls.size(); ++i)
             EXPECT_NE(recordedCalls[i].rfind("verticalRule", 0), 0u) << recordedCalls[i];
         if (*c.text == '\0') {
-            EXPECT_EQ(recordedCalls.size(), marks.size());
+            EXPECT_EQ(recordedCalls.size(), marks.size() + 1); // and the forgotten cursor
         } else if (recordedCalls.size() > marks.size()) {
             EXPECT_EQ(recordedCalls[marks.size()], "moveTo 100 200");
         }
@@ -151,30 +149,30 @@ TEST_F(LineRendererTest, PostScriptMarksAreOneMoveStepsAndOneStroke) {
     EXPECT_EQ(recordedCalls, (Calls{"moveTo 93 195", "psMarkStep 1", "psMarkStep 3",
                                     "psMarkStep 6", "psMarksEnd", "moveTo 100 200",
                                     "psTextRun 0       x"}));
-    expectCachesInvalid();
 }
 
 TEST_F(LineRendererTest, NoMarksWithProportionalSpacingOrWithoutAList) {
     settings.gridMode = 3;
     const OverstrikeList none = overstrikesOf({});
     draw("  a", &none, 1);
-    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "moveTo 114 200", "putGlyph 97 1"}));
+    EXPECT_EQ(recordedCalls,
+              (Calls{"moveTo 100 200", "moveTo 114 200", "putGlyph 97 1", "forgetCursor both"}));
     recordedCalls.clear();
     draw("  a", nullptr);
-    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "moveTo 126 200", "putGlyph 97 0"}));
+    EXPECT_EQ(recordedCalls,
+              (Calls{"moveTo 100 200", "moveTo 126 200", "putGlyph 97 0", "forgetCursor both"}));
 }
 
-TEST_F(LineRendererTest, EmptyLineSendsNothingButInvalidatesTheCaches) {
+TEST_F(LineRendererTest, EmptyLineDrawsNothingButStillForgetsThePclCursor) {
     const OverstrikeList none = overstrikesOf({});
     for (int16_t ps : {0, 1}) {
         SCOPED_TRACE(ps ? "PostScript" : "PCL");
         settings.psMode = ps;
         settings.pclMode = static_cast<int16_t>(1 - ps);
-        settings.cursorXCache = 55;
-        settings.cursorYCache = 66;
+        recordedCalls.clear();
         draw("", &none);
-        EXPECT_EQ(recordedCalls, Calls{});
-        expectCachesInvalid();
+        // PostScript has no cursor cache and no forgetCursor.
+        EXPECT_EQ(recordedCalls, ps ? Calls{} : Calls{"forgetCursor both"});
     }
 }
 

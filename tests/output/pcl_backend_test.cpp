@@ -5,6 +5,7 @@
 #include "output/backend.h"
 #include "output/output_channel.h"
 #include "output/pcl_backend.h"
+#include "output/ps_backend.h"
 #include "output/soft_fonts.h"
 #include "run/settings.h"
 #include "support/fakes.h"
@@ -96,12 +97,22 @@ TEST_F(PclBackend, MoveSendsOnlyTheCoordinatesThatChanged) {
     pcl::putGlyph('x', 0);
     pcl::verticalRule(150, 224, 5);
     pcl::ejectPage();
-    EXPECT_EQ(settings.cursorXCache, 150);
-    EXPECT_EQ(settings.cursorYCache, 224);
+    pcl::moveTo(150, 224);
+    EXPECT_EQ(sent(), "<ESC>(147Xx<ESC>*c1A<ESC>*c5B<ESC>*c0P<12>");
+}
+
+TEST_F(PclBackend, ForgottenCoordinatesAreSentAgain) {
+    pcl::moveTo(150, 224);
     sent();
-    // The line renderer's invalidation forces both again.
-    settings.cursorXCache = -1;
-    settings.cursorYCache = -1;
+    pcl::forgetCursor(CursorAxes::horizontal);
+    pcl::moveTo(150, 224);
+    EXPECT_EQ(sent(), "<ESC>*p150X");
+    pcl::forgetCursor(CursorAxes::both);
+    pcl::moveTo(150, 224);
+    EXPECT_EQ(sent(), "<ESC>*p224Y<ESC>*p150X");
+    // A new job's reset forgets the cursor too.
+    EXPECT_EQ(pcl::beginJob(), 0);
+    sent();
     pcl::moveTo(150, 224);
     EXPECT_EQ(sent(), "<ESC>*p224Y<ESC>*p150X");
 }
@@ -171,10 +182,21 @@ TEST_F(PclBackend, TableNamesEveryPclOperation) {
     EXPECT_EQ(pclBackend.beginJob, &pcl::beginJob);
     EXPECT_EQ(pclBackend.moveTo, &pcl::moveTo);
     EXPECT_EQ(pclBackend.putGlyph, &pcl::putGlyph);
+    EXPECT_EQ(pclBackend.forgetCursor, &pcl::forgetCursor);
     EXPECT_EQ(pclBackend.ejectPage, &pcl::ejectPage);
     EXPECT_EQ(pclBackend.psTextRun, nullptr);
     EXPECT_EQ(pclBackend.psPageComment, nullptr);
 }
+
+#ifndef NDEBUG
+// Debug builds catch a call into an operation the selected back end lacks.
+TEST_F(PclBackend, ForwardingToAnOperationTheBackEndLacksIsCaught) {
+    setBackend(&pclBackend);
+    EXPECT_DEATH(psTextRun(0, "a"), "lacks this operation");
+    setBackend(&psBackend);
+    EXPECT_DEATH(forgetCursor(CursorAxes::both), "lacks this operation");
+}
+#endif
 
 // A job made of glyphs and rules, decoded and rendered: the ink stands where
 // the operations placed it.

@@ -31,8 +31,7 @@ class PclJob : public ProgramTest {
         pcl::moveTo(x, y);
         for (int code : codes)
             pcl::putGlyph(code, proportional);
-        settings.cursorXCache = -1;
-        settings.cursorYCache = -1;
+        pcl::forgetCursor(CursorAxes::both);
     }
     pcltest::PclJob finish() {
         pcl::ejectPage();

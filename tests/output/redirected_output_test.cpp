@@ -286,6 +286,39 @@ TEST_F(RedirectedChannel, CaptureTakesBytesUnchangedAndOpensNothing) {
     captureChannel(nullptr);
 }
 
+TEST_F(RedirectedChannel, NumbersArePaddedOnTheLeftAndNeverCut) {
+    struct Case {
+        long value;
+        int width;
+        char fill;
+        int base;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, ' ', 10, "0"},
+        {-32768, 0, ' ', 10, "-32768"},
+        {3168, 4, ' ', 10, "3168"},
+        {93, 4, ' ', 10, "  93"},
+        {-5, 5, ' ', 10, "   -5"},
+        {123456, 4, ' ', 10, "123456"}, // wider than its field
+        {7, 3, '0', 8, "007"},
+        {255, 3, '0', 8, "377"},
+        {-1234567890123456789, 0, ' ', 10, "-1234567890123456789"},
+        {-9223372036854775807 - 1, 0, ' ', 2,
+         "-1000000000000000000000000000000000000000000000000000000000000000"},
+        {35, 2, '.', 36, ".z"},
+    };
+    std::string sink;
+    captureChannel(&sink);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        sink.clear();
+        sendNumber(c.value, c.width, c.fill, c.base);
+        EXPECT_EQ(sink, c.text);
+    }
+    captureChannel(nullptr);
+}
+
 // The same failures in a process of their own, ended by the real exit: the
 // exit status and the error stream as a caller sees them.
 class RedirectedChannelDeathTest : public ProgramTest {

@@ -9,8 +9,8 @@
 
 #include "platform/printer_port.h"
 
-constexpr int kPrinterReady = 0x90; // selected, not busy
-constexpr int kPrinterBusy = 0x10;  // selected, busy
+constexpr int kPrinterReady = kStatusSelected | kStatusNotBusy;
+constexpr int kPrinterBusy = kStatusSelected;
 
 class FakePrinterPort final : public PrinterPort {
 public:

@@ -40,6 +40,9 @@ void verticalRule(int16_t x, int16_t y, int16_t length) {
 void putGlyph(int code, int16_t proportional) {
     record("putGlyph" + numbers({code, proportional}));
 }
+void forgetCursor(CursorAxes axes) {
+    record(axes == CursorAxes::both ? "forgetCursor both" : "forgetCursor horizontal");
+}
 void psTextRun(int16_t proportional, const char* text) {
     record("psTextRun" + numbers({proportional}) + " " + text);
 }
@@ -58,6 +61,7 @@ const Backend recordingBackend = {
     .horizontalRule = recording::horizontalRule,
     .verticalRule = recording::verticalRule,
     .putGlyph = recording::putGlyph,
+    .forgetCursor = recording::forgetCursor,
     .psTextRun = recording::psTextRun,
     .psMarkStep = recording::psMarkStep,
     .psMarksEnd = recording::psMarksEnd,

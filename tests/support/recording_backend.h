@@ -8,12 +8,13 @@
 //   "beginJob"  "endJob"  "selectFont 147"  "moveTo 148 48"
 //   "horizontalRule 10 20 500"  "verticalRule 10 20 500"
 //   "putGlyph 97 0"  (code, proportional flag)
+//   "forgetCursor horizontal"  "forgetCursor both"
 //   "psTextRun 0 ab" (proportional flag, then the text as it stands)
 //   "psMarkStep 3"  "psMarksEnd"  "psPageComment"  "ejectPage"
 // The table has every operation, so one recording serves either path; the
 // code under test picks its path by settings.pclMode/psMode as always.
 // selectFont updates currentFontId like the real back ends; nothing else
-// touches program state (the PCL position caches stay as the code sets them).
+// touches program state (forgetCursor leaves the PCL position caches alone).
 #pragma once
 
 #include <string>

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "drawing_reader.h"
+#include "output/fonts/font_ids.h"
 #include "output/fonts/prop_widths.h"
 #include "soft_font_stream.h"
 
 namespace {
 
 // The fonts in the order in which they stand in the sets.
-constexpr int kFontIds[4] = {147, 149, 150, 148};
+constexpr int kFontIds[4] = {fixedFont, upperFont, extraFont, propFont};
 
 bool fail(const std::string& message) {
     std::fprintf(stderr, "fontpack: %s\n", message.c_str());
@@ -27,11 +28,11 @@ bool fail(const std::string& message) {
 }
 
 int advanceOf(int id, int code) {
-    return id == 148 ? propWidths(code) : kFixedCellWidth;
+    return id == propFont ? propWidths(code) : kFixedCellWidth;
 }
 
 bool checkFont(const std::string& path, const DrawnFont& font) {
-    const int last = font.id == 150 ? 96 : 126;
+    const int last = font.id == extraFont ? 96 : 126;
     int expected = 33;
     for (const DrawnGlyph& glyph : font.glyphs) {
         std::string where = path + ":" + std::to_string(glyph.line) + ": ";
