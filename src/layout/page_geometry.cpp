@@ -1,0 +1,335 @@
+#include "layout/page_geometry.h"
+
+#include <algorithm>
+
+#include "layout/sheet_sequencing.h"
+#include "output/fonts/prop_widths.h"
+#include "run/settings.h"
+
+namespace {
+
+constexpr int kCell = kFixedCellWidth;  // [dots]
+constexpr int kPsSheetTopGap = 140;     // portrait: sheet rows above the page's y 0 [dots]
+constexpr int kPsLandscapeTop = 2340;   // the landscape page top [dots]
+constexpr int kPsLandscapeShift = 2400; // [dots]
+constexpr int kPsRuleDrop = 12;         // PostScript rules stand 12 dots below their y
+constexpr int kPclTopMargin = 150;      // a LaserJet's y 0 lies 1/2 inch below the page top
+// From the composer's geometry [dots].
+constexpr int kHeaderDrop = 4, kFooterDrop = 12, kNumberGap = 2, kRightNumberGap = 32,
+              kSeparatorGap = 7;
+
+// The rows a line of text may ink around its baseline y, [y - above,
+// y + below), and how far ink may stand left of its first cell and right of
+// its last one [dots].
+struct Ink {
+    int above, below, left, right;
+};
+// PCL: the drawings of the soft fonts (147 to 150; 148 alone for labels).
+constexpr Ink kPclText{35, -9, 0, 0};
+constexpr Ink kPclLabel{34, -9, 0, 0};
+// PostScript: Courier-Bold and Helvetica as Ghostscript's fonts print them,
+// the PC letters included; the glyph font's image masks reach 35 up.
+constexpr Ink kPsText{23, 7, 1, 1};
+constexpr Ink kPsLabel{19, 5, 1, 1};
+constexpr Ink kPsGlyphFont{35, -9, 0, 0};
+
+// One kind of side the job prints.
+struct Side {
+    int originX; // pageOriginX [dots]
+    int top;     // topOffset [dots]
+    bool even;   // even layout: mirrored decorations
+    bool usesEvenOffset;
+};
+
+bool landscape(const LayoutValues& v) {
+    return v.orientation == 'l';
+}
+
+std::vector<Side> sidesOf(const LayoutValues& v) {
+    std::vector<Side> sides;
+    bool always = v.evenLayoutAlways != 0;
+    if (v.evenSidesOnly == 0) // the first pass
+        sides.push_back({always ? v.evenOffset : v.oddOffset, v.topOffset, always, always});
+    if (v.evenSidesOnly != 0 || (v.twoSided != 0 && v.oddSidesOnly == 0)) {
+        Side even{v.oddOffset, v.topOffset, v.twoSided != 0 || always, false};
+        if (landscape(v))
+            even.top = v.evenOffset;
+        else
+            even.originX = v.evenOffset, even.usesEvenOffset = true;
+        if (always) even.originX = v.evenOffset, even.usesEvenOffset = true;
+        sides.push_back(even);
+    }
+    return sides;
+}
+
+int numberDigits(const LayoutValues& v) {
+    if (v.lineNumberDigits > 0) return v.lineNumberDigits;
+    if (v.lineNumbering >= 0) return 5;
+    int widest = v.linesPerColumn / -v.lineNumbering * -v.lineNumbering;
+    return static_cast<int>(std::to_string(std::max(widest, 1)).size());
+}
+
+// Maps program coordinates to the sheet.
+struct Placement {
+    int dx, dy;     // text and PCL rules
+    int ruleDy;     // PostScript rules: their drop included
+    int ruleSpread; // PostScript strokes: half a dot either side, rounded out
+};
+
+Placement placementOf(const Paper& paper, bool turned, PageBackend backend) {
+    if (backend == PageBackend::Pcl) {
+        int left = turned ? paper.pclLeftLandscape : paper.pclLeftPortrait;
+        return {left, kPclTopMargin, kPclTopMargin, 0};
+    }
+    int gap = turned ? psLandscapeShift(paper) - psPageTop(paper, true) : kPsSheetTopGap;
+    return {0, gap, gap + kPsRuleDrop, 1};
+}
+
+struct ColumnMarks {
+    const LayoutValues& v;
+    Placement at;
+    Ink text, label;
+    std::vector<MarkExtent>& out;
+
+    void add(MarkKind kind, int column, bool even, SheetBox box) {
+        out.push_back({kind,
+                       static_cast<int16_t>(column),
+                       even,
+                       {box.x0 + at.dx, box.y0, box.x1 + at.dx, box.y1}});
+    }
+    // Text from x over width dots on the baselines first to last.
+    SheetBox textBox(int x, int width, int first, int last, const Ink& ink) const {
+        return {x - ink.left, first - ink.above + at.dy, x + width + ink.right,
+                last + ink.below + at.dy};
+    }
+    // Rules from (x0, y0) to (x1, y1), the last dot included.
+    SheetBox ruleBox(int x0, int y0, int x1, int y1) const {
+        return {x0 - at.ruleSpread, y0 + at.ruleDy - at.ruleSpread, x1 + 1 + at.ruleSpread,
+                y1 + 1 + at.ruleDy + at.ruleSpread};
+    }
+    void frame(int column, const Side& side, int x, int w) {
+        int y0 = side.top, y1 = (v.linesPerColumn + 1) * v.linePitch + side.top;
+        if (v.frameStyle >= 2) add(MarkKind::Frame, column, side.even, ruleBox(x, y0, x + w, y1));
+        if (v.frameStyle == 1 && column > 1) {
+            int x7 = x - kSeparatorGap;
+            add(MarkKind::Frame, column, side.even, ruleBox(x7, y0, x7, y1 - 1));
+        }
+    }
+    void labels(int column, const Side& side, int x, int w) {
+        int level = v.headerLevel;
+        int header = side.top + kHeaderDrop;
+        int footer = (v.linesPerColumn + 2) * v.linePitch + side.top + kFooterDrop;
+        // Struck twice, one dot apart; aligned to the frame's edge.
+        if (level == 1 || level >= 3)
+            add(MarkKind::Header, column, side.even, textBox(x, w + 1, header, header + 1, label));
+        if (level >= 2)
+            add(MarkKind::Footer, column, side.even, textBox(x, w + 1, footer, footer + 1, label));
+    }
+    void numbers(int column, const Side& side, int x, int first, int last) {
+        if (v.lineNumbering == 0) return;
+        int outer = side.even ? v.columnsPerPage : 1;
+        if (v.lineNumbering < 0 && column != outer) return;
+        int width = kCell * numberDigits(v);
+        int nx = side.even ? x + v.columnWidth * kCell + kRightNumberGap : x - kNumberGap - width;
+        add(MarkKind::LineNumbers, column, side.even, textBox(nx, width, first, last, text));
+    }
+    void column(int column, const Side& side) {
+        int x = columnX(static_cast<int16_t>(column), v.columnWidth, v.lineNumbering,
+                        static_cast<int16_t>(side.originX));
+        int w = v.columnWidth * kCell + 2 * kCell;
+        int first = 2 * v.linePitch + side.top;
+        int last = (v.linesPerColumn + 1) * v.linePitch + side.top;
+        // A proportional line may pass the column by one cell's excess.
+        int width = v.columnWidth * kCell + (v.proportional != 0 ? kCell : 0);
+        add(MarkKind::Text, column, side.even, textBox(x + kCell, width, first, last, text));
+        frame(column, side, x, w);
+        labels(column, side, x, w);
+        numbers(column, side, x, first, last);
+    }
+};
+
+Ink textInk(PageBackend backend, bool glyphFont) {
+    if (backend == PageBackend::Pcl) return kPclText;
+    if (!glyphFont) return kPsText;
+    return {std::max(kPsText.above, kPsGlyphFont.above), kPsText.below, kPsText.left,
+            kPsText.right};
+}
+
+// Lines only move the bottom: what runs off the top is the top offset's.
+bool fitsAbove(const LayoutValues& v, const Paper& paper, PageBackend backend) {
+    SheetBox area = printableArea(paper, landscape(v));
+    return layoutBounds(layoutExtents(v, paper, backend)).y1 <= area.y1;
+}
+
+// The rightmost edge of the marks of a column, or of all with column 0.
+int rightOf(const std::vector<MarkExtent>& marks, int column) {
+    int right = 0;
+    for (const MarkExtent& m : marks)
+        if (column == 0 || m.column == column) right = std::max(right, m.box.x1);
+    return right;
+}
+
+std::string paperLabel(const Paper& paper, bool turned) {
+    return std::string(paper.name) + (turned ? " in landscape" : "");
+}
+
+std::string markName(const MarkExtent& mark) {
+    std::string column = "column " + std::to_string(mark.column);
+    switch (mark.kind) {
+    case MarkKind::LineNumbers:
+        return "the line numbers of " + column + " pass";
+    case MarkKind::Header:
+        return "the header of " + column + " passes";
+    case MarkKind::Footer:
+        return "the footer of " + column + " passes";
+    default:
+        return column + " passes";
+    }
+}
+
+// The widest column width with which every column fits across; 0 if none.
+int16_t widestColumnThatFits(LayoutValues v, const Paper& paper, PageBackend backend) {
+    SheetBox area = printableArea(paper, landscape(v));
+    for (int16_t width = v.columnWidth; width >= 1; --width) {
+        v.columnWidth = width;
+        if (rightOf(layoutExtents(v, paper, backend), 0) <= area.x1) return width;
+    }
+    return 0;
+}
+
+std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend backend,
+                          const std::vector<MarkExtent>& marks, const SheetBox& area) {
+    const MarkExtent* worst = nullptr;
+    for (const MarkExtent& m : marks)
+        if (m.box.x1 > area.x1 && (worst == nullptr || m.column < worst->column ||
+                                   (m.column == worst->column && m.box.x1 > worst->box.x1)))
+            worst = &m;
+    if (worst == nullptr) return "";
+    int columns = 0;
+    while (columns < v.columnsPerPage && rightOf(marks, columns + 1) <= area.x1)
+        ++columns;
+    std::string line = markName(*worst) + " the right edge of the printable area of " +
+                       paperLabel(paper, landscape(v)) + " by " +
+                       std::to_string(worst->box.x1 - area.x1) + " dots";
+    std::vector<std::string> fits;
+    if (columns >= 1) fits.push_back("-s" + std::to_string(columns));
+    if (int16_t width = widestColumnThatFits(v, paper, backend); width >= 1)
+        fits.push_back("-c" + std::to_string(width));
+    if (!fits.empty()) line += "; " + fits[0] + (fits.size() > 1 ? " or " + fits[1] : "") + " fits";
+    return line + "\n";
+}
+
+std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
+                         const std::vector<MarkExtent>& marks, const SheetBox& area) {
+    const MarkExtent* worst = nullptr;
+    for (const MarkExtent& m : marks)
+        if (m.box.x0 < area.x0 && (worst == nullptr || m.box.x0 < worst->box.x0)) worst = &m;
+    if (worst == nullptr) return "";
+    int over = area.x0 - worst->box.x0;
+    bool even = worst->evenSide && (v.evenLayoutAlways != 0 || !landscape(v));
+    int offset = (even ? v.evenOffset : v.oddOffset) + over;
+    return markName(*worst) + " the left edge of the printable area of " +
+           paperLabel(paper, landscape(v)) + " by " + std::to_string(over) + " dots; " +
+           (even ? "-e" : "-o") + std::to_string(offset) + " fits\n";
+}
+
+std::string topEdgeLine(const LayoutValues& v, const Paper& paper,
+                        const std::vector<MarkExtent>& marks, const SheetBox& area) {
+    const MarkExtent* worst = nullptr;
+    for (const MarkExtent& m : marks)
+        if (m.box.y0 < area.y0 && (worst == nullptr || m.box.y0 < worst->box.y0)) worst = &m;
+    if (worst == nullptr) return "";
+    int over = area.y0 - worst->box.y0;
+    // In landscape the even sides take their top offset from -e.
+    bool even = worst->evenSide && landscape(v) && v.twoSided != 0;
+    int offset = (even ? v.evenOffset : v.topOffset) + over;
+    std::string what = markName(*worst);
+    return what.substr(0, what.rfind(' ')) + " runs " + std::to_string(over) +
+           " dots above the printable area of " + paperLabel(paper, landscape(v)) + "; " +
+           (even ? "-e" : "-u") + std::to_string(offset) + " fits\n";
+}
+
+std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend backend,
+                           const SheetBox& bounds, const SheetBox& area) {
+    if (bounds.y1 <= area.y1) return "";
+    std::string line =
+        std::to_string(v.linesPerColumn) + " lines need " + std::to_string(bounds.y1 - area.y1) +
+        " dots more than the printable area of " + paperLabel(paper, landscape(v)) + " holds";
+    int16_t fit = mostLinesThatFit(v, paper, backend);
+    if (fit >= 1) line += "; -l" + std::to_string(fit) + " fits";
+    return line + "\n";
+}
+
+} // namespace
+
+LayoutValues layoutValuesOf(const PrintSettings& s) {
+    LayoutValues v;
+    v.linesPerColumn = s.linesPerColumn;
+    v.linePitch = s.linePitch;
+    v.topOffset = s.topOffset;
+    v.columnsPerPage = s.columnsPerPage;
+    v.columnWidth = s.columnWidth;
+    v.lineNumbering = s.lineNumbering;
+    v.oddOffset = s.oddOffset;
+    v.evenOffset = s.evenOffset;
+    v.frameStyle = s.frameStyle;
+    v.headerLevel = s.headerLevel;
+    v.proportional = s.proportional;
+    v.twoSided = s.twoSided;
+    v.evenSidesOnly = s.evenSidesOnly;
+    v.oddSidesOnly = s.oddSidesOnly;
+    v.evenLayoutAlways = s.evenLayoutAlways;
+    v.orientation = s.orientation;
+    return v;
+}
+
+int psPageTop(const Paper& paper, bool landscape) {
+    return landscape ? kPsLandscapeTop : paper.heightDots - kPsSheetTopGap;
+}
+
+int psLandscapeShift(const Paper&) {
+    return kPsLandscapeShift;
+}
+
+std::vector<MarkExtent> layoutExtents(const LayoutValues& v, const Paper& paper,
+                                      PageBackend backend) {
+    std::vector<MarkExtent> marks;
+    Placement at = placementOf(paper, landscape(v), backend);
+    Ink text = textInk(backend, v.glyphFont != 0);
+    Ink label = backend == PageBackend::Pcl ? kPclLabel : kPsLabel;
+    ColumnMarks columns{v, at, text, label, marks};
+    for (const Side& side : sidesOf(v))
+        for (int column = 1; column <= v.columnsPerPage; ++column)
+            columns.column(column, side);
+    return marks;
+}
+
+SheetBox layoutBounds(const std::vector<MarkExtent>& marks) {
+    if (marks.empty()) return {};
+    SheetBox box = marks.front().box;
+    for (const MarkExtent& m : marks) {
+        box.x0 = std::min(box.x0, m.box.x0), box.y0 = std::min(box.y0, m.box.y0);
+        box.x1 = std::max(box.x1, m.box.x1), box.y1 = std::max(box.y1, m.box.y1);
+    }
+    return box;
+}
+
+int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBackend backend) {
+    LayoutValues v = values;
+    for (; v.linesPerColumn >= 1; --v.linesPerColumn)
+        if (fitsAbove(v, paper, backend)) return v.linesPerColumn;
+    return 0;
+}
+
+int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper, PageBackend backend) {
+    if (&paper == &a4Paper()) return values.linesPerColumn;
+    return std::max<int16_t>(mostLinesThatFit(values, paper, backend), 1);
+}
+
+std::string fitNotice(const LayoutValues& v, const Paper& paper, PageBackend backend) {
+    std::vector<MarkExtent> marks = layoutExtents(v, paper, backend);
+    SheetBox area = printableArea(paper, landscape(v));
+    SheetBox bounds = layoutBounds(marks);
+    return topEdgeLine(v, paper, marks, area) + bottomEdgeLine(v, paper, backend, bounds, area) +
+           leftEdgeLine(v, paper, marks, area) + rightEdgeLine(v, paper, backend, marks, area);
+}

@@ -1,0 +1,93 @@
+// Where a layout lands on the sheet: the PostScript page top for a paper,
+// the sheet box of every column's text, frame, header, footer and line
+// numbers in either back end, the lines per column that fit a paper, and
+// the notice for a layout that runs off its printable area.
+//
+// Every mark keeps, on every paper, the distance from the sheet's top left
+// corner (the turned sheet's in landscape) that it has on A4: in PostScript
+// the page top moves with the sheet's height, in PCL nothing changes, since
+// the printer measures from its logical page, which sits at the same place
+// on every sheet.
+//
+// State: none; pure functions of the values passed. Callers (intended):
+// settling, after the options and the paper are known: the lines per
+// column when -l is not given (defaultLinesPerColumn), then, at verbosity 1
+// and up, the notice of fitNotice once (also for the prescan-only run);
+// the PostScript back end takes its page top from psPageTop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "output/paper_sizes.h"
+
+struct PrintSettings;
+
+enum class PageBackend { Pcl, PostScript };
+
+// The settings values the geometry depends on (the defaults are those of
+// PrintSettings).
+struct LayoutValues {
+    int16_t linesPerColumn = 132;
+    int16_t linePitch = 24; // [dots]
+    int16_t topOffset = 0;  // [dots]
+    int16_t columnsPerPage = 2;
+    int16_t columnWidth = 80; // [cells]
+    int16_t lineNumbering = 0;
+    int16_t oddOffset = 135; // [dots]
+    int16_t evenOffset = 50; // [dots]
+    int16_t frameStyle = 3;
+    int16_t headerLevel = 3;
+    int16_t proportional = 0;
+    int16_t twoSided = 0;
+    int16_t evenSidesOnly = 0;
+    int16_t oddSidesOnly = 0;
+    int16_t evenLayoutAlways = 0;
+    char orientation = 'p';
+    // PostScript shows the glyph font's characters too (the whole repertoire).
+    int16_t glyphFont = 0;
+    // The widest line number expected [digits]; 0: the ruler's widest
+    // with a negative lineNumbering, else 5.
+    int16_t lineNumberDigits = 0;
+};
+
+LayoutValues layoutValuesOf(const PrintSettings& settings);
+
+// The y against which the PostScript document flips every y [dots]: A4
+// portrait 3368, 140 dots below the top of the sheet; landscape 2340 on
+// every paper.
+int psPageTop(const Paper& paper, bool landscape);
+// The x of "<x> 0 translate 90 rotate", which turns a landscape page
+// [dots]; the same on every paper, since the turned page's top is the
+// sheet's left edge.
+int psLandscapeShift(const Paper& paper);
+
+enum class MarkKind { Text, Frame, Header, Footer, LineNumbers };
+
+struct MarkExtent {
+    MarkKind kind;
+    int16_t column; // 1 to columnsPerPage
+    bool evenSide;  // on the even sides of two-sided printing (or with -2e)
+    SheetBox box;   // the ink it may make, on the sheet [dots]
+};
+
+// Every mark of a full column of every column of every kind of side the
+// job prints.
+std::vector<MarkExtent> layoutExtents(const LayoutValues& values, const Paper& paper,
+                                      PageBackend backend);
+
+// The smallest box holding every mark.
+SheetBox layoutBounds(const std::vector<MarkExtent>& marks);
+
+// The most lines per column, from linesPerColumn down, with which no mark
+// passes the bottom of the printable area; 0 when not even one line fits.
+int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBackend backend);
+
+// Lines per column when -l is not given: on A4 the default 132; on other
+// papers 132 when they fit, else the most that fit (at least 1).
+int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper, PageBackend backend);
+
+// What runs off the printable area, by how much and which option fits it,
+// one line per edge; empty when the layout fits.
+std::string fitNotice(const LayoutValues& values, const Paper& paper, PageBackend backend);

@@ -1,0 +1,175 @@
+#include "output/paper_sizes.h"
+
+#include "platform/environment.h"
+#include "platform/text_file.h"
+
+namespace {
+
+char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowered(a[i]) != lowered(b[i])) return false;
+    return true;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The value without its surrounding blanks.
+std::string_view trimmed(const char* text) {
+    std::string_view view = text;
+    while (!view.empty() && isBlank(view.front()))
+        view.remove_prefix(1);
+    while (!view.empty() && isBlank(view.back()))
+        view.remove_suffix(1);
+    return view;
+}
+
+bool given(const char* text) {
+    return text != nullptr && !trimmed(text).empty();
+}
+
+// Reads lines until one that is not a comment holds a word.
+std::string firstWord(InputFile& file) {
+    std::string word;
+    bool comment = false, atLineStart = true;
+    for (int c; (c = readInputByte(file)) != -1;) {
+        if (c == '\n') {
+            if (!word.empty()) return word;
+            comment = false;
+            atLineStart = true;
+            continue;
+        }
+        if (atLineStart && c == '#') comment = true;
+        atLineStart = false;
+        if (comment) continue;
+        if (isBlank(static_cast<char>(c))) {
+            if (!word.empty()) return word;
+        } else {
+            word += static_cast<char>(c);
+        }
+    }
+    return word;
+}
+
+const char* sourceLabel(const PaperChoice& choice) {
+    return choice.unknownSource == PaperSource::Environment ? "PAPERSIZE"
+                                                            : choice.papersizePath.c_str();
+}
+
+} // namespace
+
+const Paper* findPaper(std::string_view name) {
+    for (const Paper& paper : kPapers)
+        if (sameName(name, paper.name)) return &paper;
+    return nullptr;
+}
+
+const Paper& a4Paper() {
+    return kPapers[0];
+}
+
+std::string knownPaperNames() {
+    std::string names;
+    for (const Paper& paper : kPapers)
+        names += (names.empty() ? "" : ", ") + std::string(paper.name);
+    return names;
+}
+
+SheetBox sheetBox(const Paper& paper, bool landscape) {
+    if (landscape) return {0, 0, paper.heightDots, paper.widthDots};
+    return {0, 0, paper.widthDots, paper.heightDots};
+}
+
+SheetBox printableArea(const Paper& paper, bool landscape) {
+    SheetBox sheet = sheetBox(paper, landscape);
+    return {sheet.x0 + kUnprintableEdge, sheet.y0 + kUnprintableEdge, sheet.x1 - kUnprintableEdge,
+            sheet.y1 - kUnprintableEdge};
+}
+
+std::string pclPageSizeCommand(const Paper& paper) {
+    return "\x1b&l" + std::to_string(paper.pclSizeCode) + "A"; // page size
+}
+
+std::string psDocumentMediaComment(const Paper& paper) {
+    return "%%DocumentMedia: " + std::string(paper.psMediaName) + " " +
+           std::to_string(paper.widthPoints) + " " + std::to_string(paper.heightPoints) +
+           " 0 () ()\n";
+}
+
+std::string psBoundingBoxComment(const Paper& paper) {
+    return "%%BoundingBox: 0 0 " + std::to_string(paper.widthPoints) + " " +
+           std::to_string(paper.heightPoints) + "\n";
+}
+
+std::string psPageSizeFeature(const Paper& paper) {
+    std::string size = std::to_string(paper.widthPoints) + " " + std::to_string(paper.heightPoints);
+    return "%%BeginFeature: *PageSize " + std::string(paper.psMediaName) + "\n" +
+           "/setpagedevice where {pop 1 dict dup /PageSize [" + size + "] put setpagedevice} if\n" +
+           "%%EndFeature\n";
+}
+
+bool choosePaper(const char* optionWord, const char* environmentWord, const char* fileWord,
+                 PaperChoice& choice) {
+    if (optionWord != nullptr) {
+        const Paper* paper = findPaper(optionWord);
+        if (paper == nullptr) return false;
+        choice.paper = paper;
+        choice.source = PaperSource::Option;
+        return true;
+    }
+    // The first source that names anything decides, even when its name is
+    // no paper: a later source is not a better guess at the user's intent.
+    const char* word = nullptr;
+    PaperSource source = PaperSource::Default;
+    if (given(environmentWord)) {
+        word = environmentWord, source = PaperSource::Environment;
+    } else if (given(fileWord)) {
+        word = fileWord, source = PaperSource::PapersizeFile;
+    }
+    choice.paper = &a4Paper();
+    choice.source = PaperSource::Default;
+    if (word == nullptr) return true;
+    if (const Paper* paper = findPaper(trimmed(word))) {
+        choice.paper = paper;
+        choice.source = source;
+    } else {
+        choice.unknownName = trimmed(word);
+        choice.unknownSource = source;
+    }
+    return true;
+}
+
+std::string papersizeFileWord(const char* path) {
+    InputFile* file = openInputFile(path, false);
+    if (file == nullptr) return "";
+    std::string word = firstWord(*file);
+    closeInputFile(file);
+    return word;
+}
+
+bool choosePaperFromSources(const char* optionWord, const char* papersizePath,
+                            PaperChoice& choice) {
+    choice.papersizePath = papersizePath;
+    const char* environment = environmentValue("PAPERSIZE");
+    // The file matters only when neither -p nor PAPERSIZE names a paper.
+    std::string word;
+    if (optionWord == nullptr && !given(environment)) word = papersizeFileWord(papersizePath);
+    return choosePaper(optionWord, environment, word.empty() ? nullptr : word.c_str(), choice);
+}
+
+std::string paperOptionError(const char* word) {
+    return "*** unknown paper: " + std::string(word) + " (known papers: " + knownPaperNames() +
+           ")\n";
+}
+
+std::string unknownPaperNotice(const PaperChoice& choice) {
+    if (choice.unknownName.empty()) return "";
+    return "unknown paper \"" + choice.unknownName + "\" in " + sourceLabel(choice) +
+           ", printing on " + a4Paper().name + "\n";
+}
