@@ -216,7 +216,7 @@ main() {
     [ "$(stat -c %s "$CORPUS")" = 20000000 ] || { echo "bad corpus $CORPUS" >&2; exit 2; }
     mkdir -p "$SCRATCH/run"
     make_inputs "$SCRATCH/in"
-    echo "comparing $FROM ($from_bin) with $TO ($to_bin)"
+    echo "comparing ${FROM_BIN:-$FROM} ($from_bin) with ${TO_BIN:-$TO} ($to_bin)"
     local sets=0 differ=0 name stdin args a b
     local -a sums
     while IFS='|' read -r name stdin args; do

@@ -22,12 +22,15 @@ namespace {
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 // In the child: the descriptors, the session, the program. Never returns.
-[[noreturn]] void execChild(const std::vector<std::string>& argv, int in, int out) {
+[[noreturn]] void execChild(const std::vector<std::string>& argv, int in, int out,
+                            const char* terminal) {
     int null = ::open("/dev/null", O_WRONLY);
     if (in != STDIN_FILENO) ::dup2(in, STDIN_FILENO);
     ::dup2(out >= 0 ? out : null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
     ::setsid();
+    // A session leader's first terminal becomes its controlling terminal.
+    if (terminal != nullptr && ::open(terminal, O_RDWR) < 0) _exit(126);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -89,6 +92,15 @@ std::uint64_t drain(int fd) {
     }
 }
 
+// A pseudo-terminal whose master side is held open and never written, so
+// that the child finds no key waiting; returns the master, -1 for none.
+int openSilentTerminal(std::string& slave) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) fail("pseudo-terminal");
+    slave = ::ptsname(master);
+    return master;
+}
+
 } // namespace
 
 double monotonicSeconds() {
@@ -104,10 +116,12 @@ ChildMeasure runChild(const std::vector<std::string>& argv, const ChildInput& in
     int in = openInput(input, feedFd);
     int outPipe[2] = {-1, -1};
     if (countStdout && ::pipe2(outPipe, O_CLOEXEC) != 0) fail("pipe");
+    std::string slave;
+    int master = input.terminal ? openSilentTerminal(slave) : -1;
     double start = monotonicSeconds();
     pid_t pid = ::fork();
     if (pid < 0) fail("fork");
-    if (pid == 0) execChild(argv, in, outPipe[1]);
+    if (pid == 0) execChild(argv, in, outPipe[1], master >= 0 ? slave.c_str() : nullptr);
     ::close(in);
     if (outPipe[1] >= 0) ::close(outPipe[1]);
     ChildMeasure m;
@@ -124,10 +138,11 @@ ChildMeasure runChild(const std::vector<std::string>& argv, const ChildInput& in
     while (::wait4(pid, &status, 0, &usage) < 0)
         if (errno != EINTR) fail("wait4");
     m.wallSeconds = monotonicSeconds() - start;
+    if (master >= 0) ::close(master);
     m.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     m.peakRssKiB = usage.ru_maxrss;
     m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (m.exitCode == 127) {
+    if (m.exitCode == 127 || m.exitCode == 126) {
         std::fprintf(stderr, "smalltxt_bench: cannot run %s\n", argv[0].c_str());
         std::exit(2);
     }

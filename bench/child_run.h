@@ -22,11 +22,13 @@ struct ChildMeasure {
 struct ChildInput {
     std::string path;            // the file itself, or the file fed through a pipe
     std::uint64_t feedTotal = 0; // nonzero: a pipe carries the file, repeated, up to this
+    bool terminal = false;       // the child's session gets a pseudo-terminal that stays silent
 };
 
 // Runs argv[0] with the arguments, standard output and error to /dev/null
-// (or standard output counted through a pipe), in a session of its own so
-// that no controlling terminal is polled. Ends the benchmark when the
+// (or standard output counted through a pipe), in a session of its own:
+// without a controlling terminal, or with a silent pseudo-terminal as one
+// (an interactive user's case: smalltxt then polls it for keys). Ends the benchmark when the
 // program cannot be started.
 //
 // ru_maxrss of a forked child starts from the anonymous memory it shares

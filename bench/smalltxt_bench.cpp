@@ -43,6 +43,7 @@ struct Job {
     std::vector<ChildMeasure> samples;
     std::uint64_t outputBytes = 0;
     int exitCode = 0;
+    bool terminal = false; // run with a silent controlling terminal
 };
 
 [[noreturn]] void usage(const char* message) {
@@ -146,6 +147,14 @@ std::vector<Job> makeJobs(const Options& o, const std::string& enscript, const s
         jobs.push_back({"enscript -2rG -C", "", "",
                         {enscript, "-2rG", "-C", "-q", "-o", "/dev/null", in}, {}, 0, 0});
     }
+    // Run from a terminal, as a user would: smalltxt looks for a key there.
+    for (int i = 0; i < 2; ++i) {
+        Job job = jobs[static_cast<std::size_t>(i)];
+        job.label += ", from a terminal";
+        job.goal = "";
+        job.terminal = true;
+        jobs.push_back(job);
+    }
     return jobs;
 }
 
@@ -156,7 +165,9 @@ void warmUpAndCount(Job& job) {
         if (a == "-P/dev/null") a = "-Pstdout";
         if (a == "/dev/null") a = "-"; // enscript -o -
     }
-    ChildMeasure m = runChild(argv, ChildInput{}, true);
+    ChildInput input;
+    input.terminal = job.terminal;
+    ChildMeasure m = runChild(argv, input, true);
     job.outputBytes = m.stdoutBytes;
     job.exitCode = m.exitCode;
 }
@@ -166,7 +177,9 @@ void runRounds(std::vector<Job>& jobs, int runs) {
     for (int round = 1; round <= runs; ++round) {
         std::fprintf(stderr, "\rround %d of %d", round, runs);
         for (Job& job : jobs) {
-            job.samples.push_back(runChild(job.argv, ChildInput{}));
+            ChildInput input;
+            input.terminal = job.terminal;
+            job.samples.push_back(runChild(job.argv, input));
             if (job.samples.back().exitCode != 0) job.exitCode = job.samples.back().exitCode;
         }
     }
@@ -298,7 +311,7 @@ int main(int argc, char** argv) {
     head += "Peer: " + peerVersion(enscript) + "\n";
     head += format("Runs: %d each, interleaved, after one warm-up round; medians\n", o.runs);
     std::fprintf(stderr, "corpus %s ready; %d rounds of %s\n", corpus.path.c_str(), o.runs,
-                 enscript.empty() ? "4 jobs (no enscript)" : "6 jobs");
+                 enscript.empty() ? "6 jobs (no enscript)" : "8 jobs");
 
     std::vector<Job> jobs = makeJobs(o, enscript, corpus.path);
     runRounds(jobs, o.runs);
