@@ -13,7 +13,8 @@ std::vector<std::size_t> columnWidths(const BenchTable& table) {
             widths[i] = std::max(widths[i], row[i].size());
     };
     widen(table.header);
-    for (const auto& row : table.rows) widen(row);
+    for (const auto& row : table.rows)
+        widen(row);
     return widths;
 }
 
@@ -30,7 +31,8 @@ std::string plainRow(const BenchTable& table, const std::vector<std::string>& ro
         if (i > 0) line += "  ";
         line += right(table, i) ? pad + cell : cell + pad;
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
     return line + "\n";
 }
 
@@ -40,21 +42,26 @@ std::string plainTable(const BenchTable& table) {
     const std::vector<std::size_t> widths = columnWidths(table);
     std::string text = plainRow(table, table.header, widths);
     std::size_t total = 0;
-    for (std::size_t w : widths) total += w + 2;
+    for (std::size_t w : widths)
+        total += w + 2;
     text += std::string(total - 2, '-') + "\n";
-    for (const auto& row : table.rows) text += plainRow(table, row, widths);
+    for (const auto& row : table.rows)
+        text += plainRow(table, row, widths);
     return text;
 }
 
 std::string markdownTable(const BenchTable& table) {
     std::string text = "|";
-    for (const std::string& cell : table.header) text += " " + cell + " |";
+    for (const std::string& cell : table.header)
+        text += " " + cell + " |";
     text += "\n|";
-    for (std::size_t i = 0; i < table.header.size(); ++i) text += right(table, i) ? "---:|" : "---|";
+    for (std::size_t i = 0; i < table.header.size(); ++i)
+        text += right(table, i) ? "---:|" : "---|";
     text += "\n";
     for (const auto& row : table.rows) {
         text += "|";
-        for (const std::string& cell : row) text += " " + cell + " |";
+        for (const std::string& cell : row)
+            text += " " + cell + " |";
         text += "\n";
     }
     return text;

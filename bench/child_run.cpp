@@ -19,7 +19,9 @@ namespace {
     std::exit(2);
 }
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+double seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+}
 
 // In the child: the descriptors, the session, the program. Never returns.
 [[noreturn]] void execChild(const std::vector<std::string>& argv, int in, int out,
@@ -32,7 +34,8 @@ double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_u
     // A session leader's first terminal becomes its controlling terminal.
     if (terminal != nullptr && ::open(terminal, O_RDWR) < 0) _exit(126);
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     ::execv(args[0], args.data());
     _exit(127);
@@ -53,8 +56,9 @@ int openInput(const ChildInput& input, int& feedFd) {
 }
 
 // Writes the file into the pipe, from its start again at its end, until the
-// total went in; a child that stops reading ends it.
-void writeFeed(int fd, const ChildInput& input) {
+// total went in; a child that stops reading ends it. Returns the bytes the
+// pipe took.
+std::uint64_t writeFeed(int fd, const ChildInput& input) {
     static unsigned char buffer[1 << 16];
     int file = ::open(input.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) fail(input.path.c_str());
@@ -72,13 +76,14 @@ void writeFeed(int fd, const ChildInput& input) {
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 ::close(file);
-                return;
+                return input.feedTotal - left + static_cast<std::uint64_t>(done);
             }
             done += n;
         }
         left -= static_cast<std::uint64_t>(got);
     }
     ::close(file);
+    return input.feedTotal;
 }
 
 std::uint64_t drain(int fd) {
@@ -126,7 +131,7 @@ ChildMeasure runChild(const std::vector<std::string>& argv, const ChildInput& in
     if (outPipe[1] >= 0) ::close(outPipe[1]);
     ChildMeasure m;
     if (feedFd >= 0) {
-        writeFeed(feedFd, input);
+        m.fedBytes = writeFeed(feedFd, input);
         ::close(feedFd);
     }
     if (outPipe[0] >= 0) {

@@ -12,10 +12,11 @@
 
 struct ChildMeasure {
     double wallSeconds = 0;
-    double cpuSeconds = 0; // user + system
-    long peakRssKiB = 0;   // ru_maxrss
-    int exitCode = -1;     // -1 when the child ended by a signal
+    double cpuSeconds = 0;         // user + system
+    long peakRssKiB = 0;           // ru_maxrss
+    int exitCode = -1;             // -1 when the child ended by a signal
     std::uint64_t stdoutBytes = 0; // only when the output is counted
+    std::uint64_t fedBytes = 0;    // only with a feed: what the pipe took before it closed
 };
 
 // Where the child's standard input comes from.

@@ -37,7 +37,8 @@ std::uint64_t appendFile(std::ofstream& out, const std::string& path, std::uint6
     char buffer[1 << 16];
     std::uint64_t taken = 0;
     while (left > taken && in) {
-        auto want = static_cast<std::streamsize>(std::min<std::uint64_t>(left - taken, sizeof buffer));
+        auto want =
+            static_cast<std::streamsize>(std::min<std::uint64_t>(left - taken, sizeof buffer));
         in.read(buffer, want);
         std::streamsize got = in.gcount();
         if (got <= 0) break;
@@ -51,10 +52,10 @@ std::uint64_t appendFile(std::ofstream& out, const std::string& path, std::uint6
 // varied length, some indented by tabs, from a fixed linear congruential
 // sequence.
 void appendGenerated(std::ofstream& out, std::uint64_t left) {
-    static const char* const kWords[] = {"int", "const", "char", "*name", "struct", "size_t",
-                                         "unsigned", "long", "return", "(void)", "buffer",
-                                         "length", "{", "}", ";", "/* note */", "#define",
-                                         "0x7f", "extern", "static"};
+    static const char* const kWords[] = {"int",        "const",    "char", "*name",  "struct",
+                                         "size_t",     "unsigned", "long", "return", "(void)",
+                                         "buffer",     "length",   "{",    "}",      ";",
+                                         "/* note */", "#define",  "0x7f", "extern", "static"};
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;

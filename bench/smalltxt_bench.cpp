@@ -62,16 +62,26 @@ Options parseOptions(int argc, char** argv) {
             if (i + 1 >= argc) usage(("missing value after " + a).c_str());
             return argv[++i];
         };
-        if (a == "--smalltxt") o.smalltxt = value();
-        else if (a == "--enscript") o.enscript = value();
-        else if (a == "--cache") o.cacheDir = value();
-        else if (a == "--include") o.includeDir = value();
-        else if (a == "--markdown") o.markdownPath = value();
-        else if (a == "--runs") o.runs = std::max(1, std::atoi(value().c_str()));
-        else if (a == "--startup-runs") o.startupRuns = std::max(1, std::atoi(value().c_str()));
-        else if (a == "--no-memory") o.memory = false;
-        else if (a == "--corpus-only") o.corpusOnly = true;
-        else usage(("unknown argument " + a).c_str());
+        if (a == "--smalltxt")
+            o.smalltxt = value();
+        else if (a == "--enscript")
+            o.enscript = value();
+        else if (a == "--cache")
+            o.cacheDir = value();
+        else if (a == "--include")
+            o.includeDir = value();
+        else if (a == "--markdown")
+            o.markdownPath = value();
+        else if (a == "--runs")
+            o.runs = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--startup-runs")
+            o.startupRuns = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--no-memory")
+            o.memory = false;
+        else if (a == "--corpus-only")
+            o.corpusOnly = true;
+        else
+            usage(("unknown argument " + a).c_str());
     }
     if (o.smalltxt.empty() && !o.corpusOnly) usage("--smalltxt is required");
     if (o.markdownPath.empty()) o.markdownPath = o.cacheDir + "/bench.md";
@@ -134,18 +144,38 @@ std::vector<Job> makeJobs(const Options& o, const std::string& enscript, const s
     const std::string out = "-P/dev/null";
     std::vector<Job> jobs = {
         {"smalltxt PCL, defaults", "enscript -2r", "10x", {o.smalltxt, out, in}, {}, 0, 0},
-        {"smalltxt PS (-Mps), defaults", "enscript -2r", "10x", {o.smalltxt, "-Mps", out, in},
-         {}, 0, 0},
-        {"smalltxt PCL, -n5 -g2 -h4", "enscript -2rG -C", "5x",
-         {o.smalltxt, "-n5", "-g2", "-h4", out, in}, {}, 0, 0},
-        {"smalltxt PS, -n5 -g2 -h4", "enscript -2rG -C", "5x",
-         {o.smalltxt, "-Mps", "-n5", "-g2", "-h4", out, in}, {}, 0, 0},
+        {"smalltxt PS (-Mps), defaults",
+         "enscript -2r",
+         "10x",
+         {o.smalltxt, "-Mps", out, in},
+         {},
+         0,
+         0},
+        {"smalltxt PCL, -n5 -g2 -h4",
+         "enscript -2rG -C",
+         "5x",
+         {o.smalltxt, "-n5", "-g2", "-h4", out, in},
+         {},
+         0,
+         0},
+        {"smalltxt PS, -n5 -g2 -h4",
+         "enscript -2rG -C",
+         "5x",
+         {o.smalltxt, "-Mps", "-n5", "-g2", "-h4", out, in},
+         {},
+         0,
+         0},
     };
     if (!enscript.empty()) {
-        jobs.push_back({"enscript -2r", "", "", {enscript, "-2r", "-q", "-o", "/dev/null", in},
-                        {}, 0, 0});
-        jobs.push_back({"enscript -2rG -C", "", "",
-                        {enscript, "-2rG", "-C", "-q", "-o", "/dev/null", in}, {}, 0, 0});
+        jobs.push_back(
+            {"enscript -2r", "", "", {enscript, "-2r", "-q", "-o", "/dev/null", in}, {}, 0, 0});
+        jobs.push_back({"enscript -2rG -C",
+                        "",
+                        "",
+                        {enscript, "-2rG", "-C", "-q", "-o", "/dev/null", in},
+                        {},
+                        0,
+                        0});
     }
     // Run from a terminal, as a user would: smalltxt looks for a key there.
     for (int i = 0; i < 2; ++i) {
@@ -173,7 +203,8 @@ void warmUpAndCount(Job& job) {
 }
 
 void runRounds(std::vector<Job>& jobs, int runs) {
-    for (Job& job : jobs) warmUpAndCount(job);
+    for (Job& job : jobs)
+        warmUpAndCount(job);
     for (int round = 1; round <= runs; ++round) {
         std::fprintf(stderr, "\rround %d of %d", round, runs);
         for (Job& job : jobs) {
@@ -194,23 +225,39 @@ double median(std::vector<double> values) {
 
 double medianWall(const Job& job) {
     std::vector<double> walls;
-    for (const ChildMeasure& m : job.samples) walls.push_back(m.wallSeconds);
+    for (const ChildMeasure& m : job.samples)
+        walls.push_back(m.wallSeconds);
     return median(walls);
 }
 
 double medianCpu(const Job& job) {
     std::vector<double> cpus;
-    for (const ChildMeasure& m : job.samples) cpus.push_back(m.cpuSeconds);
+    for (const ChildMeasure& m : job.samples)
+        cpus.push_back(m.cpuSeconds);
     return median(cpus);
+}
+
+// The spread of the timed runs, which a shared machine makes wide.
+std::string wallRange(const Job& job) {
+    double least = job.samples.front().wallSeconds;
+    double most = least;
+    for (const ChildMeasure& m : job.samples) {
+        least = std::min(least, m.wallSeconds);
+        most = std::max(most, m.wallSeconds);
+    }
+    return format("%.0f-%.0f", least * 1e3, most * 1e3);
 }
 
 long peakRss(const std::vector<ChildMeasure>& samples) {
     long peak = 0;
-    for (const ChildMeasure& m : samples) peak = std::max(peak, m.peakRssKiB);
+    for (const ChildMeasure& m : samples)
+        peak = std::max(peak, m.peakRssKiB);
     return peak;
 }
 
-std::string mib(long kib) { return format("%.1f", kib / 1024.0); }
+std::string mib(long kib) {
+    return format("%.1f", kib / 1024.0);
+}
 
 const Job* peerOf(const std::vector<Job>& jobs, const Job& job) {
     for (const Job& other : jobs)
@@ -219,15 +266,16 @@ const Job* peerOf(const std::vector<Job>& jobs, const Job& job) {
 }
 
 BenchTable throughputTable(const std::vector<Job>& jobs) {
-    BenchTable t{{"job", "median ms", "cpu ms", "MB/s", "vs enscript", "goal", "peak RSS MiB",
-                  "output MB", "exit"},
+    BenchTable t{{"job", "median ms", "min-max ms", "cpu ms", "MB/s", "vs enscript", "goal",
+                  "peak RSS MiB", "output MB", "exit"},
                  {},
-                 {false, true, true, true, true, true, true, true, true}};
+                 {false, true, true, true, true, true, true, true, true, true}};
     for (const Job& job : jobs) {
         double wall = medianWall(job);
         const Job* peer = peerOf(jobs, job);
         std::string ratio = peer != nullptr ? format("%.2fx", medianWall(*peer) / wall) : "";
-        t.rows.push_back({job.label, format("%.1f", wall * 1e3), format("%.1f", medianCpu(job) * 1e3),
+        t.rows.push_back({job.label, format("%.1f", wall * 1e3), wallRange(job),
+                          format("%.1f", medianCpu(job) * 1e3),
                           format("%.1f", kCorpusBytes / 1e6 / wall), ratio, job.goal,
                           mib(peakRss(job.samples)), format("%.1f", job.outputBytes / 1e6),
                           format("%d", job.exitCode)});
@@ -242,31 +290,56 @@ BenchTable startupTable(const Options& o, const std::string& empty) {
         {"smalltxt PS, empty input", "", "", {o.smalltxt, "-Mps", "-P/dev/null", empty}, {}, 0, 0},
     };
     for (int i = 0; i < o.startupRuns; ++i)
-        for (Job& job : jobs) job.samples.push_back(runChild(job.argv, ChildInput{}));
-    BenchTable t{{"start-up", "median ms", "min ms", "peak RSS MiB"}, {}, {false, true, true, true}};
+        for (Job& job : jobs)
+            job.samples.push_back(runChild(job.argv, ChildInput{}));
+    BenchTable t{
+        {"start-up", "median ms", "min ms", "peak RSS MiB"}, {}, {false, true, true, true}};
     for (const Job& job : jobs) {
         double least = job.samples.front().wallSeconds;
-        for (const ChildMeasure& m : job.samples) least = std::min(least, m.wallSeconds);
+        for (const ChildMeasure& m : job.samples)
+            least = std::min(least, m.wallSeconds);
         t.rows.push_back({job.label, format("%.2f", medianWall(job) * 1e3),
                           format("%.2f", least * 1e3), mib(peakRss(job.samples))});
     }
     return t;
 }
 
-// Standard input from a pipe that carries the corpus, repeated.
+std::string megabytes(std::uint64_t bytes) {
+    return format("%llu MB", static_cast<unsigned long long>(bytes / 1000000));
+}
+
+// Standard input from a pipe that carries the corpus, repeated. With the
+// defaults a job ends after its last page, 32767, near 300 MB of this
+// corpus; taller pages (the last row) take the whole gigabyte.
 BenchTable memoryTable(const Options& o, const std::string& corpus) {
-    const std::uint64_t sizes[] = {1'000'000, 100'000'000, 1'000'000'000};
-    BenchTable t{{"input (pipe)", "PCL peak RSS MiB", "PCL MB/s", "PS peak RSS MiB", "PS MB/s"},
+    struct Size {
+        std::uint64_t bytes;
+        std::vector<std::string> options;
+    };
+    const Size sizes[] = {{1'000'000, {}},
+                          {100'000'000, {}},
+                          {1'000'000'000, {}},
+                          {1'000'000'000, {"-l1000", "-s10"}}};
+    BenchTable t{{"input (pipe)", "options", "PCL read", "PCL peak RSS MiB", "PCL MB/s", "PS read",
+                  "PS peak RSS MiB", "PS MB/s"},
                  {},
-                 {false, true, true, true, true}};
-    for (std::uint64_t size : sizes) {
-        std::fprintf(stderr, "memory run, %llu MB\n", static_cast<unsigned long long>(size / 1000000));
-        ChildInput feed{corpus, size};
-        ChildMeasure pcl = runChild({o.smalltxt, "-P/dev/null"}, feed);
-        ChildMeasure ps = runChild({o.smalltxt, "-Mps", "-P/dev/null"}, feed);
-        t.rows.push_back({format("%llu MB", static_cast<unsigned long long>(size / 1000000)),
-                          mib(pcl.peakRssKiB), format("%.1f", size / 1e6 / pcl.wallSeconds),
-                          mib(ps.peakRssKiB), format("%.1f", size / 1e6 / ps.wallSeconds)});
+                 {false, false, true, true, true, true, true, true}};
+    for (const Size& size : sizes) {
+        std::fprintf(stderr, "memory run, %s\n", megabytes(size.bytes).c_str());
+        std::vector<std::string> pclArgs = {o.smalltxt, "-P/dev/null"};
+        pclArgs.insert(pclArgs.end(), size.options.begin(), size.options.end());
+        std::vector<std::string> psArgs = pclArgs;
+        psArgs.insert(psArgs.begin() + 1, "-Mps");
+        ChildMeasure pcl = runChild(pclArgs, ChildInput{corpus, size.bytes});
+        ChildMeasure ps = runChild(psArgs, ChildInput{corpus, size.bytes});
+        std::string options;
+        for (const std::string& option : size.options)
+            options += (options.empty() ? "" : " ") + option;
+        t.rows.push_back({megabytes(size.bytes), options.empty() ? "defaults" : options,
+                          megabytes(pcl.fedBytes), mib(pcl.peakRssKiB),
+                          format("%.1f", pcl.fedBytes / 1e6 / pcl.wallSeconds),
+                          megabytes(ps.fedBytes), mib(ps.peakRssKiB),
+                          format("%.1f", ps.fedBytes / 1e6 / ps.wallSeconds)});
     }
     return t;
 }
@@ -295,8 +368,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", corpus.path.c_str());
         return 0;
     }
-    std::string enscript = o.enscript == "none" ? "" : o.enscript.empty() ? findOnPath("enscript")
-                                                                           : o.enscript;
+    std::string enscript = o.enscript == "none" ? ""
+                           : o.enscript.empty() ? findOnPath("enscript")
+                                                : o.enscript;
     std::string empty = o.cacheDir + "/empty.txt";
     std::ofstream{empty, std::ios::trunc};
 
