@@ -43,3 +43,23 @@ install: all
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) out
+
+# The throughput benchmark (a program, not a test) on a Release build; its
+# corpus and the Markdown table stay in $(BENCH_DATA).
+BENCH_DATA ?= $(BUILD)/bench-data
+BENCH_ARGS ?=
+
+.PHONY: bench identity
+
+bench:
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target smalltxt smalltxt_bench
+	$(BUILD)/bench/smalltxt_bench --smalltxt $(BUILD)/smalltxt --cache $(BENCH_DATA) $(BENCH_ARGS)
+
+# Byte identity of every job between two commits: IDENTITY_FROM (default
+# HEAD~1) against IDENTITY_TO (default the working tree).
+IDENTITY_FROM ?=
+IDENTITY_TO ?=
+
+identity:
+	bench/check_identity.sh $(IDENTITY_FROM) $(IDENTITY_TO)
