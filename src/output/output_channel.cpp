@@ -136,13 +136,15 @@ const char* printerProblem(int status) {
     return nullptr;
 }
 
-// One busy poll: the ticker (verbosity 4 and above), and a key that asks
-// the user what to do.
+// One busy poll: the ticker (verbosity 4 and above, on a terminal), and a
+// key that asks the user what to do.
 void onPrinterBusy(int16_t& busyPolls) {
     OutputChannelState& ch = outputChannel;
     if (settings.verbosity >= 4 && busyPolls++ > kTickerPolls) {
-        notice("%c\b", kBusyTicker[ch.busyTickerIndex]);
-        if (kBusyTicker[++ch.busyTickerIndex] == '\0') ch.busyTickerIndex = 0;
+        if (liveProgress()) {
+            notice("%c\b", kBusyTicker[ch.busyTickerIndex]);
+            if (kBusyTicker[++ch.busyTickerIndex] == '\0') ch.busyTickerIndex = 0;
+        }
         busyPolls = 0;
     }
     if (keyboard().keyWaiting()) {

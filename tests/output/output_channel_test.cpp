@@ -299,12 +299,17 @@ TEST_F(PrinterChannel, TickerCountGoesOnAcrossARetryOfTheSameByte) {
     EXPECT_EQ(fakeConsole.errors, prompt("not selected") + ticks("p"));
 }
 
-TEST_F(PrinterChannel, NoTickerBelowVerbosityFour) {
-    settings.verbosity = 3;
-    port.then(kPrinterBusy, 3 * 10002);
-    sendByte('x');
-    EXPECT_EQ(fakeConsole.errors, "");
-    EXPECT_EQ(outputChannel.busyTickerIndex, 0);
+TEST_F(PrinterChannel, NoTickerBelowVerbosityFourOrAwayFromATerminal) {
+    for (bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "no terminal");
+        settings.verbosity = terminal ? 3 : 4;
+        fakeConsole.errorTerminal = terminal;
+        port.then(kPrinterBusy, 3 * 10002);
+        sendByte('x');
+        EXPECT_EQ(fakeConsole.errors, "");
+        EXPECT_EQ(outputChannel.busyTickerIndex, 0);
+    }
+    EXPECT_EQ(port.printed, "xx");
 }
 
 // ---- values
