@@ -7,6 +7,7 @@
 #include "layout/sheet_sequencing.h"
 #include "output/backend.h"
 #include "output/fonts/prop_widths.h"
+#include "output/output_channel.h"
 #include "platform/clock.h"
 #include "platform/dir_search.h"
 #include "run/file_list.h"
@@ -159,6 +160,7 @@ void runJob() {
     if (beginJob() != 0) endProgram(1);
     printSheets();
     endJob();
+    markJobComplete();
     endProgram(0);
 }
 

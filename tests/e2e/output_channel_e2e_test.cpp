@@ -63,7 +63,7 @@ TEST(OutputChannelE2E, FullDiskIsAWriteErrorWithCodeOne) {
         SCOPED_TRACE(model);
         RunResult r = runSmalltxt({.args = {model, "-P/dev/full", input}});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.err, "write error for redirected output");
+        EXPECT_EQ(r.err, "write error for redirected output /dev/full: No space left on device\n");
     }
 }
 
@@ -118,7 +118,7 @@ TEST(OutputChannelE2E, ClosedPipeIsAWriteError) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(messages, "write error for redirected output");
+    EXPECT_EQ(messages, "write error for standard output: Broken pipe\n");
 }
 
 } // namespace

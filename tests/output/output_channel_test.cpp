@@ -112,7 +112,9 @@ TEST_F(PrinterChannel, PortThatCannotBeOpenedEndsTheWaitAtOnce) {
     settings.printerPort = -1; // what -P0 gives
     EXPECT_EQ(openChannel(), -1);
     EXPECT_EQ(port.openedPort, -1);
-    EXPECT_EQ(fakeConsole.errors, "printer port 0: No such file or directory\n");
+    EXPECT_EQ(fakeConsole.errors, "printer port 0: No such file or directory\n"
+                                  "print through a queue with -P@QUEUE, or into a file with -PFILE "
+                                  "(-P for standard output)\n");
     EXPECT_EQ(port.statusReads, 0);
     EXPECT_EQ(fakeClock.reads, 0);
 }
