@@ -154,9 +154,9 @@ int openPrintQueue() {
     return 0;
 }
 
-// Ends lp: a complete job is submitted, any other withdrawn. True when lp
-// took the job; lp's failure is reported, but not its end by the signal
-// that withdrew the job.
+// Ends lp: a complete job is submitted, any other withdrawn. False when lp
+// failed, which is reported; its end by the signal that withdrew the job is
+// no failure.
 bool endPrintQueue(bool submit) {
     OutputChannelState& ch = outputChannel;
     PrintQueueResult result = submit ? closePrintQueue(ch.queue) : cancelPrintQueue(ch.queue);
@@ -167,10 +167,10 @@ bool endPrintQueue(bool submit) {
             report("%s", result.reportText.c_str());
             if (result.reportText.back() != '\n') report("\n");
         }
-        return submit;
+        return true;
     }
-    bool withdrawn = !submit && result.status == PrintQueueStatus::LpKilled && result.code == SIGTERM;
-    if (!withdrawn) notice("%s", describePrintQueueFailure(result).c_str());
+    if (!submit && result.status == PrintQueueStatus::LpKilled && result.code == SIGTERM) return true;
+    notice("%s", describePrintQueueFailure(result).c_str());
     return false;
 }
 
