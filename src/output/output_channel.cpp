@@ -169,7 +169,9 @@ bool endPrintQueue(bool submit) {
         }
         return true;
     }
-    if (!submit && result.status == PrintQueueStatus::LpKilled && result.code == SIGTERM) return true;
+    bool withdrawn =
+        !submit && result.status == PrintQueueStatus::LpKilled && result.code == SIGTERM;
+    if (withdrawn) return true;
     notice("%s", describePrintQueueFailure(result).c_str());
     return false;
 }

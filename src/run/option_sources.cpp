@@ -29,7 +29,9 @@ using ConfigFile = std::unique_ptr<InputFile, CloseInputFile>;
 // set; empty when neither is known.
 std::string userConfigFile() {
     const char* base = environmentValue("XDG_CONFIG_HOME");
-    if (base != nullptr && base[0] != '\0') return std::string(base) + "/smalltxt/" + kConfigFileName;
+    if (base != nullptr && base[0] != '\0') {
+        return std::string(base) + "/smalltxt/" + kConfigFileName;
+    }
     const char* home = environmentValue("HOME");
     if (home != nullptr && home[0] != '\0') {
         return std::string(home) + "/.config/smalltxt/" + kConfigFileName;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +66,20 @@ TEST(OutputChannelE2E, FullDiskIsAWriteErrorWithCodeOne) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, "write error for redirected output /dev/full: No space left on device\n");
     }
+}
+
+// A file size limit (ulimit -f) fails the writes with EFBIG, as a full disk
+// would: the job file that could not be completed is not left behind.
+TEST(OutputChannelE2E, JobFileThatCannotBeCompletedIsRemoved) {
+    TempDir dir;
+    dir.write("in.txt", kText);
+    RunResult r = runSmalltxt({.args = {"-c", "ulimit -f 8; trap '' XFSZ; exec \"$0\" \"$@\"",
+                                        SMALLTXT_BINARY, "-Pjob.pcl", "in.txt"},
+                               .cwd = dir.path(),
+                               .program = "/bin/sh"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "write error for redirected output job.pcl: File too large\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("job.pcl")));
 }
 
 TEST(OutputChannelE2E, UnopenableOutputEndsBeforeAnythingIsWritten) {

@@ -15,12 +15,13 @@ const std::string kText = "first line\n\tsecond line\n";
 // A listing long enough that its job overflows any pipe.
 std::string longListing() {
     std::string text;
-    for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i) + " of a long listing\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + " of a long listing\n";
     return text;
 }
 
 class PrintQueueE2E : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     RunResult run(const FakeLp& lp, std::vector<std::string> args, const std::string& input = "") {
         return runSmalltxt({.args = std::move(args),
@@ -68,7 +69,8 @@ TEST_F(PrintQueueE2E, RequestIdIsShownFromVerbosityTwo) {
     EXPECT_EQ(run(lp, {"-v1", "-P@office", "in.txt"}).err, "");
     RunResult r = run(lp, {"-v2", "-P@office", "in.txt"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "page 1\r" + std::string(79, ' ') + "\r" + "request id is fake-1 (1 file(s))\n");
+    EXPECT_EQ(r.err,
+              "page 1\r" + std::string(79, ' ') + "\r" + "request id is fake-1 (1 file(s))\n");
 }
 
 TEST_F(PrintQueueE2E, EveryFailureOfLpEndsTheRunWithCodeOne) {
@@ -94,7 +96,8 @@ TEST_F(PrintQueueE2E, EveryFailureOfLpEndsTheRunWithCodeOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeLp lp(c.body);
-        if (c.body[0] == '\0') writeFile(lp.directory() + "/lp", "\x7f" "ELF not really");
+        if (c.body[0] == '\0') writeFile(lp.directory() + "/lp", "\x7f"
+                                                                  "ELF not really");
         RunResult r = run(lp, {"-P@office", c.input});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, c.err);

@@ -5,8 +5,8 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -218,8 +218,8 @@ TEST_F(RedirectedChannel, JobFileOfAFailedRunIsRemovedOthersAreKept) {
     ASSERT_EQ(symlink(target.c_str(), dir.file("link.pcl").c_str()), 0);
     struct Case {
         const char* output;
-        int code;          // how the run ends
-        bool complete;     // the job was made to its end
+        int code;      // how the run ends
+        bool complete; // the job was made to its end
         bool kept;
     } cases[] = {
         {"job.pcl", 0, true, true},

@@ -157,11 +157,10 @@ TEST_F(ParseOption, AtNamesAPrintQueueAndABadQueueNameIsAnError) {
         int result;
         const char* outputName; // after "Pjob.pcl" was applied
     } cases[] = {
-        {"P@office", 0, "@office"},   {"P@", 0, "@"},
-        {"P@lj-4_2.east", 0, "@lj-4_2.east"},
-        {"P@-d", 1, "job.pcl"},       {"P@two words", 1, "job.pcl"},
-        {"P@tab\there", 1, "job.pcl"}, {"P@bell\a", 1, "job.pcl"},
-        {"P@del\x7f", 1, "job.pcl"},
+        {"P@office", 0, "@office"},           {"P@", 0, "@"},
+        {"P@lj-4_2.east", 0, "@lj-4_2.east"}, {"P@-d", 1, "job.pcl"},
+        {"P@two words", 1, "job.pcl"},        {"P@tab\there", 1, "job.pcl"},
+        {"P@bell\a", 1, "job.pcl"},           {"P@del\x7f", 1, "job.pcl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
