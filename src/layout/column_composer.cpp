@@ -91,7 +91,8 @@ void pollForAbort() {
 void writeProgressStart(int32_t pageNumber, int16_t columnNumber) {
     if (settings.verbosity > 1) report("page %d", static_cast<int>(pageNumber));
     if (settings.verbosity > 2) report(", column %d", columnNumber);
-    if (settings.verbosity > 3) report(", line ");
+    // The running line position belongs to a terminal only.
+    if (settings.verbosity > 3 && liveProgress()) report(", line ");
 }
 
 // Reads and places lines from position start + 1 on; returns the last
@@ -100,6 +101,7 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
     TextLine text;
     OverstrikeList overstrikes;
     int32_t p = job.start + 1;
+    const bool showPosition = !suppressed && settings.verbosity > 3 && liveProgress();
     while (p <= settings.linesPerColumn && settings.atEof == 0) {
         int16_t r = readLine(text, overstrikes);
         if (deliversLine(r, text.empty())) {
@@ -113,7 +115,7 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
             }
         }
         pollForAbort();
-        if (!suppressed && settings.verbosity > 3) report("%3d\b\b\b", static_cast<int>(p));
+        if (showPosition) report("%3d\b\b\b", static_cast<int>(p));
         if (r < 0) settings.atEof = 1;
         p = nextLinePosition(p, settings.linesPerColumn, r, text.empty());
     }

@@ -1,12 +1,16 @@
 #include "output/output_channel.h"
 
+#include <cerrno>
 #include <charconv>
+#include <csignal>
+#include <cstring>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/file_identity.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
+#include "platform/print_queue.h"
 #include "platform/printer_port.h"
 #include "run/console_helpers.h"
 #include "run/file_list.h"
@@ -39,10 +43,28 @@ void armFastPath() {
 
 // ---- redirected output
 
-[[noreturn]] void redirectedWriteFailed() {
-    outputChannel.failed = true;
+// What the write error calls the output: the name the user gave it.
+std::string outputLabel() {
+    const std::string& name = settings.outputName;
+    if (outputChannel.toQueue) {
+        return name.size() > 1 ? "print queue " + name.substr(1) : "the default print queue";
+    }
+    if (name == "stdout") return "standard output";
+    return "redirected output " + name;
+}
+
+// The write error, once, with the output and the system's reason.
+void noteWriteError() {
+    OutputChannelState& ch = outputChannel;
+    if (ch.failed) return;
+    ch.failed = true;
     armFastPath();
-    notice("write error for redirected output");
+    const char* reason = std::strerror(ch.writeError != 0 ? ch.writeError : EIO);
+    notice("write error for %s: %s\n", outputLabel().c_str(), reason);
+}
+
+[[noreturn]] void redirectedWriteFailed() {
+    noteWriteError();
     endProgram(1);
 }
 
@@ -50,7 +72,9 @@ bool writeBuffered() {
     OutputChannelState& ch = outputChannel;
     auto used = static_cast<std::size_t>(ch.next - channelBuffer);
     ch.next = channelBuffer;
-    return used == 0 || writeDescriptor(ch.outputStream, channelBuffer, used);
+    if (used == 0 || writeDescriptor(ch.outputStream, channelBuffer, used)) return true;
+    ch.writeError = errno;
+    return false;
 }
 
 void putRedirected(unsigned char c) {
@@ -70,9 +94,26 @@ bool outputIsAnInput(const FileIdentity& output) {
     return readsStandardInput && sameFile(output, identifyStandardInput());
 }
 
+// Output goes to the descriptor from now on; PCL byte for byte, PostScript
+// as a text file.
+void useOutputStream(int fd, bool owned) {
+    ignoreBrokenPipe();
+    OutputChannelState& ch = outputChannel;
+    ch.outputStream = fd;
+    ch.ownsStream = owned;
+    ch.textMode = settings.psMode != 0;
+    armFastPath();
+}
+
 int openRedirected() {
     const std::string& name = settings.outputName;
     bool toStandardOutput = name == "stdout";
+    // A PCL job is binary: on a screen it is garbage, and the printer never
+    // sees it.
+    if (toStandardOutput && settings.psMode == 0 && isTerminal(kStandardOutputFd)) {
+        notice("not writing a PCL job to a terminal: redirect it, or use -PFILE or -P@QUEUE\n");
+        return 1;
+    }
     FileIdentity target = toStandardOutput ? identifyStandardOutput() : identifyPath(name);
     if (outputIsAnInput(target)) {
         notice("redirection: %s is an input file\n", name.c_str());
@@ -83,14 +124,56 @@ int openRedirected() {
         notice("redirection: open failed for %s\n", name.c_str());
         return 1;
     }
-    ignoreBrokenPipe();
-    OutputChannelState& ch = outputChannel;
-    ch.outputStream = fd;
-    ch.ownsStream = !toStandardOutput;
-    // PCL goes out byte for byte; PostScript is written as a text file.
-    ch.textMode = settings.psMode != 0;
-    armFastPath();
+    if (!toStandardOutput) outputChannel.openedFile = identifyDescriptor(fd);
+    useOutputStream(fd, !toStandardOutput);
     return 0;
+}
+
+// ---- print queue
+
+// The job's title for the spooler: the first file's name; none for
+// standard input.
+std::string jobTitle() {
+    return settings.fileList != nullptr ? settings.fileList->name : std::string();
+}
+
+int openPrintQueue() {
+    PrintQueueRequest request;
+    request.queue = settings.outputName.substr(1);
+    request.title = jobTitle();
+    // Unless told raw, a spooler takes PCL for text and prints a blank page.
+    request.raw = settings.psMode == 0;
+    OutputChannelState& ch = outputChannel;
+    PrintQueueResult started = startPrintQueue(request, ch.queue);
+    if (started.status != PrintQueueStatus::Started) {
+        notice("%s", describePrintQueueFailure(started).c_str());
+        return 1;
+    }
+    ch.toQueue = true;
+    useOutputStream(ch.queue.input, false);
+    return 0;
+}
+
+// Ends lp: a complete job is submitted, any other withdrawn. False when lp
+// failed, which is reported; its end by the signal that withdrew the job is
+// no failure.
+bool endPrintQueue(bool submit) {
+    OutputChannelState& ch = outputChannel;
+    PrintQueueResult result = submit ? closePrintQueue(ch.queue) : cancelPrintQueue(ch.queue);
+    ch.toQueue = false;
+    if (result.status == PrintQueueStatus::Delivered) {
+        // lp's report is its request id.
+        if (submit && settings.verbosity >= 2 && !result.reportText.empty()) {
+            report("%s", result.reportText.c_str());
+            if (result.reportText.back() != '\n') report("\n");
+        }
+        return true;
+    }
+    bool withdrawn =
+        !submit && result.status == PrintQueueStatus::LpKilled && result.code == SIGTERM;
+    if (withdrawn) return true;
+    notice("%s", describePrintQueueFailure(result).c_str());
+    return false;
 }
 
 // ---- printer port
@@ -111,6 +194,8 @@ int waitForPrinter() {
     std::string reason;
     if (!printerPort().open(settings.printerPort, reason)) {
         notice("printer port %d: %s\n", settings.printerPort + 1, reason.c_str());
+        notice("print through a queue with -P@QUEUE, or into a file with -PFILE (-P for standard "
+               "output)\n");
         return -1;
     }
     Clock& clock = systemClock();
@@ -136,13 +221,15 @@ const char* printerProblem(int status) {
     return nullptr;
 }
 
-// One busy poll: the ticker (verbosity 4 and above), and a key that asks
-// the user what to do.
+// One busy poll: the ticker (verbosity 4 and above, on a terminal), and a
+// key that asks the user what to do.
 void onPrinterBusy(int16_t& busyPolls) {
     OutputChannelState& ch = outputChannel;
     if (settings.verbosity >= 4 && busyPolls++ > kTickerPolls) {
-        notice("%c\b", kBusyTicker[ch.busyTickerIndex]);
-        if (kBusyTicker[++ch.busyTickerIndex] == '\0') ch.busyTickerIndex = 0;
+        if (liveProgress()) {
+            notice("%c\b", kBusyTicker[ch.busyTickerIndex]);
+            if (kBusyTicker[++ch.busyTickerIndex] == '\0') ch.busyTickerIndex = 0;
+        }
         busyPolls = 0;
     }
     if (keyboard().keyWaiting()) {
@@ -173,8 +260,9 @@ void sendToPrinter(unsigned char c) {
 
 int openChannel() {
     if (outputChannel.sink != nullptr) return 0;
-    if (!settings.outputName.empty()) return openRedirected();
-    return waitForPrinter();
+    const std::string& name = settings.outputName;
+    if (name.empty()) return waitForPrinter();
+    return name[0] == '@' ? openPrintQueue() : openRedirected();
 }
 
 void sendByteSlowly(unsigned char c) {
@@ -218,18 +306,25 @@ void askPrinterRetry(const char* reason) {
     askKey(prompt, 'n');
 }
 
-int closeChannel() {
+void markJobComplete() { outputChannel.jobComplete = true; }
+
+int closeChannel(int code) {
     OutputChannelState& ch = outputChannel;
     if (ch.outputStream < 0) return ch.failed ? 1 : 0;
     bool ok = !ch.failed && writeBuffered();
-    if (ch.ownsStream && !closeDescriptor(ch.outputStream)) ok = false;
+    if (!ok) noteWriteError();
+    if (ch.toQueue) {
+        if (!endPrintQueue(ok && code == 0 && ch.jobComplete)) ok = false;
+    } else if (ch.ownsStream && !closeDescriptor(ch.outputStream) && ok) {
+        ch.writeError = errno;
+        noteWriteError();
+        ok = false;
+    }
+    // A truncated job left in a file would be printed later as if whole.
+    if ((!ok || code != 0) && ch.ownsStream) removeOutputFile(settings.outputName, ch.openedFile);
     ch.outputStream = -1;
     ch.ownsStream = false;
     armFastPath();
-    if (!ok && !ch.failed) {
-        ch.failed = true;
-        notice("write error for redirected output");
-    }
     return ok ? 0 : 1;
 }
 
@@ -240,6 +335,7 @@ void captureChannel(std::string* sink) {
 
 void resetOutputChannel() {
     OutputChannelState& ch = outputChannel;
+    if (ch.toQueue) cancelPrintQueue(ch.queue);
     if (ch.ownsStream && ch.outputStream >= 0) closeDescriptor(ch.outputStream);
     ch = OutputChannelState{};
     armFastPath();

@@ -1,19 +1,21 @@
 // The output channel: the single sink for every byte of a job (sendByte,
 // sendString, and sendNumber, the number writer of both back ends), to the
-// printer port (status checks, retry prompt, busy ticker) or to a redirected
-// output (a file, or standard output).
+// printer port (status checks, retry prompt, busy ticker), to a redirected
+// output (a file, or standard output) or to a print queue (lp's input).
 //
 // State: `outputChannel`, the module record: the redirected output
-// (`outputStream`) with its buffer, and the busy ticker; resetOutputChannel()
-// restores it (tests).
-// Callers: the back ends and the font download (bytes), endProgram
-// (closeChannel).
+// (`outputStream`) with its buffer, the print queue's lp, and the busy
+// ticker; resetOutputChannel() restores it (tests).
+// Callers: the back ends and the font download (bytes), the program run
+// (markJobComplete), endProgram (closeChannel).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "platform/file_identity.h"
+#include "platform/print_queue.h"
 #include "platform/printer_port.h" // the status bits
 
 // Bytes of the redirected output held before one write.
@@ -30,15 +32,21 @@ struct OutputChannelState {
     bool ownsStream = false;     // a named file, closed at the end (standard output is not)
     bool textMode = false;       // PostScript: every LF stored as CR LF
     bool failed = false;         // a write failed and was reported
+    int writeError = 0;          // errno of the failed write or close, 0 = none known
+    bool jobComplete = false;    // the job was made to its end (markJobComplete)
+    FileIdentity openedFile;     // the named file as opened; removed if the run fails
+    bool toQueue = false;        // outputStream is the input of the print queue's lp
+    PrintQueueJob queue;         // the print queue's lp while toQueue
     int16_t busyTickerIndex = 0; // next character of the ticker text, kept across bytes
     std::string* sink = nullptr; // tests: job bytes are appended here instead
 };
 
 extern OutputChannelState outputChannel;
 
-// Opens the redirected output or waits for a ready printer: 0 ready, 1 the
-// output cannot be opened (or is one of the input files), -1 the printer did
-// not become ready in time.
+// Opens the redirected output, starts the print queue (an output name that
+// begins with "@") or waits for a ready printer: 0 ready, 1 the output cannot
+// be opened (or is one of the input files, or a terminal for a PCL job, or
+// lp cannot be started), -1 the printer did not become ready in time.
 int openChannel();
 
 // Everything sendByte does not do inline.
@@ -71,10 +79,17 @@ constexpr bool printerReady(int status) {
 // The printer retry prompt; returns when the user wants another try.
 void askPrinterRetry(const char* reason);
 
-// Flushes and closes the redirected output: 0 when every byte reached it,
-// 1 after writing "write error for redirected output" (used at the end of
-// the program).
-int closeChannel();
+// The job has been made to its end: only a complete job goes to the print
+// queue.
+void markJobComplete();
+
+// Flushes and closes the redirected output at the end of a run that ends
+// with `code`: 0 when every byte reached it, 1 after a write error (named
+// with the output and the system's reason) or a print queue failure. A
+// complete job of a run ending with 0 is handed to the print queue, any
+// other job withdrawn; a named regular file of a run that does not end with
+// 0 is removed, so no truncated job is left to print. Used by endProgram.
+int closeChannel(int code);
 
 // Tests: every job byte is appended to the sink unchanged instead of
 // leaving the program, and openChannel opens nothing; nullptr ends the

@@ -9,7 +9,7 @@ void downloadFontSet(const FontSet& set) {
     if (settings.verbosity >= 3) report("downloading %s: ", set.name);
     // The percentage shown counts up by one every `step` bytes, from 0
     // after the second byte; the next number overwrites the last.
-    const bool showPercent = settings.verbosity >= 4;
+    const bool showPercent = settings.verbosity >= 4 && liveProgress();
     const long step = static_cast<long>(set.length / 100);
     long shown = 0;
     long threshold = 0;

@@ -25,6 +25,9 @@ public:
     // True when direct console output reaches a terminal (the usage text
     // pages only then).
     virtual bool directIsTerminal() = 0;
+    // True when the error stream reaches a terminal: only there may live
+    // progress rewrite itself with backspaces.
+    virtual bool errorIsTerminal() = 0;
 };
 
 Console& console();

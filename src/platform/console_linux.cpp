@@ -21,6 +21,7 @@ public:
     }
     void writeDirect(char c) override { writeDescriptor(directFd(), &c, 1); }
     bool directIsTerminal() override { return ::isatty(directFd()) == 1; }
+    bool errorIsTerminal() override { return ::isatty(kStandardErrorFd) == 1; }
 };
 
 LinuxConsole linuxConsole;

@@ -1,7 +1,8 @@
 // File identity: whether two names (or a name and a standard stream) are one
 // file, by device and inode, so that an output never overwrites an input.
 //
-// State: none. Callers: the output channel (redirected output).
+// State: none. Callers: the output channel (redirected output, and the
+// removal of a job file it could not complete).
 #pragma once
 
 #include <string>
@@ -15,6 +16,11 @@ struct FileIdentity {
 
 // The file a path names; unknown when it does not exist.
 FileIdentity identifyPath(const std::string& path);
+// The file a name itself stands for: a symbolic link is not followed, so a
+// link is never `regular`.
+FileIdentity identifyName(const std::string& path);
+// The file open as a descriptor.
+FileIdentity identifyDescriptor(int fd);
 // The files open as standard input and standard output.
 FileIdentity identifyStandardInput();
 FileIdentity identifyStandardOutput();

@@ -14,13 +14,19 @@ FileIdentity fromStatus(const struct stat& status) {
     return id;
 }
 
+} // namespace
+
 FileIdentity identifyDescriptor(int fd) {
     struct stat status{};
     if (::fstat(fd, &status) != 0) return {};
     return fromStatus(status);
 }
 
-} // namespace
+FileIdentity identifyName(const std::string& path) {
+    struct stat status{};
+    if (::lstat(path.c_str(), &status) != 0) return {};
+    return fromStatus(status);
+}
 
 FileIdentity identifyPath(const std::string& path) {
     struct stat status{};

@@ -18,6 +18,7 @@ bool writeDescriptor(int fd, const void* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, next, size);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO; // nothing written and no reason given
         if (n <= 0) return false;
         next += n;
         size -= static_cast<std::size_t>(n);
@@ -32,3 +33,11 @@ bool closeDescriptor(int fd) {
 }
 
 void ignoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
+
+bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+
+bool removeOutputFile(const std::string& path, const FileIdentity& opened) {
+    FileIdentity now = identifyName(path);
+    if (!opened.regular || !now.regular || !sameFile(now, opened)) return false;
+    return ::unlink(path.c_str()) == 0;
+}

@@ -9,4 +9,6 @@ void eraseChars(int n) {
     for (int i = 0; i < n; ++i) console().writeDirect('\b');
 }
 
+bool liveProgress() { return console().errorIsTerminal(); }
+
 void clearLine() { report("\r%79s\r", ""); }

@@ -7,6 +7,10 @@
 
 // n backspaces, n blanks, n backspaces, by direct console output.
 void eraseChars(int n);
+// Live progress (counters rewritten with backspaces, the download
+// percentage, the busy ticker, the running line position) is written only
+// when messages reach a terminal; in a log it would be noise.
+bool liveProgress();
 // Carriage return, 79 blanks, carriage return, to the error stream.
 void clearLine();
 // A to Z become a to z; every other code is returned unchanged.

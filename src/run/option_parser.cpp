@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/print_queue.h"
 #include "run/option_sources.h"
 #include "run/program_exit.h"
 #include "run/usage_text.h"
@@ -83,7 +84,10 @@ void applyNumeric(const NumericOption& option, int16_t n) {
     settings.*option.field = n;
 }
 
-void applyOutput(std::string_view r) {
+// False for a print queue name that lp would not take as one name.
+bool applyOutput(std::string_view r) {
+    // "@" alone is lp's default destination.
+    if (r.size() > 1 && r[0] == '@' && !validQueueName(r.substr(1))) return false;
     if (r.empty()) {
         settings.outputName = "stdout";
     } else if (r.size() == 1 && isDigit(r[0])) {
@@ -96,9 +100,11 @@ void applyOutput(std::string_view r) {
     // usage text of a later -h among them) must not mix into it.
     setDirectOutput(settings.outputName == "stdout" ? DirectOutput::ErrorStream
                                                     : DirectOutput::StandardOutput);
+    return true;
 }
 
-void applyText(TextKind kind, const char* rest) {
+// False when the text is not a value the option takes.
+bool applyText(TextKind kind, const char* rest) {
     std::string_view r(rest);
     switch (kind) {
     case TextKind::Dump: {
@@ -114,8 +120,7 @@ void applyText(TextKind kind, const char* rest) {
         break;
     }
     case TextKind::Output:
-        applyOutput(r);
-        break;
+        return applyOutput(r);
     case TextKind::ConfigDir:
         settings.configDir = r; // a path: kept whole
         break;
@@ -144,6 +149,7 @@ void applyText(TextKind kind, const char* rest) {
         settings.ctrlZEndsFile = r == "on" ? 1 : 0;
         break;
     }
+    return true;
 }
 
 } // namespace
@@ -180,10 +186,8 @@ int parseOption(const char* word, int allowUserArguments) {
     }
     if (word[0] != '\0') {
         for (const TextOption& option : kTextOptions) {
-            if (option.letter == word[0]) {
-                applyText(option.kind, word + 1);
-                return 0;
-            }
+            // A bad value is an error of the word, not a user-defined argument.
+            if (option.letter == word[0]) return applyText(option.kind, word + 1) ? 0 : 1;
         }
     }
     if (allowUserArguments != 0) return lookupUserArgument(word);

@@ -18,8 +18,10 @@
 constexpr std::size_t kTextSettingLimit = 80;
 
 // Applies one option word (the text after its "-" or "/"). Returns 0 when the
-// word is known, 1 when it is not. An unknown word is tried as a user-defined
-// argument when allowUserArguments is nonzero. The word "h" does not return.
+// word is known, 1 when it is not or when it names a print queue that lp
+// would not take ("-P@" with a name that begins with "-" or holds blanks or
+// control characters). An unknown word is tried as a user-defined argument
+// when allowUserArguments is nonzero. The word "h" does not return.
 int parseOption(const char* word, int allowUserArguments);
 
 // The numeric form of an option word: true when the character after the

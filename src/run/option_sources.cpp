@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/dir_search.h"
+#include "platform/environment.h"
 #include "run/messages.h"
 #include "run/option_parser.h"
 #include "run/program_exit.h"
@@ -15,19 +16,40 @@ namespace {
 constexpr int kConfigLineSize = 128; // 127 characters of a line are kept
 constexpr const char* kConfigFileName = "smalltxt.cfg";
 constexpr std::size_t kSourceNameLimit = 100; // characters of the line's name shown
+constexpr const char* kSystemConfigFile = "/etc/smalltxt.cfg";
+
+std::string systemConfigFile = kSystemConfigFile;
 
 struct CloseInputFile {
     void operator()(InputFile* file) const { closeInputFile(file); }
 };
 using ConfigFile = std::unique_ptr<InputFile, CloseInputFile>;
 
+// The user's file: below $XDG_CONFIG_HOME, or ~/.config when it is not
+// set; empty when neither is known.
+std::string userConfigFile() {
+    const char* base = environmentValue("XDG_CONFIG_HOME");
+    if (base != nullptr && base[0] != '\0') {
+        return std::string(base) + "/smalltxt/" + kConfigFileName;
+    }
+    const char* home = environmentValue("HOME");
+    if (home != nullptr && home[0] != '\0') {
+        return std::string(home) + "/.config/smalltxt/" + kConfigFileName;
+    }
+    return {};
+}
+
 // The configuration file to read, or empty when there is none. A -D
-// directory is the only place tried once it is given.
+// directory is the only place tried once it is given; else the first
+// readable of the current directory, the program's, the user's and the
+// system's.
 std::string configFilePath() {
     if (!settings.configDir.empty()) return settings.configDir + "/" + kConfigFileName;
-    if (isReadableFile(kConfigFileName)) return kConfigFileName;
-    std::string besideProgram = settings.programDir + "/" + kConfigFileName;
-    if (isReadableFile(besideProgram)) return besideProgram;
+    const std::string places[] = {kConfigFileName, settings.programDir + "/" + kConfigFileName,
+                                  userConfigFile(), systemConfigFile};
+    for (const std::string& place : places) {
+        if (!place.empty() && isReadableFile(place)) return place;
+    }
     return {};
 }
 
@@ -43,6 +65,10 @@ char* splitLineName(char* line, char*& name) {
 }
 
 } // namespace
+
+void setSystemConfigFile(const char* path) {
+    systemConfigFile = path != nullptr ? path : kSystemConfigFile;
+}
 
 void parseOptionString(char* text, const char* sourceName, int allowUserArguments) {
     char* p = text;

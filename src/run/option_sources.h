@@ -14,8 +14,15 @@
 void parseOptionString(char* text, const char* sourceName, int allowUserArguments);
 
 // Looks the word up as a user-defined argument: 0 when a configuration line
-// of that name was found and applied, 1 when not.
+// of that name was found and applied, 1 when not. The file is the one in the
+// -D directory once that is given; else the first readable of ./smalltxt.cfg,
+// the program directory's, $XDG_CONFIG_HOME/smalltxt/smalltxt.cfg
+// (~/.config/... when unset) and the system's, /etc/smalltxt.cfg.
 int lookupUserArgument(const char* word);
+
+// Tests: the system's configuration file is this one instead; nullptr
+// restores /etc/smalltxt.cfg.
+void setSystemConfigFile(const char* path);
 
 // Reads one line of a text-mode stream into buffer (at most size - 1
 // characters kept, the rest of the line dropped): 0 when it stopped at the

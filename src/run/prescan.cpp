@@ -1,6 +1,7 @@
 #include "run/prescan.h"
 
 #include "layout/line_position.h"
+#include "run/console_helpers.h"
 #include "run/file_list.h"
 #include "run/messages.h"
 #include "run/settings.h"
@@ -13,8 +14,9 @@ namespace {
 constexpr const char* kReportIndent = "                              "; // 30 blanks
 
 // Lays the lines of the open input into columns by the composer's rule and
-// counts the full columns and the leftover lines.
-void measureColumns(FileEntry& entry) {
+// counts the full columns and the leftover lines; `live` rewrites the count
+// shown after every full column.
+void measureColumns(FileEntry& entry, bool live) {
     TextLine text;
     OverstrikeList overstrikes;
     const int32_t lines = settings.linesPerColumn;
@@ -29,7 +31,7 @@ void measureColumns(FileEntry& entry) {
         --position;
         if (position == lines) {
             ++entry.fullColumns;
-            if (settings.verbosity > 1) report("\b\b\b%3d", entry.fullColumns);
+            if (live) report("\b\b\b%3d", entry.fullColumns);
         } else {
             entry.leftoverLines = position;
         }
@@ -78,8 +80,12 @@ void prescanEntry(FileEntry& entry) {
     settings.longestLineLength = 0;
     settings.longestLineNo = 0;
     settings.truncatedLines = 0;
-    if (settings.verbosity > 1) report("%-20s   0", entry.name.c_str());
-    measureColumns(entry);
+    // Away from a terminal the count is written once, when it is known.
+    const bool shown = settings.verbosity > 1;
+    const bool live = shown && liveProgress();
+    if (shown) report(live ? "%-20s   0" : "%-20s", entry.name.c_str());
+    measureColumns(entry, live);
+    if (shown && !live) report(" %3d", entry.fullColumns);
     // Standard input is read to its end and left open.
     if (!entry.isStandardInput) closeInputStream();
     reportFile(entry);

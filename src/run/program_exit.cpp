@@ -28,7 +28,7 @@ void endProgram(int code) {
     if (exitHandler != nullptr) exitHandler();
     keyboard().restore();
     // A job that did not reach its file or pipe whole is never a success.
-    if (closeChannel() != 0) code = 1;
+    if (closeChannel(code) != 0) code = 1;
     std::fflush(stdout);
     std::fflush(stderr);
     terminator(code);

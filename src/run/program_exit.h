@@ -12,8 +12,9 @@ struct ProgramEnded {
 };
 
 // Runs the exit handler, restores the terminal, flushes and closes the
-// redirected output (a failure there turns the code into 1), flushes the
-// standard streams and ends the program with the code.
+// redirected output or hands the job to the print queue (a failure there
+// turns the code into 1), flushes the standard streams and ends the program
+// with the code.
 [[noreturn]] void endProgram(int code);
 
 // The clean-up that runs first at every end; nullptr for none.

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "layout/sheet_sequencing.h"
 #include "output/backend.h"
 #include "output/fonts/prop_widths.h"
+#include "output/output_channel.h"
 #include "platform/clock.h"
 #include "platform/dir_search.h"
 #include "run/file_list.h"
@@ -16,6 +18,7 @@
 #include "run/prescan.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
+#include "run/usage_text.h"
 #include "text/line_reader.h"
 
 namespace {
@@ -52,10 +55,36 @@ void startUp(const char* argv0) {
     }
 }
 
-// B, C, D. Command-line arguments, left to right, each completely.
+// The long words every command line knows; none of them can be a
+// user-defined argument. True when the word was one of them.
+bool applyLongWord(std::string_view word, bool& optionsEnded) {
+    if (word == "--") {
+        optionsEnded = true;
+        return true;
+    }
+    if (word == "--help") {
+        showUsageText();
+        endProgram(0);
+    }
+    if (word == "--version") {
+        showVersionText();
+        endProgram(0);
+    }
+    return false;
+}
+
+// B, C, D. Command-line arguments, left to right, each completely; after
+// "--" every argument is a file name.
 void readArguments(int argc, char** argv) {
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
+        if (optionsEnded) {
+            expandFilePattern(argument);
+            settings.inputStream = nullptr;
+            continue;
+        }
+        if (applyLongWord(argument, optionsEnded)) continue;
         if (isOptionArgument(argument)) {
             if (parseOption(argument + 1, 1) != 0) {
                 report("*** unknown argument: %s\n", argument);
@@ -159,6 +188,7 @@ void runJob() {
     if (beginJob() != 0) endProgram(1);
     printSheets();
     endJob();
+    markJobComplete();
     endProgram(0);
 }
 

@@ -1,6 +1,7 @@
 #include "run/usage_text.h"
 
 #include "platform/console.h"
+#include "run/messages.h"
 #include "run/prompt.h"
 #include "run/text_keystream.h"
 
@@ -33,4 +34,10 @@ void showUsageText() {
             lineCount = 1;
         }
     }
+}
+
+void showVersionText() {
+    writeDirectText("smalltxt " SMALLTXT_VERSION "\n"
+                    "Soft fonts drawn from DejaVu, under the Bitstream Vera licence "
+                    "(LICENSE-DejaVu).\n");
 }

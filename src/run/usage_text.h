@@ -3,7 +3,8 @@
 // combined byte by byte with the text keystream, generated at build time by
 // tools/scramble_text; each byte is unscrambled only as it is shown.
 //
-// State: constant data. Callers: the option parser (the word "h").
+// State: constant data. Callers: the option parser (the word "h"), the
+// program run (--help, --version).
 #pragma once
 
 #include <cstddef>
@@ -14,3 +15,7 @@ extern const std::size_t kStoredUsageTextSize;
 // Shows the usage text, 20 lines at a time while direct console output
 // reaches a terminal; Esc, "n" or "q" at the prompt stop the display.
 void showUsageText();
+
+// Shows the name, the version and the licence line, by direct console
+// output.
+void showVersionText();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,8 +64,22 @@ TEST(OutputChannelE2E, FullDiskIsAWriteErrorWithCodeOne) {
         SCOPED_TRACE(model);
         RunResult r = runSmalltxt({.args = {model, "-P/dev/full", input}});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.err, "write error for redirected output");
+        EXPECT_EQ(r.err, "write error for redirected output /dev/full: No space left on device\n");
     }
+}
+
+// A file size limit (ulimit -f) fails the writes with EFBIG, as a full disk
+// would: the job file that could not be completed is not left behind.
+TEST(OutputChannelE2E, JobFileThatCannotBeCompletedIsRemoved) {
+    TempDir dir;
+    dir.write("in.txt", kText);
+    RunResult r = runSmalltxt({.args = {"-c", "ulimit -f 8; trap '' XFSZ; exec \"$0\" \"$@\"",
+                                        SMALLTXT_BINARY, "-Pjob.pcl", "in.txt"},
+                               .cwd = dir.path(),
+                               .program = "/bin/sh"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "write error for redirected output job.pcl: File too large\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("job.pcl")));
 }
 
 TEST(OutputChannelE2E, UnopenableOutputEndsBeforeAnythingIsWritten) {
@@ -118,7 +133,7 @@ TEST(OutputChannelE2E, ClosedPipeIsAWriteError) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(messages, "write error for redirected output");
+    EXPECT_EQ(messages, "write error for standard output: Broken pipe\n");
 }
 
 } // namespace

@@ -45,6 +45,24 @@ TEST(ProgramRunE2E, BlanksOnlyEnvironmentIsAnEmptyWord) {
     EXPECT_EQ(r.err, std::string("*** error in environmental variable: \n") + kHint);
 }
 
+TEST(ProgramRunE2E, DoubleDashEndsTheOptions) {
+    TempDir dir;
+    dir.write("-h", "a file called -h\n");
+    dir.write("-n5", "a file called -n5\n");
+    RunResult r = runSmalltxt({.args = {"-Pjob.pcl", "--", "-h", "-n5"}, .cwd = dir.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, ""); // no usage text
+    EXPECT_NE(readFile(dir.file("job.pcl")).find("\x1b*p"), std::string::npos);
+    // After it, even the long words and a second "--" are file names.
+    for (const char* word : {"--help", "--", "-Pother.pcl"}) {
+        SCOPED_TRACE(word);
+        r = runSmalltxt({.args = {"-Pjob.pcl", "--", word}, .cwd = dir.path()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, std::string("No match for ") + word + ".\nno files\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 TEST(ProgramRunE2E, NamesWithBlanksAndOtherBytesDoNotCrash) {
     TempDir dir;
     std::string missing = dir.file("no such \xff\xfe file.txt");

@@ -460,6 +460,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{4, "page 1, column 1, line   1\b\b\b  2\b\b\b" + kErasedLine}),
     [](const auto& info) { return "Verbosity" + std::to_string(info.param.verbosity); });
 
+TEST_F(ComposerTest, RunningLinePositionIsLeftOutWhenMessagesGoToNoTerminal) {
+    fakeConsole.errorTerminal = false;
+    settings.verbosity = 4;
+    input("a\nb\n");
+    compose();
+    EXPECT_EQ(fakeConsole.errors, "page 1, column 1" + kErasedLine);
+}
+
 using ComposerAbortAnswer = ComposerCases<char>;
 
 TEST_P(ComposerAbortAnswer, YesEndsTheRunWithCodeZero) {

@@ -112,7 +112,9 @@ TEST_F(PrinterChannel, PortThatCannotBeOpenedEndsTheWaitAtOnce) {
     settings.printerPort = -1; // what -P0 gives
     EXPECT_EQ(openChannel(), -1);
     EXPECT_EQ(port.openedPort, -1);
-    EXPECT_EQ(fakeConsole.errors, "printer port 0: No such file or directory\n");
+    EXPECT_EQ(fakeConsole.errors, "printer port 0: No such file or directory\n"
+                                  "print through a queue with -P@QUEUE, or into a file with -PFILE "
+                                  "(-P for standard output)\n");
     EXPECT_EQ(port.statusReads, 0);
     EXPECT_EQ(fakeClock.reads, 0);
 }
@@ -299,12 +301,17 @@ TEST_F(PrinterChannel, TickerCountGoesOnAcrossARetryOfTheSameByte) {
     EXPECT_EQ(fakeConsole.errors, prompt("not selected") + ticks("p"));
 }
 
-TEST_F(PrinterChannel, NoTickerBelowVerbosityFour) {
-    settings.verbosity = 3;
-    port.then(kPrinterBusy, 3 * 10002);
-    sendByte('x');
-    EXPECT_EQ(fakeConsole.errors, "");
-    EXPECT_EQ(outputChannel.busyTickerIndex, 0);
+TEST_F(PrinterChannel, NoTickerBelowVerbosityFourOrAwayFromATerminal) {
+    for (bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "no terminal");
+        settings.verbosity = terminal ? 3 : 4;
+        fakeConsole.errorTerminal = terminal;
+        port.then(kPrinterBusy, 3 * 10002);
+        sendByte('x');
+        EXPECT_EQ(fakeConsole.errors, "");
+        EXPECT_EQ(outputChannel.busyTickerIndex, 0);
+    }
+    EXPECT_EQ(port.printed, "xx");
 }
 
 // ---- values

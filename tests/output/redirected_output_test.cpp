@@ -5,8 +5,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "output/output_channel.h"
@@ -188,7 +190,10 @@ TEST_F(RedirectedChannel, FullDiskIsAWriteErrorWithCodeOne) {
             settings.verbosity = verbosity;
             settings.outputName = "/dev/full";
             EXPECT_EQ(writeJob(std::string(size, 'x')), 1);
-            EXPECT_EQ(fakeConsole.errors, verbosity != 0 ? "write error for redirected output" : "");
+            EXPECT_EQ(fakeConsole.errors,
+                      verbosity != 0
+                          ? "write error for redirected output /dev/full: No space left on device\n"
+                          : "");
         }
     }
 }
@@ -205,7 +210,100 @@ TEST_F(RedirectedChannel, ClosedPipeIsAWriteErrorNotASignal) {
     }
     close(ends[1]);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(fakeConsole.errors, "write error for redirected output");
+    EXPECT_EQ(fakeConsole.errors, "write error for standard output: Broken pipe\n");
+}
+
+TEST_F(RedirectedChannel, JobFileOfAFailedRunIsRemovedOthersAreKept) {
+    std::string target = dir.file("target.pcl");
+    ASSERT_EQ(symlink(target.c_str(), dir.file("link.pcl").c_str()), 0);
+    struct Case {
+        const char* output;
+        int code;      // how the run ends
+        bool complete; // the job was made to its end
+        bool kept;
+    } cases[] = {
+        {"job.pcl", 0, true, true},
+        {"job.pcl", 0, false, true}, // stopped at a prompt: the user's choice
+        {"job.pcl", 1, false, false},
+        {"link.pcl", 1, false, true}, // a link the user made is left alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.output << " ending with " << c.code);
+        resetOutputChannel();
+        settings.outputName = dir.file(c.output);
+        ASSERT_EQ(openChannel(), 0);
+        sendAll("job");
+        if (c.complete) markJobComplete();
+        EXPECT_EQ(EXIT_CODE_OF(endProgram(c.code)), c.code);
+        EXPECT_EQ(access(settings.outputName.c_str(), F_OK) == 0, c.kept);
+        unlink(settings.outputName.c_str());
+    }
+    // A device is never removed.
+    settings.outputName = "/dev/null";
+    ASSERT_EQ(openChannel(), 0);
+    EXPECT_EQ(EXIT_CODE_OF(endProgram(1)), 1);
+    EXPECT_EQ(access("/dev/null", F_OK), 0);
+}
+
+// A file size limit makes a write to a regular file fail (EFBIG) without
+// a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = nullptr;
+};
+
+TEST_F(RedirectedChannel, FileThatCannotBeWrittenWholeIsNamedAndRemoved) {
+    settings.outputName = dir.file("job.ps");
+    settings.psMode = 1;
+    int code;
+    {
+        FileSizeLimit limit(1000);
+        code = writeJob(std::string(3 * kChannelBufferSize, 'x'));
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(fakeConsole.errors,
+              "write error for redirected output " + settings.outputName + ": File too large\n");
+    EXPECT_NE(access(settings.outputName.c_str(), F_OK), 0);
+}
+
+TEST_F(RedirectedChannel, PclJobIsNotWrittenToATerminalPostScriptIs) {
+    int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    ASSERT_GE(screen, 0);
+    settings.outputName = "stdout";
+    int pcl, ps;
+    {
+        StreamSwap swap(1, screen);
+        pcl = openChannel();
+        settings.psMode = 1;
+        ps = openChannel();
+    }
+    resetOutputChannel();
+    close(screen);
+    close(terminal);
+    EXPECT_EQ(pcl, 1);
+    EXPECT_EQ(ps, 0);
+    EXPECT_EQ(fakeConsole.errors,
+              "not writing a PCL job to a terminal: redirect it, or use -PFILE or -P@QUEUE\n");
 }
 
 TEST_F(RedirectedChannel, OutputThatIsAnInputFileIsRefusedAndLeftIntact) {
@@ -335,7 +433,7 @@ protected:
 
 TEST_F(RedirectedChannelDeathTest, FullDiskEndsTheProcessWithCodeOne) {
     EXPECT_EXIT(runJob("/dev/full"), testing::ExitedWithCode(1),
-                "^write error for redirected output$");
+                "^write error for redirected output /dev/full: No space left on device\n$");
 }
 
 TEST_F(RedirectedChannelDeathTest, ClosedPipeEndsTheProcessWithCodeOneNotBySignal) {
@@ -348,7 +446,7 @@ TEST_F(RedirectedChannelDeathTest, ClosedPipeEndsTheProcessWithCodeOneNotBySigna
             dup2(ends[1], 1);
             runJob("stdout");
         },
-        testing::ExitedWithCode(1), "^write error for redirected output$");
+        testing::ExitedWithCode(1), "^write error for standard output: Broken pipe\n$");
 }
 
 } // namespace

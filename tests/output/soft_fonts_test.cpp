@@ -34,6 +34,8 @@ class TimedConsole final : public Console {
     }
     void writeDirect(char) override { ADD_FAILURE() << "direct console output"; }
     bool directIsTerminal() override { return false; }
+    bool terminal = true;
+    bool errorIsTerminal() override { return terminal; }
 
   private:
     const std::string& sink_;
@@ -132,6 +134,15 @@ TEST_F(SoftFonts, PercentagesAreRightAlignedInTwoPlaces) {
     EXPECT_NE(all.find(" 9%\b\b\b10%\b\b\b"), std::string::npos);
     EXPECT_EQ(all.substr(all.size() - 6 - 7 - kClearLine.size()),
               "99%\b\b\b100%\b\b\b" + kClearLine);
+}
+
+TEST_F(SoftFonts, PercentageIsLeftOutWhenMessagesGoToNoTerminal) {
+    const std::string bytes = stream(20295);
+    timed.terminal = false;
+    settings.verbosity = 4;
+    downloadFontSet(setOf(bytes));
+    EXPECT_TRUE(sink == bytes);
+    EXPECT_EQ(timed.errors(), "downloading test: " + kClearLine);
 }
 
 TEST_F(SoftFonts, DownloadFontsChoosesTheSetByOrientation) {

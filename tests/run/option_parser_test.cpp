@@ -151,6 +151,26 @@ TEST_F(ParseOption, PrinterPortAndOutputName) {
     EXPECT_EQ(settings.outputName, longName.substr(1));
 }
 
+TEST_F(ParseOption, AtNamesAPrintQueueAndABadQueueNameIsAnError) {
+    struct Case {
+        const char* word;
+        int result;
+        const char* outputName; // after "Pjob.pcl" was applied
+    } cases[] = {
+        {"P@office", 0, "@office"},           {"P@", 0, "@"},
+        {"P@lj-4_2.east", 0, "@lj-4_2.east"}, {"P@-d", 1, "job.pcl"},
+        {"P@two words", 1, "job.pcl"},        {"P@tab\there", 1, "job.pcl"},
+        {"P@bell\a", 1, "job.pcl"},           {"P@del\x7f", 1, "job.pcl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        apply({"Pjob.pcl"});
+        // Never handed on to the user-defined arguments.
+        EXPECT_EQ(parseOption(c.word, 1), c.result);
+        EXPECT_EQ(settings.outputName, c.outputName);
+    }
+}
+
 // The console learns at once where direct output must go, so that a later
 // -h writes the usage text beside the job, not into it.
 TEST_F(ParseOption, OutputWordsTellTheConsoleWhereDirectOutputGoes) {

@@ -12,6 +12,7 @@
 #include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
+#include "support/scoped_env.h"
 #include "support/working_directory.h"
 
 namespace {
@@ -30,11 +31,19 @@ private:
     const char* name_;
 };
 
-// Every case runs in a fresh working directory without a configuration file.
+// Every case runs in a fresh working directory without a configuration
+// file, and the user's and the system's places are empty directories.
 class SourcesTest : public ProgramTest {
 protected:
     TempDir cwd;
     WorkingDirectory inside{cwd.path()};
+    TempDir userConfig;
+    TempDir systemConfig;
+    ScopedEnvironment xdg{"XDG_CONFIG_HOME", userConfig.path().c_str()};
+    void SetUp() override {
+        ProgramTest::SetUp();
+        setSystemConfigFile(systemConfig.file("smalltxt.cfg").c_str());
+    }
 };
 
 class OptionString : public SourcesTest {
@@ -373,6 +382,54 @@ TEST_F(ConfigPlaces, ConfigDirectoryIsTheOnlyPlaceOnceGiven) {
     EXPECT_EQ(settings.columnWidth, 90);
 }
 
+TEST_F(ConfigPlaces, UserFileThenSystemFileComeAfterTheProgramDirectory) {
+    struct Case {
+        const char* name;
+        bool inProgramDirectory, inUserFile, inSystemFile;
+        int16_t columnWidth; // -1: no file holds the word
+    } cases[] = {
+        {"program directory first", true, true, true, 120},
+        {"then the user's", false, true, true, 110},
+        {"then the system's", false, false, true, 100},
+        {"none", false, false, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(programDirectory.file("smalltxt.cfg"));
+        std::filesystem::remove(userConfig.file("smalltxt/smalltxt.cfg"));
+        std::filesystem::remove(systemConfig.file("smalltxt.cfg"));
+        if (c.inProgramDirectory) programDirectory.write("smalltxt.cfg", "wide -c120\n");
+        if (c.inUserFile) userConfig.write("smalltxt/smalltxt.cfg", "wide -c110\n");
+        if (c.inSystemFile) systemConfig.write("smalltxt.cfg", "wide -c100\n");
+        settings.columnWidth = -1;
+        EXPECT_EQ(lookupUserArgument("wide"), c.columnWidth < 0 ? 1 : 0);
+        EXPECT_EQ(settings.columnWidth, c.columnWidth);
+    }
+}
+
+TEST_F(ConfigPlaces, UserFileIsBelowHomeWhenXdgConfigHomeIsUnset) {
+    TempDir home;
+    home.write(".config/smalltxt/smalltxt.cfg", "wide -c110\n");
+    ScopedEnvironment homeVariable("HOME", home.path().c_str());
+    for (const char* xdgValue : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(xdgValue == nullptr ? "unset" : "empty");
+        ScopedEnvironment unset("XDG_CONFIG_HOME", xdgValue);
+        settings.columnWidth = 80;
+        EXPECT_EQ(lookupUserArgument("wide"), 0);
+        EXPECT_EQ(settings.columnWidth, 110);
+    }
+    // Set, the variable is the only user's place.
+    EXPECT_EQ(lookupUserArgument("wide"), 1);
+}
+
+TEST_F(ConfigPlaces, ConfigDirectoryHidesTheUserAndSystemFiles) {
+    userConfig.write("smalltxt/smalltxt.cfg", "wide -c110\n");
+    systemConfig.write("smalltxt.cfg", "wide -c100\n");
+    settings.configDir = elsewhere.path();
+    EXPECT_EQ(lookupUserArgument("wide"), 1);
+    EXPECT_EQ(settings.columnWidth, 80);
+}
+
 TEST_F(ConfigPlaces, DirectoryOfThatNameIsNoConfigurationFile) {
     std::filesystem::create_directory(cwd.file("smalltxt.cfg"));
     programDirectory.write("smalltxt.cfg", "wide -c120\n");
@@ -401,6 +458,20 @@ TEST_F(OptionSourcesE2E, EnvironmentWordsComeFirstAndOnly511CharactersCount) {
     r = run({"-c80"}, {{"SMALLTXT", "-help"}});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, usageText);
+}
+
+TEST_F(OptionSourcesE2E, UserFileIsFoundThroughXdgConfigHomeAndHome) {
+    TempDir home;
+    home.write(".config/smalltxt/smalltxt.cfg", "help -h\n");
+    TempDir xdg;
+    xdg.write("smalltxt/smalltxt.cfg", "help -h\n");
+    for (const auto& variable : {std::pair<std::string, std::string>{"HOME", home.path()},
+                                 {"XDG_CONFIG_HOME", xdg.path()}}) {
+        SCOPED_TRACE(variable.first);
+        RunResult r = run({"-help"}, {variable});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, usageText);
+    }
 }
 
 TEST_F(OptionSourcesE2E, UnknownEnvironmentWordEndsWithCodeOne) {

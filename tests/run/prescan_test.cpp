@@ -182,6 +182,16 @@ TEST_F(Prescan, LiveCountEndsAsOneConsoleLine) {
     EXPECT_EQ(rendered(fakeConsole.errors), "a.txt                  2 full columns +  36 lines.\n");
 }
 
+TEST_F(Prescan, CountIsWrittenOnceWhenMessagesGoToNoTerminal) {
+    fakeConsole.errorTerminal = false;
+    add("a.txt", linesOf(300));
+    add("b.txt", linesOf(3));
+    prescan(2);
+    EXPECT_EQ(fakeConsole.errors, "a.txt                  2 full columns +  36 lines.\n"
+                                  "b.txt                  0 full columns +   3 lines.\n"
+                                  "total: 2 files, 4 columns\n");
+}
+
 TEST_F(Prescan, CutLinesAreReportedByVerbosity) {
     const std::string oneCut = "short\n0123456789ABC\n";
     const std::string twoCuts = "0123456789ABC\nx\n0123456789ABCDEFG\n0123456789   \n";
@@ -290,7 +300,7 @@ TEST_F(PrescanE2E, ReportsEveryFileAndTheTotalAndPrintsNothing) {
     RunResult r = run({"-0", "-c10", "-Pjob.pcl", "long.txt", "cut.txt", "none*"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "No match for none*.\n"
-                     "long.txt               0\b\b\b  1\b\b\b  2 full columns +  36 lines.\n"
+                     "long.txt               2 full columns +  36 lines.\n"
                      "cut.txt                0 full columns +   2 lines,\n"
                      " line 1 (length: 13) will be truncated.\n"
                      "total: 2 files, 4 columns\n");
@@ -301,7 +311,7 @@ TEST_F(PrescanE2E, ReportsEveryFileAndTheTotalAndPrintsNothing) {
 TEST_F(PrescanE2E, StandardInputIsMeasuredUnderItsName) {
     RunResult r = run({"-0"}, linesOf(133));
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "stdin                  0\b\b\b  1 full columns +   1 lines.\n");
+    EXPECT_EQ(r.err, "stdin                  1 full columns +   1 lines.\n");
     EXPECT_EQ(r.out, "");
 }
 

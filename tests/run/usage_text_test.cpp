@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <filesystem>
 
 #include <set>
 #include <sstream>
@@ -125,6 +128,23 @@ TEST(UsageTextE2E, HelpWritesTheTextToStandardOutputAndEndsWithZero) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, kUsageText);
     EXPECT_EQ(r.err, "");
+}
+
+TEST(UsageTextE2E, LongHelpAndVersionGoToStandardOutputAndEndWithZero) {
+    TempDir dir;
+    // A user-defined argument of the same name is never reached.
+    dir.write("smalltxt.cfg", "-help -Pjob.pcl\n-version -Pjob.pcl\n");
+    RunResult help = runSmalltxt({.args = {"--help", "-nonsense"}, .cwd = dir.path()});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, kUsageText);
+    EXPECT_EQ(help.err, "");
+    RunResult version = runSmalltxt({.args = {"--version"}, .cwd = dir.path()});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(testing::Matches(testing::MatchesRegex("smalltxt [0-9]+\\.[0-9.]+\n"
+                                                       "[^\n]*licence[^\n]*\n"))(version.out))
+        << version.out;
+    EXPECT_EQ(version.err, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("job.pcl")));
 }
 
 // The job owns standard output from the word that sends it there on; a word

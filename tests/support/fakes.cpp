@@ -6,6 +6,7 @@
 #include "platform/printer_port.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
+#include "run/option_sources.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
 #include "support/recording_backend.h"
@@ -45,6 +46,7 @@ void resetAllState() {
     selectBackend();
     installExitHandler(nullptr);
     setDirectOutput(DirectOutput::StandardOutput);
+    setSystemConfigFile(nullptr);
 }
 
 void ProgramTest::SetUp() {

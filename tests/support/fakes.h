@@ -19,9 +19,11 @@ public:
     std::string errors;
     std::string direct;
     bool terminal = false;
+    bool errorTerminal = true; // live progress is shown
     void writeError(std::string_view text) override { errors.append(text); }
     void writeDirect(char c) override { direct.push_back(c); }
     bool directIsTerminal() override { return terminal; }
+    bool errorIsTerminal() override { return errorTerminal; }
 };
 
 // Keys come from a script; a scripted -1 is a read without a terminal.

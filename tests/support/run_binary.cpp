@@ -23,7 +23,11 @@ RunResult runSmalltxt(const RunOptions& options) {
     std::string program = options.program.empty() ? SMALLTXT_BINARY : options.program;
 
     std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin", "TZ=UTC", "HOME=/nonexistent"};
-    for (const auto& [name, value] : options.env) envStrings.push_back(name + "=" + value);
+    for (const auto& [name, value] : options.env) {
+        // A variable given again replaces the default (getenv takes the first).
+        std::erase_if(envStrings, [&](const std::string& s) { return s.starts_with(name + "="); });
+        envStrings.push_back(name + "=" + value);
+    }
     std::vector<char*> envp;
     for (std::string& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);

@@ -1,0 +1,130 @@
+// Jobs sent to a print queue by the built binary, through a fake lp first on
+// PATH: what lp is given, and how each failure of lp ends the run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fake_lp.h"
+#include "support/run_binary.h"
+
+namespace {
+
+const std::string kText = "first line\n\tsecond line\n";
+
+// A listing long enough that its job overflows any pipe.
+std::string longListing() {
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + " of a long listing\n";
+    return text;
+}
+
+class PrintQueueE2E : public ::testing::Test {
+  protected:
+    TempDir dir;
+    RunResult run(const FakeLp& lp, std::vector<std::string> args, const std::string& input = "") {
+        return runSmalltxt({.args = std::move(args),
+                            .input = input,
+                            .env = {{"PATH", lp.directory() + ":/usr/bin:/bin"}},
+                            .cwd = dir.path()});
+    }
+};
+
+TEST_F(PrintQueueE2E, LpGetsTheBytesOfTheFileJobRawForPclOnlyWithTheTitle) {
+    dir.write("in.txt", kText);
+    struct Case {
+        const char* model;
+        const char* argv; // what lp was called with
+    } cases[] = {
+        {"-Mpcl", "-d\noffice\n-o\nraw\n-t\nin.txt\n"},
+        {"-Mps", "-d\noffice\n-t\nin.txt\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        FakeLp lp(kLpSubmits);
+        RunResult toFile = run(lp, {c.model, "-Pjob", "in.txt"});
+        RunResult toQueue = run(lp, {c.model, "-P@office", "in.txt"});
+        ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+        EXPECT_EQ(toQueue.exitCode, 0);
+        EXPECT_EQ(toQueue.err, "");
+        EXPECT_EQ(toQueue.out, "");
+        EXPECT_EQ(lp.recorded("argv"), c.argv);
+        EXPECT_TRUE(lp.recorded("input") == readFile(dir.file("job")));
+        EXPECT_TRUE(lp.has("submitted"));
+    }
+}
+
+TEST_F(PrintQueueE2E, DefaultDestinationFromStandardInputNamesNoQueueAndNoTitle) {
+    FakeLp lp(kLpSubmits);
+    RunResult r = run(lp, {"-Mps", "-P@"}, kText);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(lp.recorded("argv"), "");
+    EXPECT_EQ(lp.recorded("input").substr(0, 16), "%!PS-Adobe-2.0\r\n");
+}
+
+TEST_F(PrintQueueE2E, RequestIdIsShownFromVerbosityTwo) {
+    dir.write("in.txt", kText);
+    FakeLp lp(kLpSubmits);
+    EXPECT_EQ(run(lp, {"-v1", "-P@office", "in.txt"}).err, "");
+    RunResult r = run(lp, {"-v2", "-P@office", "in.txt"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err,
+              "page 1\r" + std::string(79, ' ') + "\r" + "request id is fake-1 (1 file(s))\n");
+}
+
+TEST_F(PrintQueueE2E, EveryFailureOfLpEndsTheRunWithCodeOne) {
+    dir.write("in.txt", kText);
+    dir.write("long.txt", longListing());
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* input;
+        std::string err;
+    } cases[] = {
+        {"lp refuses the job", kLpRefuses, "in.txt",
+         "print queue: lp exited with status 1\n"
+         "lp: Error - The printer or class does not exist.\n"},
+        {"lp ends unread with success", kLpLeavesAtOnce, "long.txt",
+         "write error for print queue office: Broken pipe\n"},
+        {"lp ends unread with a failure", kLpFailsAtOnce, "long.txt",
+         "write error for print queue office: Broken pipe\n"
+         "print queue: lp exited with status 3\n"
+         "lp: Error - no input\n"},
+        {"lp cannot be run", "", "in.txt", "print queue: cannot start lp: Exec format error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLp lp(c.body);
+        if (c.body[0] == '\0') writeFile(lp.directory() + "/lp", "\x7f"
+                                                                  "ELF not really");
+        RunResult r = run(lp, {"-P@office", c.input});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(lp.has("submitted"));
+    }
+}
+
+TEST_F(PrintQueueE2E, MissingLpNamesItsPackage) {
+    dir.write("in.txt", kText);
+    TempDir empty;
+    RunResult r = runSmalltxt(
+        {.args = {"-P@office", "in.txt"}, .env = {{"PATH", empty.path()}}, .cwd = dir.path()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "print queue: lp not found (Debian package cups-client)\n");
+}
+
+TEST_F(PrintQueueE2E, BadQueueNameIsAnOptionErrorAndLpIsNeverStarted) {
+    dir.write("in.txt", kText);
+    for (const char* word : {"-P@-d", "-P@two words"}) {
+        SCOPED_TRACE(word);
+        FakeLp lp(kLpSubmits);
+        RunResult r = run(lp, {word, "in.txt"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, std::string("*** unknown argument: ") + word +
+                             "\ntype 'smalltxt -h'  for a list of options");
+        EXPECT_FALSE(lp.has("argv"));
+    }
+}
+
+} // namespace

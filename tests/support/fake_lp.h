@@ -1,0 +1,36 @@
+// A stand-in for the spooler's lp: a shell script in a directory of its own
+// (put that directory first on PATH) that records its arguments and then
+// does what the case asks: read the job, fail, or go away unread.
+#pragma once
+
+#include <string>
+
+#include "support/run_binary.h"
+
+// Bodies of the script; $d is its directory.
+// Reads the whole job into "input", reports a request id, marks "submitted".
+inline constexpr const char* kLpSubmits =
+    "cat > \"$d/input\" || exit 9\n"
+    "echo 'request id is fake-1 (1 file(s))'\n"
+    ": > \"$d/submitted\"\n";
+// Reads the whole job, then refuses it the way lp does for an unknown queue.
+inline constexpr const char* kLpRefuses =
+    "cat > \"$d/input\"\n"
+    "echo 'lp: Error - The printer or class does not exist.' >&2\n"
+    "exit 1\n";
+// Ends at once without reading, with success or with a failure.
+inline constexpr const char* kLpLeavesAtOnce = "exit 0\n";
+inline constexpr const char* kLpFailsAtOnce = "echo 'lp: Error - no input' >&2\nexit 3\n";
+
+class FakeLp {
+public:
+    explicit FakeLp(const std::string& body);
+    // The directory that holds the script, for PATH.
+    const std::string& directory() const { return dir_.path(); }
+    // What the script recorded under that name; empty when nothing.
+    std::string recorded(const std::string& name) const;
+    bool has(const std::string& name) const;
+
+private:
+    TempDir dir_;
+};
