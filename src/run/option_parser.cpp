@@ -3,9 +3,11 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "run/messages.h"
 #include "run/option_sources.h"
 #include "run/program_exit.h"
 #include "run/usage_text.h"
+#include "text/char_decoder.h"
 
 namespace {
 
@@ -98,6 +100,19 @@ void applyOutput(std::string_view r) {
                                                     : DirectOutput::StandardOutput);
 }
 
+// An unknown set is an option error: printing with a guessed set would
+// print the wrong characters without a word.
+void applyCharSet(const char* rest) {
+    CharSet set{};
+    if (!findCharSet(rest, set)) {
+        report("*** unknown character set: %s (known sets: %s)\n", rest,
+               knownCharSetNames().c_str());
+        exitWithUsageHint();
+    }
+    settings.charSet = set;
+    settings.charSetGiven = 1;
+}
+
 void applyText(TextKind kind, const char* rest) {
     std::string_view r(rest);
     switch (kind) {
@@ -142,6 +157,9 @@ void applyText(TextKind kind, const char* rest) {
         break;
     case TextKind::CtrlZ:
         settings.ctrlZEndsFile = r == "on" ? 1 : 0;
+        break;
+    case TextKind::CharSet:
+        applyCharSet(rest);
         break;
     }
 }
