@@ -1,14 +1,16 @@
 // Whole jobs of the built binary with -C: the UTF-8 sample (accents, a tree
 // listing, Greek, punctuation, a wide character, an emoji and one invalid
 // byte) prints the glyphs of the code page on PCL, read back with the test
-// decoder; the notice after the file; standard input in auto; file names
-// in headers.
+// decoder, and on PostScript through Ghostscript, where the glyph font
+// draws the box drawing so that it joins across lines; the notice after the
+// file; standard input in auto; file names in headers.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "support/ghostscript_pages.h"
 #include "support/layout_jobs.h"
 
 namespace {
@@ -133,6 +135,55 @@ TEST_F(CharSets, HeaderShowsAUtf8FileNameDecoded) {
         // The header is struck twice, one dot apart: its first baseline.
         EXPECT_NE(lines[0].find(c.name), std::string::npos) << lines[0];
     }
+}
+
+class CharSetsOnPostScript : public GhostscriptPagesTest {
+  protected:
+    TempDir dir;
+    // Page 1 of the job as Ghostscript prints it.
+    GhostscriptPage render(std::vector<std::string> args, PsJob* keep = nullptr) {
+        PsJob job = printPostScript(dir, std::move(args));
+        EXPECT_EQ(job.run.exitCode, 0) << job.run.err;
+        GhostscriptRun rendered = renderWithGhostscript(job.bytes, dir);
+        EXPECT_EQ(rendered.run.exitCode, 0) << rendered.run.err << rendered.run.out;
+        EXPECT_EQ(rendered.run.err, "");
+        if (keep != nullptr) *keep = job;
+        return rendered.pages.empty() ? GhostscriptPage{} : rendered.pages[0];
+    }
+};
+
+// The sheet row of a document y (A4: the page top 3368 dots above the foot).
+int rowOf(const GhostscriptPage& page, int y) {
+    return page.height - (3368 - y);
+}
+
+TEST_F(CharSetsOnPostScript, TreeListingJoinsAcrossCellsAndLines) {
+    const std::string path = dir.write("sample.txt", sample());
+    PsJob job;
+    const GhostscriptPage page = render({"-Cutf8", "-h0", "-f0", path}, &job);
+    ASSERT_GT(page.height, 0);
+    // The glyph font is defined once, in the prolog.
+    const std::string resource = "%%BeginResource: font SmalltxtGlyphs";
+    ASSERT_NE(job.bytes.find(resource), std::string::npos);
+    EXPECT_EQ(job.bytes.find(resource, job.bytes.find(resource) + 1), std::string::npos);
+    EXPECT_LT(job.bytes.find(resource), job.bytes.find("%%EndProlog"));
+    // Lines 3 to 6 (baselines 96 to 168) begin with a vertical stroke in
+    // the first cell, x 148 to 160, from line 3 down into line 6: no row
+    // of it without ink.
+    int gaps = 0;
+    for (int row = rowOf(page, 96) - 8; row <= rowOf(page, 168) - 12; ++row)
+        gaps += page.inkIn(148, row, 160, row) == 0 ? 1 : 0;
+    EXPECT_EQ(gaps, 0);
+    // Line 3's "├──" runs on one row through its three cells.
+    int fullRows = 0;
+    for (int row = rowOf(page, 96) - 20; row <= rowOf(page, 96) + 5; ++row)
+        fullRows += page.inkIn(154, row, 186, row) == 33 ? 1 : 0;
+    EXPECT_GT(fullRows, 0);
+    // The first cell of line 4 holds only the vertical stroke; without -C the
+    // same bytes print nothing there.
+    const GhostscriptPage plain = render({"-h0", "-f0", path});
+    EXPECT_GT(page.inkIn(148, rowOf(page, 120) - 20, 160, rowOf(page, 120)), 20);
+    EXPECT_EQ(plain.inkIn(148, rowOf(plain, 120) - 20, 160, rowOf(plain, 120)), 0);
 }
 
 } // namespace
