@@ -47,13 +47,15 @@ constexpr std::array<DecodedClassTable, 4> buildDecodedClassTables() {
 
 inline constexpr std::array<DecodedClassTable, 4> kDecodedClassTables = buildDecodedClassTables();
 
+// The run tables of the back end that shows every code, without the bytes
+// above 127.
 constexpr std::array<RunTable, 4> buildDecodedRunTables() {
     std::array<RunTable, 4> tables{};
-    for (int variant = 0; variant < 4; ++variant)
-        for (int code = 0; code < 128; ++code) {
-            const ByteClass c = kDecodedClassTables[variant][code + 1];
-            tables[variant][code] = c.kind <= kAppendBlank ? c.cell : 0;
-        }
+    for (int variant = 0; variant < 4; ++variant) {
+        tables[variant] = kRunTables[tableVariant(false, (variant & 1) != 0, (variant & 2) != 0)];
+        for (int code = 128; code < 256; ++code)
+            tables[variant][code] = 0;
+    }
     return tables;
 }
 

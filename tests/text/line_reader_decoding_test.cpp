@@ -5,7 +5,6 @@
 // the look-ahead of `auto` across it.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,31 +19,9 @@ using namespace std::string_literals;
 
 namespace {
 
-struct Cells {
-    std::string text;
-    std::string strikes;
-    int code;
-    bool operator==(const Cells&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Cells& r) {
-    out << "{\"";
-    for (unsigned char c : r.text) {
-        if (c >= 32 && c < 127)
-            out << c;
-        else
-            out << "\\x" << std::hex << int(c) << std::dec;
-    }
-    return out << "\", \"" << r.strikes << "\", " << r.code << "}";
-}
-
 void useSet(CharSet set) {
     settings.charSetGiven = 1;
     settings.charSet = set;
-}
-void useColumns(int columns) {
-    settings.columnWidth = static_cast<int16_t>(columns);
-    settings.columnWidthDots = static_cast<int16_t>(columns * 13);
 }
 
 class DecodingReaderTest : public InputTest {
@@ -52,15 +29,14 @@ class DecodingReaderTest : public InputTest {
     TextLine line;
     OverstrikeList strikes;
 
-    std::vector<Cells> readAll(std::size_t limit = 100) {
-        std::vector<Cells> lines;
-        while (lines.size() < limit) {
-            std::memset(line.text, 'Z', sizeof line.text);
-            const int16_t code = readLine(line, strikes);
-            lines.push_back({line.text, strikesOf(strikes), code});
-            if (code < 0) break;
-        }
-        return lines;
+    std::vector<ReadResult> readAll(std::size_t limit = 100) {
+        return readLinesToTheEnd(line, strikes, limit);
+    }
+    // A fresh start for the next case of a loop, reading in the set.
+    void startCase(CharSet set) {
+        resetAllState();
+        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        useSet(set);
     }
     const CharDecoder& decoder() const { return lineReaderState().decoder; }
 };
@@ -70,7 +46,7 @@ struct DecodingCase {
     CharSet set;
     std::string input;
     void (*configure)();
-    std::vector<Cells> lines;
+    std::vector<ReadResult> lines;
 };
 
 void defaults() {}
@@ -179,9 +155,7 @@ const DecodingCase kDecodingCases[] = {
 TEST_F(DecodingReaderTest, DeliversTheCellsOfEachCase) {
     for (const DecodingCase& c : kDecodingCases) {
         SCOPED_TRACE(c.name);
-        resetAllState();
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
-        useSet(c.set);
+        startCase(c.set);
         c.configure();
         openBytes(c.input);
         EXPECT_EQ(readAll(c.lines.size() + 2), c.lines);
@@ -223,12 +197,10 @@ TEST_F(DecodingReaderTest, DecodesSequencesSplitByTheInputBuffer) {
     for (const CharSet set : {CharSet::Utf8, CharSet::Auto}) {
         for (std::size_t before = 1; before <= 3; ++before) {
             SCOPED_TRACE(testing::Message() << static_cast<int>(set) << " " << before);
-            resetAllState();
-            settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
-            useSet(set);
+            startCase(set);
             openBytes(upToBufferEnd(before) + "😀é\n");
-            const std::vector<Cells> lines = readAll(1000);
-            EXPECT_EQ(lines.back(), (Cells{"\xfe \x82", "", -1}));
+            const std::vector<ReadResult> lines = readAll(1000);
+            EXPECT_EQ(lines.back(), (ReadResult{"\xfe \x82", "", -1}));
             EXPECT_EQ(decoder().invalidBytes, 0);
         }
     }
@@ -238,15 +210,13 @@ TEST_F(DecodingReaderTest, AutoJudgesTheFirst64KiBFromTheFirstHighByte) {
     const std::string stretch = "é\n" + std::string(kAutoLookahead, '\n');
     for (const bool invalidInside : {false, true}) {
         SCOPED_TRACE(invalidInside);
-        resetAllState();
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
-        useSet(CharSet::Auto);
+        startCase(CharSet::Auto);
         // The first high byte stands near the buffer's end, so the look-ahead
         // has to read behind it.
         std::string input = upToBufferEnd(100) + stretch + "\xff\n";
         if (invalidInside) input = upToBufferEnd(100) + "é\xff\n" + stretch;
         openBytes(input);
-        const std::vector<Cells> lines = readAll(200000);
+        const std::vector<ReadResult> lines = readAll(200000);
         const std::size_t first = (kInputBufferSize - 100) / 80 + 1;
         ASSERT_GT(lines.size(), first);
         EXPECT_EQ(lines[first].text, invalidInside ? "\xc3\xa9\xff" : "\x82");
