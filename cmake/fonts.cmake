@@ -15,12 +15,19 @@ set(SMALLTXT_FONT_DRAWINGS
   ${PROJECT_SOURCE_DIR}/src/output/fonts/font149.txt
   ${PROJECT_SOURCE_DIR}/src/output/fonts/font150.txt
   ${PROJECT_SOURCE_DIR}/src/output/fonts/font148.txt)
+# A source made by a host tool from glyph drawings: tool OUTPUT DRAWINGS...,
+# added to the generated sources.
+function(smalltxt_glyph_source tool output comment)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND ${tool} ${output} ${ARGN}
+    DEPENDS ${tool} ${ARGN}
+    COMMENT "${comment}"
+    VERBATIM)
+  set(SMALLTXT_GENERATED_SOURCES ${SMALLTXT_GENERATED_SOURCES} ${output} PARENT_SCOPE)
+endfunction()
+
 set(SMALLTXT_FONT_SETS_SOURCE ${CMAKE_BINARY_DIR}/generated/font_sets.cpp)
-add_custom_command(
-  OUTPUT ${SMALLTXT_FONT_SETS_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND fontpack ${SMALLTXT_FONT_SETS_SOURCE} ${SMALLTXT_FONT_DRAWINGS}
-  DEPENDS fontpack ${SMALLTXT_FONT_DRAWINGS}
-  COMMENT "Packing the soft-font sets p6pt and l6pt"
-  VERBATIM)
-list(APPEND SMALLTXT_GENERATED_SOURCES ${SMALLTXT_FONT_SETS_SOURCE})
+smalltxt_glyph_source(fontpack ${SMALLTXT_FONT_SETS_SOURCE}
+  "Packing the soft-font sets p6pt and l6pt" ${SMALLTXT_FONT_DRAWINGS})

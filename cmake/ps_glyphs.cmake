@@ -1,7 +1,7 @@
 # The PostScript Type 3 font of the glyphs that the resident fonts lack,
 # made by psglyphs, a host tool built here, from the same drawings as the
-# soft fonts 149 and 150 (cmake/fonts.cmake), so that both back ends print
-# the same dots.
+# soft fonts 149 and 150 (cmake/fonts.cmake, which also defines
+# smalltxt_glyph_source), so that both back ends print the same dots.
 add_executable(psglyphs
   ${PROJECT_SOURCE_DIR}/tools/fontpack/psglyphs.cpp
   ${PROJECT_SOURCE_DIR}/tools/fontpack/drawing_reader.cpp)
@@ -11,11 +11,5 @@ set(SMALLTXT_PS_GLYPH_DRAWINGS
   ${PROJECT_SOURCE_DIR}/src/output/fonts/font149.txt
   ${PROJECT_SOURCE_DIR}/src/output/fonts/font150.txt)
 set(SMALLTXT_PS_GLYPHS_SOURCE ${CMAKE_BINARY_DIR}/generated/ps_glyph_font.cpp)
-add_custom_command(
-  OUTPUT ${SMALLTXT_PS_GLYPHS_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND psglyphs ${SMALLTXT_PS_GLYPHS_SOURCE} ${SMALLTXT_PS_GLYPH_DRAWINGS}
-  DEPENDS psglyphs ${SMALLTXT_PS_GLYPH_DRAWINGS}
-  COMMENT "Making the PostScript glyph font SmalltxtGlyphs"
-  VERBATIM)
-list(APPEND SMALLTXT_GENERATED_SOURCES ${SMALLTXT_PS_GLYPHS_SOURCE})
+smalltxt_glyph_source(psglyphs ${SMALLTXT_PS_GLYPHS_SOURCE}
+  "Making the PostScript glyph font SmalltxtGlyphs" ${SMALLTXT_PS_GLYPH_DRAWINGS})

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Remakes the two pictures of the README from examples/listing.c: page 1 of
-# a portrait PostScript job (through Ghostscript) and page 1 of a landscape
-# PCL job (through the test tool pcl_render), both at 100 dots per inch.
+# Remakes the pictures of the README: from examples/listing.c page 1 of a
+# portrait PostScript job (through Ghostscript) and page 1 of a landscape
+# PCL job (through the test tool pcl_render), both at 100 dots per inch;
+# from examples/utf8_sample.txt the column of a PCL job read as UTF-8, at
+# 150 dots per inch.
 # Needs a build in build/ (with the tests, for pcl_render), Ghostscript and
 # netpbm. The example is printed from a scratch copy with a fixed
 # modification time, so the headers do not change from run to run.
@@ -12,7 +14,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cp "$top/examples/listing.c" "$work/listing.c"
-touch -d @662722215 "$work/listing.c" # Tue Jan 01 09:30:15 1991 UTC
+cp "$top/examples/utf8_sample.txt" "$work/utf8_sample.txt"
+touch -d @662722215 "$work/listing.c" "$work/utf8_sample.txt" # Tue Jan 01 09:30:15 1991 UTC
 cd "$work"
 
 export TZ=UTC SOURCE_DATE_EPOCH=662722215
@@ -29,4 +32,10 @@ pamcut -left 0 -top 60 -width 2479 -height 3420 portrait.pgm |
 "$build/pcl_render" -p 1 -r 0,-90,3300,1680 -o landscape landscape.pcl >/dev/null
 pamscale -reduce 3 landscape-1.pbm | pnmtopng -compression 9 >"$top/docs/listing-landscape-pcl.png"
 
-ls -l "$top/docs/listing-portrait-ps.png" "$top/docs/listing-landscape-pcl.png"
+# The UTF-8 sample: its column with the header above it.
+"$build/smalltxt" -Cutf8 -v0 -Psample.pcl -s1 -c56 -l10 -h1 utf8_sample.txt
+"$build/pcl_render" -p 1 -r 120,-45,900,290 -o sample sample.pcl >/dev/null
+pamscale -reduce 2 sample-1.pbm | pnmtopng -compression 9 >"$top/docs/utf8-sample-pcl.png"
+
+ls -l "$top/docs/listing-portrait-ps.png" "$top/docs/listing-landscape-pcl.png" \
+    "$top/docs/utf8-sample-pcl.png"

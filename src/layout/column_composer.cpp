@@ -15,6 +15,7 @@
 #include "run/messages.h"
 #include "run/prompt.h"
 #include "run/settings.h"
+#include "text/char_decoder.h"
 #include "text/dump_lines.h"
 #include "text/line_reader.h"
 #include "text/text_line.h"
@@ -144,13 +145,23 @@ void drawFrame(const ColumnJob& job, int32_t last) {
     }
 }
 
-// Bytes the fonts cannot show in a header become "?".
+// Bytes the fonts cannot show in a header become "?". With -C the name's
+// cells of the code page show as they are when they mean its characters:
+// a UTF-8 name decoded (utf8, auto), or any name read as the code page.
 std::string headerName() {
     if (settings.currentFile == nullptr) return "(standard input)";
-    std::string name = settings.currentFile->name;
+    const std::string& given = settings.currentFile->name;
+    std::string name = given;
+    bool codePage = false;
+    if (settings.charSetGiven != 0) {
+        name = decodeFileName(given, settings.charSet);
+        const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
+        codePage = settings.charSet == CharSet::Cp437 || (utf8 && isValidUtf8(given));
+    }
     for (char& c : name) {
         auto code = static_cast<unsigned char>(c);
-        if (code < 32 || code > 126) c = '?';
+        const bool shown = (code >= 32 && code <= 126) || (codePage && code >= 128 && code <= 254);
+        if (!shown) c = '?';
     }
     return name;
 }

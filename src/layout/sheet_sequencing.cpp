@@ -24,6 +24,9 @@ struct SheetLoop {
     // The prescan counts a file from the top of a column, so only such a
     // file can be finished by its counts.
     bool fileBeganAtTop = true;
+    // The even-side pass reads the files a second time: their notices were
+    // given in the first.
+    bool noticesGiven = false;
 };
 
 bool isEven(int32_t number) {
@@ -131,7 +134,13 @@ bool currentFileFinished(const SheetLoop& loop) {
            loop.linePosition == settings.linesPerColumn;
 }
 
+// The notice of what the fonts could not show, once per printed input.
+void finishInput(const SheetLoop& loop, const char* name) {
+    if (!loop.noticesGiven) noticeDecodingCounts(name);
+}
+
 void changeFile(SheetLoop& loop) {
+    finishInput(loop, settings.currentFile->name.c_str());
     closeInputStream();
     FileEntry* next = settings.currentFile->next;
     settings.currentFile = next;
@@ -170,6 +179,8 @@ void runPage(SheetLoop& loop) {
     bool suppressed = isSuppressed(loop);
     if (loop.pageNumber > settings.lastPage) {
         // Beyond the range nothing more is read in this pass.
+        if (settings.atEof == 0 && settings.currentFile != nullptr)
+            finishInput(loop, settings.currentFile->name.c_str());
         if (settings.atEof == 0) closeInputStream();
         settings.atEof = 1;
     }
@@ -185,7 +196,8 @@ void runPage(SheetLoop& loop) {
 
 // The first file again, from its start, after the operator has turned the
 // stack over.
-void prepareEvenPass() {
+void prepareEvenPass(SheetLoop& loop) {
+    loop.noticesGiven = true;
     openFileOrFail(settings.fileList);
     settings.fileColumnNo = 0;
     settings.atEof = 0;
@@ -212,10 +224,12 @@ void printSheets() {
         loop.fileBeganAtTop = true;
         while (settings.atEof == 0)
             runPage(loop);
+        // Standard input has no change of file that would give its notice.
+        if (settings.fileList == nullptr) finishInput(loop, "stdin");
         int32_t lastPageNumber = loop.pageNumber - 1;
         if (settings.twoSided == 0 || settings.oddSidesOnly != 0) break;
         if (loop.pass == 1 && lastPageNumber > 1 && settings.fileList != nullptr) {
-            prepareEvenPass();
+            prepareEvenPass(loop);
         }
         --loop.pass;
     }

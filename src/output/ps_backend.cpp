@@ -1,6 +1,11 @@
 #include "output/ps_backend.h"
 
+#include <cstring>
+#include <string>
+#include <string_view>
+
 #include "output/output_channel.h"
+#include "output/ps_glyph_font.h"
 #include "output/ps_prolog.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -46,6 +51,40 @@ void sendCommentValue(const char* value) {
     for (; *value != '\0'; ++value) sendByte(*value == '\n' || *value == '\r' ? '?' : *value);
 }
 
+// With -C the glyph font joins the prolog as a resource of its own, right
+// before the prolog's end, so that every page may select it.
+void sendProlog() {
+    if (settings.charSetGiven == 0) {
+        sendString(kPsProlog);
+        return;
+    }
+    const std::string_view prolog(kPsProlog);
+    const std::size_t end = prolog.rfind("%%EndProlog");
+    for (char c : prolog.substr(0, end))
+        sendByte(c);
+    sendString(psGlyphFontDefinition());
+    sendString(kPsProlog + end);
+}
+
+// The font choice of the glyph font in currentFontId.
+constexpr int16_t kGlyphFontChoice = -1;
+// The soft fonts' letters stand on a line 15 dots above the cursor, the
+// resident fonts' on the cursor: the glyph font is moved down by those 15
+// dots, so that its cells stand on the line of the letters around them.
+constexpr const char kSelectGlyphFont[] =
+    " /SmalltxtGlyphs findfont [1 0 0 1 0 -15] makefont setfont\n";
+
+// Whether a resident font shows the code as the fonts of the PCL job do:
+// printable ASCII, and with fixed spacing the code page letters and signs
+// of the prolog's dosfont (not the blanks it puts at 169 to 172, nor the P
+// it puts at 158).
+bool residentShows(int code, bool proportional) {
+    if (code >= 32 && code <= 126) return true;
+    if (proportional) return false;
+    return (code >= 128 && code <= 168 && code != 158) || (code >= 173 && code <= 175) ||
+           code == 225;
+}
+
 void sendHeaderComments() {
     const char* user = environmentValue("USER");
     const char* host = environmentValue("HOST");
@@ -79,7 +118,7 @@ int beginJob() {
     int opened = openChannel();
     if (opened != 0) return opened;
     sendHeaderComments();
-    sendString(kPsProlog);
+    sendProlog();
     sendString(kPsSetup);
     if (landscape()) sendString(kLandscapeTurn);
     sendString("%%EndSetup\n");
@@ -127,15 +166,51 @@ void putPsChar(int code) {
     sendNumber(code & 0xFF, 3, '0', 8);
 }
 
-void psTextRun(int16_t proportional, const char* text) {
-    selectFont(proportional != 0 ? propFont : fixedFont);
+// Shows the cells [begin, end) in the current font.
+void sendShow(const char* begin, const char* end) {
     sendString(" (");
-    for (const char* p = text; *p != '\0'; ++p) {
+    for (const char* p = begin; p < end; ++p) {
         int code = static_cast<unsigned char>(*p);
         if (code == '\\' || code == '%' || code == '(' || code == ')') sendByte('\\');
         putPsChar(code);
     }
     sendString(") sh\n");
+}
+
+// With -C: each stretch of cells in the font that has them. The glyph
+// font's advance is the PCL cell's 13 dots, so positions hold. A code that
+// neither font has (127, 255) is a blank, as in PCL.
+void showWholeRepertoire(int16_t proportional, const char* text) {
+    const bool prop = proportional != 0;
+    auto inGlyphFont = [prop](const char* p) {
+        const int code = static_cast<unsigned char>(*p);
+        return !residentShows(code, prop) && psGlyphFontHas(code);
+    };
+    std::string cells;
+    for (const char* p = text; *p != '\0';) {
+        const bool glyphs = inGlyphFont(p);
+        cells.clear();
+        for (; *p != '\0' && inGlyphFont(p) == glyphs; ++p) {
+            const int code = static_cast<unsigned char>(*p);
+            cells += glyphs || residentShows(code, prop) ? *p : ' ';
+        }
+        if (!glyphs) {
+            selectFont(prop ? propFont : fixedFont);
+        } else if (currentFontId != kGlyphFontChoice) {
+            sendString(kSelectGlyphFont);
+            currentFontId = kGlyphFontChoice;
+        }
+        sendShow(cells.data(), cells.data() + cells.size());
+    }
+}
+
+void psTextRun(int16_t proportional, const char* text) {
+    if (settings.charSetGiven != 0) {
+        showWholeRepertoire(proportional, text);
+        return;
+    }
+    selectFont(proportional != 0 ? propFont : fixedFont);
+    sendShow(text, text + std::strlen(text));
 }
 
 void psMarkStep(int16_t cells) {

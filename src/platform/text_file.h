@@ -39,6 +39,12 @@ void resetStandardInputFile();
 // Fills the buffer from the file and delivers its first byte; -1 at the end.
 int refillInput(InputFile& file);
 
+// Makes at least want bytes (at most kInputBufferSize - 1) stand unread in
+// the buffer, unless the input ends first: the unread bytes move to the
+// front and more are read behind them by the same rules as refillInput.
+// Returns how many bytes stand unread from file.pos on.
+std::size_t peekInput(InputFile& file, std::size_t want);
+
 // The next byte, or -1 at the end (a read error counts as the end).
 inline int readInputByte(InputFile& file) {
     return file.pos < file.end ? *file.pos++ : refillInput(file);
@@ -63,6 +69,15 @@ class InputCursor {
     const unsigned char* ahead() const { return pos_; }
     const unsigned char* aheadEnd() const { return end_; }
     void consumeTo(const unsigned char* p) { pos_ += p - pos_; }
+
+    // Looks want bytes ahead (peekInput); they begin at ahead().
+    std::size_t peek(std::size_t want) {
+        file_.pos = pos_;
+        const std::size_t unread = peekInput(file_, want);
+        pos_ = file_.pos;
+        end_ = file_.end;
+        return unread;
+    }
 
   private:
     int refill() {

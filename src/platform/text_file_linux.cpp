@@ -128,3 +128,27 @@ int refillInput(InputFile& file) {
     forgetBuffer(file);
     return -1;
 }
+
+std::size_t peekInput(InputFile& file, std::size_t want) {
+    if (want > kInputBufferSize - 1) want = kInputBufferSize - 1;
+    std::size_t unread = static_cast<std::size_t>(file.end - file.pos);
+    if (unread >= want || file.ended) return unread;
+    std::memmove(file.buffer, file.pos, unread);
+    file.pos = file.buffer;
+    file.end = file.buffer + unread;
+    while (unread < want && !file.ended) {
+        // A CR held back goes behind the unread bytes, ahead of the new ones.
+        std::size_t offset = unread;
+        if (file.pendingCR) {
+            file.buffer[offset++] = kCR;
+            file.pendingCR = false;
+        }
+        const std::size_t n = readBlock(file, offset);
+        if (n == 0) file.ended = true;
+        unsigned char* end = file.buffer + offset + n;
+        if (!file.binary) end = applyTextMode(file, file.buffer + unread, end);
+        file.end = end;
+        unread = static_cast<std::size_t>(end - file.buffer);
+    }
+    return unread;
+}

@@ -4,9 +4,11 @@
 
 #include "platform/console.h"
 #include "platform/print_queue.h"
+#include "run/messages.h"
 #include "run/option_sources.h"
 #include "run/program_exit.h"
 #include "run/usage_text.h"
+#include "text/char_decoder.h"
 
 namespace {
 
@@ -103,6 +105,19 @@ bool applyOutput(std::string_view r) {
     return true;
 }
 
+// An unknown set is an option error: printing with a guessed set would
+// print the wrong characters without a word.
+void applyCharSet(const char* rest) {
+    CharSet set{};
+    if (!findCharSet(rest, set)) {
+        report("*** unknown character set: %s (known sets: %s)\n", rest,
+               knownCharSetNames().c_str());
+        exitWithUsageHint();
+    }
+    settings.charSet = set;
+    settings.charSetGiven = 1;
+}
+
 // False when the text is not a value the option takes.
 bool applyText(TextKind kind, const char* rest) {
     std::string_view r(rest);
@@ -147,6 +162,9 @@ bool applyText(TextKind kind, const char* rest) {
         break;
     case TextKind::CtrlZ:
         settings.ctrlZEndsFile = r == "on" ? 1 : 0;
+        break;
+    case TextKind::CharSet:
+        applyCharSet(rest);
         break;
     }
     return true;

@@ -54,7 +54,7 @@ struct NumericOption {
 };
 
 enum class TextKind { Dump, Output, ConfigDir, FormFeed, Spacing, Prescan, Model, NewFile,
-                      Orientation, Sort, CtrlZ };
+                      Orientation, Sort, CtrlZ, CharSet };
 
 struct TextOption {
     char letter;
@@ -93,5 +93,5 @@ inline constexpr TextOption kTextOptions[] = {
     {'B', TextKind::Dump},    {'P', TextKind::Output},      {'D', TextKind::ConfigDir},
     {'E', TextKind::FormFeed}, {'F', TextKind::Spacing},    {'J', TextKind::Prescan},
     {'M', TextKind::Model},   {'N', TextKind::NewFile},     {'O', TextKind::Orientation},
-    {'S', TextKind::Sort},    {'Z', TextKind::CtrlZ},
+    {'S', TextKind::Sort},    {'Z', TextKind::CtrlZ},       {'C', TextKind::CharSet},
 };

@@ -13,6 +13,7 @@
 
 struct FileEntry;
 struct InputFile;
+enum class CharSet : uint8_t; // text/char_decoder
 
 // The input layer's standard-input stream (platform/text_file).
 extern InputFile standardInputFile;
@@ -57,6 +58,8 @@ struct PrintSettings {
     int16_t cursorYCache = -1;       // PCL: last vertical position sent, -1 unknown
     int32_t fileColumnNo = 0;        // column number within the current file
     int16_t atEof = 1;               // the current input is exhausted
+    int16_t charSetGiven = 0;        // -C: decode by charSet; PostScript shows every glyph
+    CharSet charSet{};               // the inputs' character set (cp437: the bytes)
     char dumpMode = 0;               // dump radix X, x, o or b; 0 = text
     char orientation = 'p';          // 'l' landscape, anything else portrait
     char sortMode = 0;               // nonzero: the file list is ordered by name

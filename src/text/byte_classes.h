@@ -35,6 +35,9 @@ enum ByteKind : uint8_t {
     kBackspace,  // BS and DEL
     kEndOfInput, // the input's end, and Ctrl-Z while ctrlZEndsFile is set
     kSkipped,    // NUL, which never reaches a line
+    // Decoded input only: a mark that joins the cell typed last (its cell
+    // field holds the mark's offset from U+0300).
+    kCombiningMark,
 };
 
 struct ByteClass {

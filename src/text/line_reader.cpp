@@ -1,12 +1,16 @@
 #include "text/line_reader.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 
 #include "platform/text_file.h"
+#include "run/messages.h"
 #include "run/settings.h"
 #include "text/byte_classes.h"
+#include "text/char_decoder.h"
+#include "text/decoded_classes.h"
 #include "text/dump_lines.h"
 
 using namespace byte_classes;
@@ -24,6 +28,65 @@ inline int nextByte(InputCursor& in) {
         b = in.next();
     } while (b == 0);
     return b;
+}
+
+// An input read through the character decoder: its results one by one, a
+// NUL skipped only after decoding (it must not join two halves of a
+// sequence). A raw byte above 127 (`auto` settled as the code page) comes
+// as a literal cell. The buffer is offered for a bulk scan only while the
+// decoder is idle, so plain ASCII never reaches the decoder.
+class DecodedInput {
+  public:
+    DecodedInput(InputFile& file, CharDecoder& decoder) : cursor_(file), decoder_(decoder) {}
+
+    int next() {
+        int r;
+        do {
+            r = readDecoded(decoder_, cursor_);
+        } while (r == 0);
+        return r >= 128 && r < kLiteral ? r + kLiteral : r;
+    }
+    // An empty range while the decoder holds a sequence or results.
+    const unsigned char* ahead() const { return cursor_.ahead(); }
+    const unsigned char* aheadEnd() const {
+        return decoderIdle(decoder_) ? cursor_.aheadEnd() : cursor_.ahead();
+    }
+    void consumeTo(const unsigned char* p) { cursor_.consumeTo(p); }
+
+  private:
+    InputCursor cursor_;
+    CharDecoder& decoder_;
+};
+
+inline int nextByte(DecodedInput& in) {
+    return in.next();
+}
+
+// For the dropped rest of a cut line: what a byte or a result is (kRestBytes
+// of text/byte_classes), and the table of the bulk skip over the buffer,
+// which a decoded input leaves at every byte above 127.
+inline uint8_t restKind(const InputCursor&, int b) {
+    return kRestBytes[b];
+}
+inline uint8_t restKind(const DecodedInput&, int r) {
+    if (r < kLiteral) return kRestBytes[r];
+    if (r >= kMark) return 0; // joins the cell before it
+    return r == kLiteral + kBlank ? kRestCounts : kRestCounts | kRestNonBlank;
+}
+
+constexpr std::array<uint8_t, 256> buildDecodedRestScan() {
+    std::array<uint8_t, 256> table = kRestBytes;
+    for (int code = 128; code < 256; ++code)
+        table[code] = kRestEnds;
+    return table;
+}
+inline constexpr std::array<uint8_t, 256> kDecodedRestScan = buildDecodedRestScan();
+
+inline const uint8_t* restScanTable(const InputCursor&) {
+    return kRestBytes.data();
+}
+inline const uint8_t* restScanTable(const DecodedInput&) {
+    return kDecodedRestScan.data();
 }
 
 // The line being built in the caller's TextLine and OverstrikeList. It is
@@ -64,6 +127,23 @@ struct Line {
         text[count] = '\0';
         overstrikeChars[strikes] = '\0';
     }
+    // A combining mark joins the character typed last, an overstrike or the
+    // last cell, when the repertoire has the composed letter; else it is
+    // dropped.
+    void combine(int markOffset, bool proportional) {
+        const int mark = kMark + markOffset;
+        if (strikes > 0 && overstrikeCells[strikes - 1] == cursor) {
+            const int composed =
+                combineMark(static_cast<uint8_t>(overstrikeChars[strikes - 1]), mark);
+            if (composed >= 0) overstrikeChars[strikes - 1] = static_cast<char>(composed);
+        } else if (count > 0 && cursor == count) {
+            const int base = static_cast<uint8_t>(text[count - 1]);
+            const int composed = combineMark(base, mark);
+            if (composed < 0) return;
+            width += cellWidth(composed, proportional) - cellWidth(base, proportional);
+            text[count - 1] = static_cast<char>(composed);
+        }
+    }
 };
 
 // What one line reads by; fixed for the call.
@@ -77,10 +157,14 @@ struct LineRules {
     bool skipAfterFormFeed;
 };
 
+// With -C PostScript shows the whole repertoire, as PCL does.
+bool showsEveryCode() {
+    return settings.psMode == 0 || settings.charSetGiven != 0;
+}
+
 LineRules currentRules() {
     const bool proportional = settings.proportional != 0;
-    const int variant =
-        tableVariant(settings.psMode != 0, proportional, settings.ctrlZEndsFile != 0);
+    const int variant = tableVariant(!showsEveryCode(), proportional, settings.ctrlZEndsFile != 0);
     return {
         .classes = kClassTables[variant].data(),
         .runCells = kRunTables[variant].data(),
@@ -91,6 +175,22 @@ LineRules currentRules() {
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,
         .skipAfterFormFeed = settings.formFeedSkipsLine != 0,
     };
+}
+
+// The rules of an input read through the decoder.
+LineRules decodedRules() {
+    LineRules rules = currentRules();
+    const int variant =
+        decodedTableVariant(settings.proportional != 0, settings.ctrlZEndsFile != 0);
+    rules.classes = kDecodedClassTables[variant].data();
+    rules.runCells = kDecodedRunTables[variant].data();
+    return rules;
+}
+
+// Whether the current input goes through the decoder: -C names a set other
+// than the plain bytes, and the input is text.
+bool decodingInput() {
+    return settings.charSetGiven != 0 && settings.charSet != CharSet::Cp437;
 }
 
 // How filling a line stopped.
@@ -144,7 +244,7 @@ inline bool appends(ByteClass c) {
 // Takes bytes, beginning with the look-ahead la, while they append at the
 // end of the line and it has room: the path nearly every byte takes. The
 // cursor stands at the end of the line.
-inline void appendRun(Line& line, InputCursor& in, const LineRules& rules, int& la) {
+template <class In> inline void appendRun(Line& line, In& in, const LineRules& rules, int& la) {
     while (line.count < kTextLineCells && line.width <= rules.limit) {
         const ByteClass c = rules.classes[la + 1];
         if (c.kind == kTabulator) {
@@ -163,8 +263,7 @@ inline void appendRun(Line& line, InputCursor& in, const LineRules& rules, int& 
 
 // Takes bytes into the line until it ends or is full. la is the look-ahead
 // on entry (a byte or the end, never none).
-Filled fillLine(InputFile& file, const LineRules& rules, Line line, int la) {
-    InputCursor in(file);
+template <class In> Filled fillLine(In& in, const LineRules& rules, Line line, int la) {
     while (line.count < kTextLineCells && line.width <= rules.limit) {
         const ByteClass c = rules.classes[la + 1];
         if (c.kind == kEndOfInput) return {line, la, Stop::InputEnded, kInputEnded};
@@ -201,6 +300,9 @@ Filled fillLine(InputFile& file, const LineRules& rules, Line line, int la) {
                 while (la != kLF && la != kLookaheadEnd)
                     la = nextByte(in);
             return {line, la, Stop::LineEnded, kFormFeedEnd};
+        case kCombiningMark:
+            line.combine(c.cell, rules.proportional);
+            break;
         case kEndOfInput:
         case kSkipped:
             break; // taken above; never delivered
@@ -222,18 +324,18 @@ void countTruncation(int64_t length) {
 
 // Drops the rest of a cut input line, b being its first byte, up to and
 // including its line end; returns the result code that line end gives.
-int16_t dropRest(InputFile& file, int b, int cells) {
-    InputCursor in(file);
+template <class In> int16_t dropRest(In& in, int b, int cells) {
+    const uint8_t* scan = restScanTable(in);
     int64_t length = cells;
     unsigned seen = 0;
-    while (b != kLookaheadEnd && (kRestBytes[b] & kRestEnds) == 0) {
-        ++length;
-        seen |= kRestBytes[b];
+    while (b != kLookaheadEnd && (restKind(in, b) & kRestEnds) == 0) {
+        length += restKind(in, b) & kRestCounts;
+        seen |= restKind(in, b);
         // A long rest is skipped straight in the buffer.
         const unsigned char* p = in.ahead();
         const unsigned char* end = in.aheadEnd();
         for (; p < end; ++p) {
-            const uint8_t kind = kRestBytes[*p];
+            const uint8_t kind = scan[*p];
             if ((kind & kRestEnds) != 0) break;
             length += kind & kRestCounts;
             seen |= kind;
@@ -255,42 +357,55 @@ int16_t dropRest(InputFile& file, int b, int cells) {
 }
 
 // The line is full: its rest goes onto the next line, or is dropped.
-int16_t cutLine(InputFile& file, int count, int la) {
+template <class In> int16_t cutLine(In& in, int count, int la) {
     if (settings.wrapMode > 0) {
         state.continuationPending = 1;
         state.lookahead = la;
         return kLineFeedEnd;
     }
     state.continuationPending = 0;
-    return dropRest(file, la, count);
+    return dropRest(in, la, count);
+}
+
+template <class In>
+int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
+                         OverstrikeList& overstrikes) {
+    const int first = state.lookahead == kNoLookahead ? nextByte(in) : state.lookahead;
+    const Filled filled = fillLine(
+        in, rules, Line{target.text, overstrikes.overstrikeChars, overstrikes.overstrikeCells},
+        first);
+    Line line = filled.line;
+    int la = filled.lookahead;
+    // A mark right after a full line still joins its last cell.
+    while (filled.stop == Stop::Full && rules.classes[la + 1].kind == kCombiningMark) {
+        line.combine(rules.classes[la + 1].cell, rules.proportional);
+        la = nextByte(in);
+    }
+    line.terminate();
+    if (filled.stop == Stop::Full) return cutLine(in, line.count, la);
+    state.continuationPending = 0;
+    if (filled.stop == Stop::InputEnded || la == kLookaheadEnd) {
+        state.lookahead = kNoLookahead;
+        return kInputEnded;
+    }
+    state.lookahead = la;
+    return filled.code;
 }
 
 int16_t readTextLine(TextLine& target, OverstrikeList& overstrikes) {
     InputFile& file = *settings.inputStream;
-    int la = state.lookahead;
-    if (la == kNoLookahead) {
-        InputCursor in(file);
-        la = nextByte(in);
+    if (decodingInput()) {
+        DecodedInput in(file, state.decoder);
+        return readTextLineFrom(in, decodedRules(), target, overstrikes);
     }
-    const Filled filled =
-        fillLine(file, currentRules(),
-                 Line{target.text, overstrikes.overstrikeChars, overstrikes.overstrikeCells}, la);
-    Line line = filled.line;
-    line.terminate();
-    if (filled.stop == Stop::Full) return cutLine(file, line.count, filled.lookahead);
-    state.continuationPending = 0;
-    if (filled.stop == Stop::InputEnded || filled.lookahead == kLookaheadEnd) {
-        state.lookahead = kNoLookahead;
-        return kInputEnded;
-    }
-    state.lookahead = filled.lookahead;
-    return filled.code;
+    InputCursor in(file);
+    return readTextLineFrom(in, currentRules(), target, overstrikes);
 }
 
 } // namespace
 
 bool psPrintable(int code) {
-    return printableFor(code, settings.psMode != 0, settings.proportional != 0);
+    return printableFor(code, !showsEveryCode(), settings.proportional != 0);
 }
 
 int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
@@ -303,8 +418,26 @@ int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
     return readTextLine(line, overstrikes);
 }
 
+namespace {
+
+std::string countText(int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+} // namespace
+
+void noticeDecodingCounts(const std::string& name) {
+    const CharDecoder& d = state.decoder;
+    if (d.replacedChars == 0 && d.invalidBytes == 0) return;
+    notice("%s: %s, %s (printed as small squares)\n", name.c_str(),
+           countText(d.replacedChars, "character without a glyph", "characters without a glyph")
+               .c_str(),
+           countText(d.invalidBytes, "invalid byte", "invalid bytes").c_str());
+}
+
 void resetLineReader() {
     state = LineReaderState{};
+    startDecoding(state.decoder, settings.charSet);
 }
 
 const LineReaderState& lineReaderState() {

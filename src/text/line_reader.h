@@ -2,8 +2,14 @@
 // (tabs expanded, overstrikes collected, form feeds reported, long lines cut
 // or wrapped) or, with a dump radix set, dump lines (text/dump_lines).
 //
-// State: the one-byte look-ahead and the continuation flag, which belong to
-// the input being read; every opening of an input clears them.
+// With -C naming a set other than the plain bytes, a text input is read
+// through the character decoder (text/char_decoder): its cells are what the
+// line is made of; a decoded symbol of a control code is a cell, never a
+// control.
+//
+// State: the one-item look-ahead, the continuation flag and the decoder
+// with its counts, which belong to the input being read; every opening of
+// an input clears them.
 // Callers: the prescan, the column composer; the program run, the prescan
 // and the page loop open and close inputs through the functions below.
 #pragma once
@@ -11,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "text/char_decoder.h"
 #include "text/text_line.h"
 
 // Values of the look-ahead besides a byte (1 to 255).
@@ -18,8 +25,9 @@ constexpr int kNoLookahead = -2;  // nothing read ahead
 constexpr int kLookaheadEnd = -1; // the input has reported its end
 
 struct LineReaderState {
-    int lookahead = kNoLookahead;    // the next input byte, already read
+    int lookahead = kNoLookahead;    // the next input byte (or decoder result), already read
     int16_t continuationPending = 0; // the previous line was cut for wrapping
+    CharDecoder decoder;             // with -C: the current input's decoder and counts
 };
 
 // Fills line and its overstrikes with the next line and returns its result
@@ -28,10 +36,17 @@ int16_t readLine(TextLine& line, OverstrikeList& overstrikes);
 
 // Whether the selected back end can show the byte; a byte it cannot show
 // becomes a blank cell. PCL shows every byte; PostScript shows 33 to 126,
-// and with fixed spacing also 127 to 175 and 225.
+// and with fixed spacing also 127 to 175 and 225; with -C it shows every
+// byte as PCL does.
 bool psPrintable(int code);
 
-// Forgets the look-ahead and the continuation flag.
+// At verbosity 1 and up, one line for an input that had characters without
+// a glyph or invalid bytes: its name and both counts. Called once the input
+// has been printed, before it is closed.
+void noticeDecodingCounts(const std::string& name);
+
+// Forgets the look-ahead and the continuation flag, and starts the decoder
+// afresh.
 void resetLineReader();
 
 // The state kept between calls (for tests).

@@ -12,14 +12,9 @@
 
 namespace {
 
-class GhostscriptLayout : public ::testing::Test {
+class GhostscriptLayout : public GhostscriptPagesTest {
   protected:
     TempDir dir;
-    void SetUp() override {
-        if (ghostscriptPath().empty())
-            GTEST_SKIP() << "Ghostscript (gs) is not installed: install the Debian package "
-                            "ghostscript to run this test";
-    }
     GhostscriptRun render(std::vector<std::string> args, std::size_t pages) {
         PsJob job = printPostScript(dir, std::move(args));
         EXPECT_EQ(job.run.exitCode, 0) << job.run.err;

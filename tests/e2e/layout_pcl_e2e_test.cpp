@@ -31,10 +31,7 @@ class PclLayout : public ::testing::Test {
   protected:
     TempDir dir;
     PclJobRun print(std::vector<std::string> args, const std::string& input = "") {
-        PclJobRun job = printPcl(dir, std::move(args), input);
-        EXPECT_EQ(job.run.exitCode, 0) << job.run.err;
-        EXPECT_EQ(job.job.problems, Strings{});
-        return job;
+        return printSoundPcl(dir, std::move(args), input);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "output/backend.h"
 #include "output/output_channel.h"
 #include "output/ps_backend.h"
+#include "output/ps_glyph_font.h"
 #include "run/settings.h"
 #include "support/fakes.h"
 #include "support/scoped_env.h"
@@ -262,6 +263,46 @@ TEST_F(PsBackendTest, FontCommandOnlyOnChangeAndNotAgainAfterAPage) {
                     "f\n"
                     " (c) sh\n prop\n (d) sh\n fixed\n (e) sh\n");
     EXPECT_EQ(currentFontId, fixedFont);
+}
+
+TEST_F(PsBackendTest, WholeRepertoireDefinesTheGlyphFontOnceInTheProlog) {
+    settings.charSetGiven = 1;
+    ASSERT_EQ(ps::beginJob(), 0);
+    const std::string definition = psGlyphFontDefinition();
+    const std::size_t at = sink.find(definition);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(sink.find(definition, at + 1), std::string::npos);
+    EXPECT_EQ(sink.substr(at + definition.size()).rfind("%%EndProlog\n%%BeginSetup\n", 0), 0u);
+    // Without the definition the document is today's.
+    EXPECT_EQ(std::string(sink).erase(at, definition.size()).find(joinLines(expectedPrologLines())),
+              sink.find("%%BeginProlog"));
+}
+
+TEST_F(PsBackendTest, WholeRepertoireShowsWhatTheResidentFontsLackWithTheGlyphFont) {
+    settings.charSetGiven = 1;
+    const std::string glyphs = " /SmalltxtGlyphs findfont [1 0 0 1 0 -15] makefont setfont\n";
+    const struct {
+        int16_t proportional;
+        const char* text;
+        std::string shown;
+    } cases[] = {
+        {0,
+         "a\xb3\xc4"
+         "b",
+         " fixed\n (a) sh\n" + glyphs + " (\\263\\304) sh\n fixed\n (b) sh\n"},
+        // The resident font's letters stay with it; its blanks at 169 to
+        // 172 and its P at 158 do not.
+        {0, "\x82\xe1\xa9\x9e", " fixed\n (\\202\\341) sh\n" + glyphs + " (\\251\\236) sh\n"},
+        {1, "\x82x", glyphs + " (\\202) sh\n prop\n (x) sh\n"},
+        {0, "\x01(\x7f\xff", glyphs + " (\\001) sh\n fixed\n (\\(  ) sh\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        currentFontId = 0;
+        sink.clear();
+        ps::psTextRun(c.proportional, c.text);
+        EXPECT_EQ(sink, c.shown);
+    }
 }
 
 TEST_F(PsBackendTest, MarksAreStepsFromTheStartAndOneStroke) {

@@ -67,14 +67,9 @@ const pcltest::Glyph* pclGlyph(int code) {
     return font == nullptr ? nullptr : font->glyph(place.code);
 }
 
-class PsGlyphFont : public ::testing::Test {
+class PsGlyphFont : public GhostscriptPagesTest {
   protected:
     TempDir dir;
-    void SetUp() override {
-        if (ghostscriptPath().empty())
-            GTEST_SKIP() << "Ghostscript (gs) is not installed: install the Debian package "
-                            "ghostscript to run this test";
-    }
     GhostscriptPage render(const std::string& page) {
         GhostscriptRun result = renderWithGhostscript(documentWith(page), dir);
         EXPECT_EQ(result.run.exitCode, 0) << result.run.err;

@@ -7,6 +7,7 @@
 #include "run/option_parser.h"
 #include "run/settings.h"
 #include "support/fakes.h"
+#include "text/char_decoder.h"
 
 namespace {
 
@@ -262,6 +263,36 @@ TEST_F(ParseOption, ModelIsCutAtEightyButPathsAreNot) {
     EXPECT_EQ(settings.configDir, std::string(120, 'd'));
     apply({"D"});
     EXPECT_EQ(settings.configDir, "");
+}
+
+TEST_F(ParseOption, CharSetNamesAreFoundWithoutRegardToCase) {
+    const struct {
+        const char* word;
+        CharSet set;
+    } cases[] = {{"Ccp437", CharSet::Cp437},
+                 {"CUTF8", CharSet::Utf8},
+                 {"CLatin1", CharSet::Latin1},
+                 {"Cauto", CharSet::Auto}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        settings = PrintSettings{};
+        apply({c.word});
+        EXPECT_EQ(settings.charSetGiven, 1);
+        EXPECT_EQ(settings.charSet, c.set);
+    }
+}
+
+TEST_F(ParseOption, UnknownCharSetIsAnOptionErrorNamingTheKnownSets) {
+    for (const char* word : {"Cutf-8", "C"}) {
+        SCOPED_TRACE(word);
+        fakeConsole.errors.clear();
+        settings = PrintSettings{};
+        EXPECT_EQ(EXIT_CODE_OF(parseOption(word, 1)), 1);
+        EXPECT_EQ(fakeConsole.errors, "*** unknown character set: " + std::string(word + 1) +
+                                          " (known sets: cp437, utf8, latin1, auto)\n"
+                                          "type 'smalltxt -h'  for a list of options");
+        EXPECT_EQ(settings.charSetGiven, 0);
+    }
 }
 
 TEST_F(ParseOption, TextLettersNeverReachUserArguments) {

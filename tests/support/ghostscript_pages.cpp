@@ -9,6 +9,12 @@ std::string ghostscriptPath() {
     return "";
 }
 
+void GhostscriptPagesTest::SetUp() {
+    if (ghostscriptPath().empty())
+        GTEST_SKIP() << "Ghostscript (gs) is not installed: install the Debian package "
+                        "ghostscript to run this test";
+}
+
 bool GhostscriptPage::ink(int column, int row) const {
     if (column < 0 || row < 0 || column >= width || row >= height) return false;
     auto byte = static_cast<unsigned char>(bits[row * ((width + 7) / 8) + column / 8]);

@@ -3,6 +3,8 @@
 // check where the ink lands.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -27,3 +29,10 @@ struct GhostscriptRun {
 
 // Interprets the document (gs -dSAFER -dBATCH -dNOPAUSE) in the directory.
 GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir);
+
+// A fixture whose tests are skipped, with the reason, when Ghostscript is
+// not installed.
+class GhostscriptPagesTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+};

@@ -1,5 +1,7 @@
 #include "support/layout_jobs.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 std::vector<std::pair<std::string, std::string>> reproducibleEnvironment() {
@@ -37,6 +39,14 @@ PclJobRun printPcl(const TempDir& dir, std::vector<std::string> args, const std:
     job.run = runSmalltxt(jobOptions(args, input));
     job.bytes = readFile(output);
     job.job = pcltest::decodePcl(job.bytes, {.render = false});
+    return job;
+}
+
+PclJobRun printSoundPcl(const TempDir& dir, std::vector<std::string> args,
+                        const std::string& input) {
+    PclJobRun job = printPcl(dir, std::move(args), input);
+    EXPECT_EQ(job.run.exitCode, 0) << job.run.err;
+    EXPECT_EQ(job.job.problems, std::vector<std::string>{});
     return job;
 }
 

@@ -33,5 +33,10 @@ PsJob printPostScript(const TempDir& dir, std::vector<std::string> args,
 PclJobRun printPcl(const TempDir& dir, std::vector<std::string> args,
                    const std::string& input = "");
 
+// printPcl, expecting exit code 0 and a job the test decoder reads without
+// a problem.
+PclJobRun printSoundPcl(const TempDir& dir, std::vector<std::string> args,
+                        const std::string& input = "");
+
 // The rules of a page as "h x y length" and "v x y length", in drawing order.
 std::vector<std::string> ruleList(const pstest::Page& page);

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "run/settings.h"
+#include "text/line_reader.h"
+
 TextLine textLineOf(std::string_view text) {
     TextLine line;
     if (text.size() > static_cast<std::size_t>(kTextLineCells)) {
@@ -39,4 +42,36 @@ std::string strikesOf(const OverstrikeList& list) {
         out += '@' + std::to_string(list.overstrikeCells[i]);
     }
     return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const ReadResult& r) {
+    out << "{\"";
+    for (unsigned char c : r.text) {
+        if (c >= 32 && c < 127)
+            out << c;
+        else
+            out << "\\x" << std::hex << int(c) << std::dec;
+    }
+    return out << "\", \"" << r.strikes << "\", " << r.code << "}";
+}
+
+ReadResult readNextLine(TextLine& line, OverstrikeList& strikes) {
+    std::memset(line.text, 'Z', sizeof line.text);
+    const int16_t code = readLine(line, strikes);
+    return {line.text, strikesOf(strikes), code};
+}
+
+std::vector<ReadResult> readLinesToTheEnd(TextLine& line, OverstrikeList& strikes,
+                                          std::size_t limit) {
+    std::vector<ReadResult> lines;
+    while (lines.size() < limit) {
+        lines.push_back(readNextLine(line, strikes));
+        if (lines.back().code < 0) break;
+    }
+    return lines;
+}
+
+void useColumns(int columns) {
+    settings.columnWidth = static_cast<int16_t>(columns);
+    settings.columnWidthDots = static_cast<int16_t>(columns * 13);
 }

@@ -18,48 +18,14 @@ using namespace std::string_literals;
 
 namespace {
 
-struct ReadResult {
-    std::string text;
-    std::string strikes; // "c@1 d@2": each overstrike with its 1-based cell
-    int code;
-    bool operator==(const ReadResult&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const ReadResult& r) {
-    out << "{\"";
-    for (unsigned char c : r.text) {
-        if (c >= 32 && c < 127)
-            out << c;
-        else
-            out << "\\x" << std::hex << int(c) << std::dec;
-    }
-    return out << "\", \"" << r.strikes << "\", " << r.code << "}";
-}
-
-void useColumns(int columns) {
-    settings.columnWidth = static_cast<int16_t>(columns);
-    settings.columnWidthDots = static_cast<int16_t>(columns * 13);
-}
-
 class LineReaderTest : public InputTest {
   protected:
     TextLine line;
     OverstrikeList strikes;
 
-    ReadResult next() {
-        std::memset(line.text, 'Z', sizeof line.text);
-        int16_t code = readLine(line, strikes);
-        return {line.text, strikesOf(strikes), code};
-    }
-    // Every line up to and including the one with a negative code; at most
-    // `limit` lines, so that a reader that never ends fails instead of hanging.
+    ReadResult next() { return readNextLine(line, strikes); }
     std::vector<ReadResult> readAll(std::size_t limit = 100) {
-        std::vector<ReadResult> lines;
-        while (lines.size() < limit) {
-            lines.push_back(next());
-            if (lines.back().code < 0) break;
-        }
-        return lines;
+        return readLinesToTheEnd(line, strikes, limit);
     }
     void expectClearState() {
         EXPECT_EQ(lineReaderState().lookahead, kNoLookahead);
