@@ -102,18 +102,10 @@ void drawMarks(int x, int y, const char* text, int length) {
     if (postScript() && marks.previousCell != 0) psMarksEnd();
 }
 
-// The text in PCL: glyph by glyph; blanks are never sent, the cursor is moved
+// The text in PCL, in one call: blanks are never sent, the cursor is moved
 // over each run of them instead.
-void drawPclText(int x, int y, int16_t proportional, const char* text, int length) {
-    int offset = 0;
-    for (int i = 0; i < length; ++i) {
-        int code = codeAt(text, i);
-        offset += cellWidth(code, proportional != 0);
-        if (code != ' ')
-            putGlyph(code, proportional);
-        else if (i + 1 < length && text[i + 1] != ' ')
-            moveTo(dots(x + offset), dots(y));
-    }
+void drawPclText(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+    putGlyphRun(x, y, proportional, text, length);
 }
 
 // Both forms of drawLine: a line with its overstrike list (which allows

@@ -167,6 +167,7 @@ const Backend psBackend = {
     .horizontalRule = ps::horizontalRule,
     .verticalRule = ps::verticalRule,
     .putGlyph = nullptr,
+    .putGlyphRun = nullptr,
     .forgetCursor = nullptr,
     .psTextRun = ps::psTextRun,
     .psMarkStep = ps::psMarkStep,
