@@ -1,5 +1,7 @@
 #include "output/ps_backend.h"
 
+#include <array>
+
 #include "output/output_channel.h"
 #include "output/ps_prolog.h"
 #include "platform/clock.h"
@@ -28,7 +30,7 @@ void sendMove(int x, int y) {
     sendNumber(x, 4);
     sendByte(' ');
     sendNumber(psTop() - y, 4);
-    sendString(" m");
+    sendLiteral(" m");
 }
 
 // The length of a horizontal rule follows the move's "m" directly; one
@@ -127,24 +129,45 @@ void putPsChar(int code) {
     sendNumber(code & 0xFF, 3, '0', 8);
 }
 
+namespace {
+
+// The bytes that stand for themselves inside a string: 32 to 126 but the
+// four that get a backslash. The zero ends the text.
+constexpr std::array<bool, 256> buildPlainBytes() {
+    std::array<bool, 256> plain{};
+    for (int code = 32; code <= 126; ++code)
+        plain[code] = code != '\\' && code != '%' && code != '(' && code != ')';
+    return plain;
+}
+
+constexpr std::array<bool, 256> kPlainBytes = buildPlainBytes();
+
+} // namespace
+
+// Runs of plain bytes are sent at once, every other byte escaped.
 void psTextRun(int16_t proportional, const char* text) {
     selectFont(proportional != 0 ? propFont : fixedFont);
-    sendString(" (");
-    for (const char* p = text; *p != '\0'; ++p) {
-        int code = static_cast<unsigned char>(*p);
+    sendLiteral(" (");
+    const char* p = text;
+    while (*p != '\0') {
+        const char* run = p;
+        while (kPlainBytes[static_cast<unsigned char>(*p)]) ++p;
+        sendBytes(run, static_cast<std::size_t>(p - run));
+        if (*p == '\0') break;
+        int code = static_cast<unsigned char>(*p++);
         if (code == '\\' || code == '%' || code == '(' || code == ')') sendByte('\\');
         putPsChar(code);
     }
-    sendString(") sh\n");
+    sendLiteral(") sh\n");
 }
 
 void psMarkStep(int16_t cells) {
     sendByte(' ');
     sendNumber(cells);
-    sendString(" g");
+    sendLiteral(" g");
 }
 
-void psMarksEnd() { sendString(" s\n"); }
+void psMarksEnd() { sendLiteral(" s\n"); }
 
 void psPageComment() {
     long n = static_cast<long>(settings.pageCount) + 1;
