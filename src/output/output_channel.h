@@ -73,6 +73,29 @@ inline void sendBytes(const char* bytes, std::size_t count) {
     sendBytesSlowly(bytes, count);
 }
 
+// sendBytes for bytes known to hold no LF, which text mode need not look at.
+inline void sendPlainBytes(const char* bytes, std::size_t count) {
+    assert(std::memchr(bytes, '\n', count) == nullptr);
+    OutputChannelState& channel = outputChannel;
+    if (static_cast<std::size_t>(channel.limit - channel.next) >= count) {
+        std::memcpy(channel.next, bytes, count);
+        channel.next += count;
+        return;
+    }
+    sendBytesSlowly(bytes, count);
+}
+
+// A line end: LF, stored as CR LF in text mode.
+inline void sendLineEnd() {
+    OutputChannelState& channel = outputChannel;
+    if (channel.limit - channel.next >= 2) {
+        if (channel.textMode) *channel.next++ = '\r';
+        *channel.next++ = '\n';
+        return;
+    }
+    sendByte('\n');
+}
+
 // Room for a command of at most `count` bytes written straight into the
 // buffer, or nullptr when its bytes must take sendBytes. The caller writes
 // no LF there (text mode stores LF as CR LF) and ends with channelWritten.
@@ -91,10 +114,10 @@ inline void sendString(const char* text) {
     sendBytes(text, std::strlen(text));
 }
 
-// A string literal, its length known at compile time.
+// A string literal without LF, its length known at compile time.
 template <std::size_t Size>
 inline void sendLiteral(const char (&text)[Size]) {
-    sendBytes(text, Size - 1);
+    sendPlainBytes(text, Size - 1);
 }
 
 // sendNumber for the numbers its inline path does not take.

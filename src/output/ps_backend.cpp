@@ -152,13 +152,14 @@ void psTextRun(int16_t proportional, const char* text) {
     while (*p != '\0') {
         const char* run = p;
         while (kPlainBytes[static_cast<unsigned char>(*p)]) ++p;
-        sendBytes(run, static_cast<std::size_t>(p - run));
+        sendPlainBytes(run, static_cast<std::size_t>(p - run));
         if (*p == '\0') break;
         int code = static_cast<unsigned char>(*p++);
         if (code == '\\' || code == '%' || code == '(' || code == ')') sendByte('\\');
         putPsChar(code);
     }
-    sendLiteral(") sh\n");
+    sendLiteral(") sh");
+    sendLineEnd();
 }
 
 void psMarkStep(int16_t cells) {
@@ -167,7 +168,10 @@ void psMarkStep(int16_t cells) {
     sendLiteral(" g");
 }
 
-void psMarksEnd() { sendLiteral(" s\n"); }
+void psMarksEnd() {
+    sendLiteral(" s");
+    sendLineEnd();
+}
 
 void psPageComment() {
     long n = static_cast<long>(settings.pageCount) + 1;
