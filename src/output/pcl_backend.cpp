@@ -93,13 +93,39 @@ void horizontalRule(int16_t x, int16_t y, int16_t length) {
     sendEscape("*c0P");            // fill solid black
 }
 
+namespace {
+
+constexpr char kDotRule[] = "\x1b*c1A\x1b*c1B\x1b*c0P"; // one dot, filled
+
+// An indentation mark on the line of the previous one: its X position
+// and its rectangle put together in the buffer at once. False when it
+// must take the general way.
+bool putMarkAtX(int16_t x, int16_t y) {
+    if (y != settings.cursorYCache || x == settings.cursorXCache) return false;
+    if (!decimal_digits::inTable(x)) return false;
+    constexpr std::size_t kLongest = 4 + sizeof(decimal_digits::Slot) + sizeof kDotRule;
+    unsigned char* out = channelRoom(kLongest);
+    if (out == nullptr) return false;
+    std::memcpy(out, "\x1b*p", 3);
+    out = decimal_digits::putDigits(out + 3, x);
+    *out++ = 'X';
+    std::memcpy(out, kDotRule, sizeof kDotRule - 1);
+    channelWritten(out + sizeof kDotRule - 1);
+    settings.cursorXCache = x;
+    return true;
+}
+
+} // namespace
+
 void verticalRule(int16_t x, int16_t y, int16_t length) {
-    moveTo(x, y);
     if (length == 1) {
-        // An indentation mark, the rule drawn most: its three commands at once.
-        sendLiteral("\x1b*c1A\x1b*c1B\x1b*c0P");
+        // An indentation mark, the rule drawn most: its commands at once.
+        if (putMarkAtX(x, y)) return;
+        moveTo(x, y);
+        sendLiteral(kDotRule);
         return;
     }
+    moveTo(x, y);
     sendEscape("*c1A");            // rectangle width
     sendEscape("*c", length, 'B'); // rectangle height
     sendEscape("*c0P");            // fill solid black

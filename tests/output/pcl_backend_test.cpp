@@ -214,6 +214,34 @@ TEST(PclGlyphRun, SendsWhatTheGlyphWalkSends) {
     }
 }
 
+// Rules into a file (where marks take the buffer's fast path) hold the
+// bytes of the same rules captured (where every byte goes singly): marks
+// on one line, at the cached x, beyond the ready digits, on a new line.
+TEST(PclRules, MarksStoredAtOnceMatchTheCapturedBytes) {
+    struct Rule {
+        int16_t x, y, length;
+    };
+    const Rule rules[] = {{100, 200, 1}, {139, 200, 1}, {139, 200, 1}, {-1100, 200, 1},
+                          {12000, 200, 1}, {178, 250, 1}, {217, 250, 1}, {217, 250, 3}};
+    auto send = [&rules] {
+        pcl::forgetCursor(CursorAxes::both);
+        for (const Rule& r : rules) pcl::verticalRule(r.x, r.y, r.length);
+    };
+    resetAllState();
+    std::string captured;
+    captureChannel(&captured);
+    send();
+    captureChannel(nullptr);
+    TempDir dir;
+    resetAllState();
+    settings.outputName = dir.file("job");
+    ASSERT_EQ(openChannel(), 0);
+    send();
+    ASSERT_EQ(closeChannel(), 0);
+    EXPECT_EQ(readable(readFile(settings.outputName)), readable(captured));
+    EXPECT_NE(captured, "");
+}
+
 TEST_F(PclBackend, TableNamesEveryPclOperation) {
     EXPECT_EQ(pclBackend.beginJob, &pcl::beginJob);
     EXPECT_EQ(pclBackend.moveTo, &pcl::moveTo);
