@@ -81,39 +81,40 @@ void drawMark(int x, int y, int cell, MarkState& marks) {
     marks.previousCell = cell;
 }
 
+// The candidate cells of the marks: every cell with gridAll, else the tab
+// stops 1, 1 + tabWidth, ...; a width below 1 leaves cell 1 alone.
+struct MarkCells {
+    int step;
+    int last;
+};
+
+MarkCells markCells() {
+    if (settings.gridAll != 0) return {1, settings.columnWidth};
+    if (settings.tabWidth <= 0) return {1, std::min(1, static_cast<int>(settings.columnWidth))};
+    return {settings.tabWidth, settings.columnWidth};
+}
+
 // Indentation marks at the candidate cells, by gridMode, drawn before the
-// text.
+// text. A cell counts as leading while no text stands left of it.
 void drawMarks(int x, int y, const char* text, int length) {
     MarkState marks;
-    bool textSeen = false;
-    int nextStop = 1;
-    for (int cell = 1; cell <= settings.columnWidth; ++cell) {
+    const MarkCells cells = markCells();
+    const int firstText = static_cast<int>(std::strspn(text, " ")) + 1; // or length + 1
+    for (int cell = 1; cell <= cells.last; cell += cells.step) {
         bool pastEnd = cell > length;
         if (pastEnd && settings.gridMode < 2) break;
         bool blank = !pastEnd && text[cell - 1] == ' ';
-        if (settings.gridAll != 0 || cell == nextStop) {
-            nextStop += settings.tabWidth;
-            bool leadingOrAny = settings.gridMode > 2 || !textSeen;
-            if ((blank && leadingOrAny) || (pastEnd && settings.gridMode > 1))
-                drawMark(x, y, cell, marks);
-        }
-        if (!pastEnd && !blank) textSeen = true;
+        bool leadingOrAny = settings.gridMode > 2 || cell <= firstText;
+        if ((blank && leadingOrAny) || (pastEnd && settings.gridMode > 1))
+            drawMark(x, y, cell, marks);
     }
     if (postScript() && marks.previousCell != 0) psMarksEnd();
 }
 
-// The text in PCL: glyph by glyph; blanks are never sent, the cursor is moved
+// The text in PCL, in one call: blanks are never sent, the cursor is moved
 // over each run of them instead.
-void drawPclText(int x, int y, int16_t proportional, const char* text, int length) {
-    int offset = 0;
-    for (int i = 0; i < length; ++i) {
-        int code = codeAt(text, i);
-        offset += cellWidth(code, proportional != 0);
-        if (code != ' ')
-            putGlyph(code, proportional);
-        else if (i + 1 < length && text[i + 1] != ' ')
-            moveTo(dots(x + offset), dots(y));
-    }
+void drawPclText(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+    putGlyphRun(x, y, proportional, text, length);
 }
 
 // Both forms of drawLine: a line with its overstrike list (which allows

@@ -1,5 +1,6 @@
 #include "output/backend.h"
 
+#include "output/fonts/prop_widths.h"
 #include "output/pcl_backend.h"
 #include "output/ps_backend.h"
 #include "run/settings.h"
@@ -11,3 +12,16 @@ const Backend* activeBackend = &pclBackend;
 void selectBackend() { activeBackend = settings.psMode != 0 ? &psBackend : &pclBackend; }
 
 void setBackend(const Backend* table) { activeBackend = table; }
+
+void putGlyphRunByGlyphs(int16_t x, int16_t y, int16_t proportional, const char* text,
+                         int length) {
+    int offset = 0;
+    for (int i = 0; i < length; ++i) {
+        int code = static_cast<unsigned char>(text[i]);
+        offset += cellWidth(code, proportional != 0);
+        if (code != ' ')
+            putGlyph(code, proportional);
+        else if (i + 1 < length && text[i + 1] != ' ')
+            moveTo(wrap16(x + offset), y);
+    }
+}

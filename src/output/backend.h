@@ -25,6 +25,10 @@ struct Backend {
     void (*horizontalRule)(int16_t x, int16_t y, int16_t length);
     void (*verticalRule)(int16_t x, int16_t y, int16_t length);
     void (*putGlyph)(int code, int16_t proportional);          // PCL only
+    // A line's cells from (x, y) on: a glyph for each non-blank, a move
+    // over each run of blanks that a glyph follows.
+    void (*putGlyphRun)(int16_t x, int16_t y, int16_t proportional, const char* text,
+                        int length); // PCL only
     // The printer moved its cursor by itself (glyphs advance it): the next
     // moveTo sends the forgotten coordinates even when they look unchanged.
     void (*forgetCursor)(CursorAxes axes);                     // PCL only
@@ -34,6 +38,11 @@ struct Backend {
     void (*psPageComment)();                                   // PostScript only
     void (*ejectPage)();
 };
+
+// putGlyphRun made of the table's own moveTo and putGlyph, one call per
+// cell: what every faster putGlyphRun must send.
+void putGlyphRunByGlyphs(int16_t x, int16_t y, int16_t proportional, const char* text,
+                         int length);
 
 // The font last selected; 0 before the first selection of a job.
 extern int16_t currentFontId;
@@ -75,6 +84,10 @@ inline void verticalRule(int16_t x, int16_t y, int16_t length) {
 }
 inline void putGlyph(int code, int16_t proportional) {
     callBackend(&Backend::putGlyph, code, proportional);
+}
+inline void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text,
+                        int length) {
+    callBackend(&Backend::putGlyphRun, x, y, proportional, text, length);
 }
 inline void forgetCursor(CursorAxes axes) {
     callBackend(&Backend::forgetCursor, axes);

@@ -280,7 +280,7 @@ void sendByteSlowly(unsigned char c) {
     putRedirected(c);
 }
 
-void sendNumber(long value, int width, char fill, int base) {
+void sendNumberSlowly(long value, int width, char fill, int base) {
     char digits[65]; // a sign and the 64 binary digits of the longest long
     auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, base);
     (void)error; // the field holds any long in any base
@@ -290,8 +290,24 @@ void sendNumber(long value, int width, char fill, int base) {
         sendByte(*p);
 }
 
-void sendString(const char* text) {
-    for (; *text != '\0'; ++text) sendByte(static_cast<unsigned char>(*text));
+void sendBytesSlowly(const char* bytes, std::size_t count) {
+    OutputChannelState& ch = outputChannel;
+    const char* end = bytes + count;
+    while (bytes < end) {
+        // Whole stretches without an LF are copied while the buffer has room.
+        auto room = static_cast<std::size_t>(ch.limit - ch.next);
+        const char* stop = end - bytes > static_cast<std::ptrdiff_t>(room) ? bytes + room : end;
+        if (ch.textMode && stop > bytes) {
+            const void* newline = std::memchr(bytes, '\n', static_cast<std::size_t>(stop - bytes));
+            if (newline != nullptr) stop = static_cast<const char*>(newline);
+        }
+        if (stop > bytes) {
+            std::memcpy(ch.next, bytes, static_cast<std::size_t>(stop - bytes));
+            ch.next += stop - bytes;
+            bytes = stop;
+        }
+        if (bytes < end) sendByte(static_cast<unsigned char>(*bytes++));
+    }
 }
 
 void askPrinterRetry(const char* reason) {

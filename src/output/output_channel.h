@@ -10,10 +10,13 @@
 // (markJobComplete), endProgram (closeChannel).
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "output/decimal_digits.h"
 #include "platform/file_identity.h"
 #include "platform/print_queue.h"
 #include "platform/printer_port.h" // the status bits
@@ -63,13 +66,90 @@ inline void sendByte(int byte) {
     sendByteSlowly(c);
 }
 
+// Everything sendBytes does not do inline: a text-mode output, a full
+// buffer, the printer port, a capture.
+void sendBytesSlowly(const char* bytes, std::size_t count);
+
+// Delivers count bytes at once, exactly as count calls of sendByte would.
+inline void sendBytes(const char* bytes, std::size_t count) {
+    OutputChannelState& channel = outputChannel;
+    if (channel.textNewline < 0 && static_cast<std::size_t>(channel.limit - channel.next) >= count) {
+        std::memcpy(channel.next, bytes, count);
+        channel.next += count;
+        return;
+    }
+    sendBytesSlowly(bytes, count);
+}
+
+// sendBytes for bytes known to hold no LF, which text mode need not look at.
+inline void sendPlainBytes(const char* bytes, std::size_t count) {
+    assert(std::memchr(bytes, '\n', count) == nullptr);
+    OutputChannelState& channel = outputChannel;
+    if (static_cast<std::size_t>(channel.limit - channel.next) >= count) {
+        std::memcpy(channel.next, bytes, count);
+        channel.next += count;
+        return;
+    }
+    sendBytesSlowly(bytes, count);
+}
+
+// A line end: LF, stored as CR LF in text mode.
+inline void sendLineEnd() {
+    OutputChannelState& channel = outputChannel;
+    if (channel.limit - channel.next >= 2) {
+        if (channel.textMode) *channel.next++ = '\r';
+        *channel.next++ = '\n';
+        return;
+    }
+    sendByte('\n');
+}
+
+// Room for a command of at most `count` bytes written straight into the
+// buffer, or nullptr when its bytes must take sendBytes. The caller writes
+// no LF there (text mode stores LF as CR LF) and ends with channelWritten.
+inline unsigned char* channelRoom(std::size_t count) {
+    OutputChannelState& channel = outputChannel;
+    return static_cast<std::size_t>(channel.limit - channel.next) >= count ? channel.next
+                                                                           : nullptr;
+}
+inline void channelWritten(unsigned char* end) {
+    assert(end >= outputChannel.next && end <= outputChannel.limit);
+    outputChannel.next = end;
+}
+
 // Sends each byte of a zero-terminated string; the zero is not sent.
-void sendString(const char* text);
+inline void sendString(const char* text) {
+    sendBytes(text, std::strlen(text));
+}
+
+// A string literal without LF, its length known at compile time.
+template <std::size_t Size>
+inline void sendLiteral(const char (&text)[Size]) {
+    sendPlainBytes(text, Size - 1);
+}
+
+// sendNumber for the numbers its inline path does not take.
+void sendNumberSlowly(long value, int width, char fill, int base);
+
+// Field widths the inline path of sendNumber pads to.
+constexpr int kInlineFieldWidth = 8;
 
 // The one number writer of both back ends: the digits of value in base (2 to
 // 36, lower-case letters), a minus sign when negative, right-aligned in a
 // field of width padded with fill; a longer number takes more room.
-void sendNumber(long value, int width = 0, char fill = ' ', int base = 10);
+inline void sendNumber(long value, int width = 0, char fill = ' ', int base = 10) {
+    if (base == 10 && decimal_digits::inTable(value) && width <= kInlineFieldWidth) {
+        // Room for the widest padding and a whole digit slot.
+        if (unsigned char* out = channelRoom(kInlineFieldWidth + sizeof(decimal_digits::Slot))) {
+            std::memset(out, fill, kInlineFieldWidth);
+            int length = decimal_digits::kSlots[value - decimal_digits::kFirst].length;
+            if (width > length) out += width - length;
+            channelWritten(decimal_digits::putDigits(out, value));
+            return;
+        }
+    }
+    sendNumberSlowly(value, width, fill, base);
+}
 
 // The printer's "ready": selected, and no time-out, I/O error or paper out.
 constexpr bool printerReady(int status) {

@@ -1,5 +1,9 @@
 #include "output/pcl_backend.h"
 
+#include <array>
+#include <cstring>
+
+#include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "output/soft_fonts.h"
 #include "run/settings.h"
@@ -9,13 +13,27 @@ namespace {
 constexpr char kEsc = '\x1b';
 
 // Commands go straight to the channel: ESC and the command's fixed letters.
-void sendEscape(const char* letters) {
+template <std::size_t Size>
+void sendEscape(const char (&letters)[Size]) {
     sendByte(kEsc);
-    sendString(letters);
+    sendLiteral(letters);
 }
 
-// ESC, the letters, a decimal value and the letter that ends the command.
-void sendEscape(const char* letters, long value, char last) {
+// ESC, the letters, a decimal value and the letter that ends the command;
+// the common ones are put together in the buffer at once.
+template <std::size_t Size>
+void sendEscape(const char (&letters)[Size], long value, char last) {
+    constexpr std::size_t kLongest = Size + sizeof(decimal_digits::Slot) + 1;
+    if (decimal_digits::inTable(value)) {
+        if (unsigned char* out = channelRoom(kLongest)) {
+            *out = kEsc;
+            std::memcpy(out + 1, letters, Size - 1);
+            out = decimal_digits::putDigits(out + Size, value);
+            *out = static_cast<unsigned char>(last);
+            channelWritten(out + 1);
+            return;
+        }
+    }
     sendEscape(letters);
     sendNumber(value);
     sendByte(last);
@@ -75,7 +93,38 @@ void horizontalRule(int16_t x, int16_t y, int16_t length) {
     sendEscape("*c0P");            // fill solid black
 }
 
+namespace {
+
+constexpr char kDotRule[] = "\x1b*c1A\x1b*c1B\x1b*c0P"; // one dot, filled
+
+// An indentation mark on the line of the previous one: its X position
+// and its rectangle put together in the buffer at once. False when it
+// must take the general way.
+bool putMarkAtX(int16_t x, int16_t y) {
+    if (y != settings.cursorYCache || x == settings.cursorXCache) return false;
+    if (!decimal_digits::inTable(x)) return false;
+    constexpr std::size_t kLongest = 4 + sizeof(decimal_digits::Slot) + sizeof kDotRule;
+    unsigned char* out = channelRoom(kLongest);
+    if (out == nullptr) return false;
+    std::memcpy(out, "\x1b*p", 3);
+    out = decimal_digits::putDigits(out + 3, x);
+    *out++ = 'X';
+    std::memcpy(out, kDotRule, sizeof kDotRule - 1);
+    channelWritten(out + sizeof kDotRule - 1);
+    settings.cursorXCache = x;
+    return true;
+}
+
+} // namespace
+
 void verticalRule(int16_t x, int16_t y, int16_t length) {
+    if (length == 1) {
+        // An indentation mark, the rule drawn most: its commands at once.
+        if (putMarkAtX(x, y)) return;
+        moveTo(x, y);
+        sendLiteral(kDotRule);
+        return;
+    }
     moveTo(x, y);
     sendEscape("*c1A");            // rectangle width
     sendEscape("*c", length, 'B'); // rectangle height
@@ -88,6 +137,78 @@ void putGlyph(int code, int16_t proportional) {
     if (!glyphPlace(code, proportional, place)) return;
     selectFont(place.fontId);
     sendByte(place.code);
+}
+
+namespace {
+
+// glyphPlace for every byte, by spacing: font 0 for the codes no font holds.
+struct GlyphByte {
+    int16_t fontId;
+    unsigned char code;
+};
+using GlyphBytes = std::array<GlyphByte, 256>;
+
+constexpr GlyphBytes buildGlyphBytes(int16_t proportional) {
+    GlyphBytes table{};
+    for (int code = 0; code < 256; ++code) {
+        GlyphPlace place{};
+        if (glyphPlace(code, proportional, place))
+            table[code] = {place.fontId, static_cast<unsigned char>(place.code)};
+    }
+    return table;
+}
+
+constexpr std::array<GlyphBytes, 2> kGlyphBytes = {buildGlyphBytes(0), buildGlyphBytes(1)};
+
+// A stretch of a line's cells being sent: where it stands and how far the
+// glyphs have advanced.
+struct GlyphCursor {
+    const char* text;
+    int length;
+    int next = 0;   // index of the next cell
+    int offset = 0; // [dots] from the line's x to the end of the last cell taken
+};
+
+// After a glyph in the current font: the glyphs that follow in that font
+// go straight into the buffer, up to a blank or another font.
+void storeSameFontGlyphs(GlyphCursor& at, const GlyphBytes& glyphs, bool spaced) {
+    unsigned char* out = channelRoom(static_cast<std::size_t>(at.length - at.next));
+    if (out == nullptr) return;
+    const int16_t font = currentFontId;
+    int i = at.next;
+    int offset = at.offset;
+    for (; i < at.length; ++i) {
+        const int code = static_cast<unsigned char>(at.text[i]);
+        const GlyphByte glyph = glyphs[code];
+        if (code == ' ' || glyph.fontId != font) break;
+        *out++ = glyph.code;
+        offset += cellWidth(code, spaced);
+    }
+    channelWritten(out);
+    at.next = i;
+    at.offset = offset;
+}
+
+} // namespace
+
+// putGlyphRunByGlyphs without a call per cell.
+void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+    const bool spaced = proportional != 0;
+    const GlyphBytes& glyphs = kGlyphBytes[spaced ? 1 : 0];
+    GlyphCursor at{text, length};
+    while (at.next < length) {
+        const int code = static_cast<unsigned char>(text[at.next++]);
+        at.offset += cellWidth(code, spaced);
+        if (code == ' ') {
+            if (at.next < length && text[at.next] != ' ') moveTo(wrap16(x + at.offset), y);
+            continue;
+        }
+        const GlyphByte glyph = glyphs[code];
+        if (glyph.fontId == 0) continue; // no font holds it: nothing is sent
+        if (glyph.fontId != currentFontId) selectFont(glyph.fontId);
+        sendByte(glyph.code);
+        storeSameFontGlyphs(at, glyphs, spaced);
+    }
 }
 
 void ejectPage() {
@@ -104,6 +225,7 @@ const Backend pclBackend = {
     .horizontalRule = pcl::horizontalRule,
     .verticalRule = pcl::verticalRule,
     .putGlyph = pcl::putGlyph,
+    .putGlyphRun = pcl::putGlyphRun,
     .forgetCursor = pcl::forgetCursor,
     .psTextRun = nullptr,
     .psMarkStep = nullptr,

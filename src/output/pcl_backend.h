@@ -42,6 +42,7 @@ void forgetCursor(CursorAxes axes);
 void horizontalRule(int16_t x, int16_t y, int16_t length);
 void verticalRule(int16_t x, int16_t y, int16_t length);
 void putGlyph(int code, int16_t proportional);
+void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, int length);
 void ejectPage();
 } // namespace pcl
 

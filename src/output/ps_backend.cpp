@@ -1,5 +1,6 @@
 #include "output/ps_backend.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ void sendMove(int x, int y) {
     sendNumber(x, 4);
     sendByte(' ');
     sendNumber(psTop() - y, 4);
-    sendString(" m");
+    sendLiteral(" m");
 }
 
 // The length of a horizontal rule follows the move's "m" directly; one
@@ -166,15 +167,37 @@ void putPsChar(int code) {
     sendNumber(code & 0xFF, 3, '0', 8);
 }
 
-// Shows the cells [begin, end) in the current font.
+namespace {
+
+// The bytes that stand for themselves inside a string: 32 to 126 but the
+// four that get a backslash.
+constexpr std::array<bool, 256> buildPlainBytes() {
+    std::array<bool, 256> plain{};
+    for (int code = 32; code <= 126; ++code)
+        plain[code] = code != '\\' && code != '%' && code != '(' && code != ')';
+    return plain;
+}
+
+constexpr std::array<bool, 256> kPlainBytes = buildPlainBytes();
+
+} // namespace
+
+// Shows the cells [begin, end) in the current font: runs of plain bytes are
+// sent at once, every other byte escaped.
 void sendShow(const char* begin, const char* end) {
-    sendString(" (");
-    for (const char* p = begin; p < end; ++p) {
-        int code = static_cast<unsigned char>(*p);
+    sendLiteral(" (");
+    const char* p = begin;
+    while (p < end) {
+        const char* run = p;
+        while (p < end && kPlainBytes[static_cast<unsigned char>(*p)]) ++p;
+        sendPlainBytes(run, static_cast<std::size_t>(p - run));
+        if (p == end) break;
+        int code = static_cast<unsigned char>(*p++);
         if (code == '\\' || code == '%' || code == '(' || code == ')') sendByte('\\');
         putPsChar(code);
     }
-    sendString(") sh\n");
+    sendLiteral(") sh");
+    sendLineEnd();
 }
 
 // With -C: each stretch of cells in the font that has them. The glyph
@@ -216,10 +239,13 @@ void psTextRun(int16_t proportional, const char* text) {
 void psMarkStep(int16_t cells) {
     sendByte(' ');
     sendNumber(cells);
-    sendString(" g");
+    sendLiteral(" g");
 }
 
-void psMarksEnd() { sendString(" s\n"); }
+void psMarksEnd() {
+    sendLiteral(" s");
+    sendLineEnd();
+}
 
 void psPageComment() {
     long n = static_cast<long>(settings.pageCount) + 1;
@@ -242,6 +268,7 @@ const Backend psBackend = {
     .horizontalRule = ps::horizontalRule,
     .verticalRule = ps::verticalRule,
     .putGlyph = nullptr,
+    .putGlyphRun = nullptr,
     .forgetCursor = nullptr,
     .psTextRun = ps::psTextRun,
     .psMarkStep = ps::psMarkStep,

@@ -8,6 +8,7 @@
 // the output channel's busy wait (keyWaiting).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,34 @@ public:
     virtual int readKey() = 0;
     // Puts the terminal back as it was found.
     virtual void restore() = 0;
+};
+
+// How often the terminal keyboard really asks the terminal: the column
+// composer polls before every line (half a million times a second), and each
+// real check costs three system calls. An answer of "no key" holds for
+// kIntervalNs; a key typed meanwhile is seen by the first poll after it,
+// at most one interval (plus one line) later. A check that found a key, or a
+// key read, makes the next poll real again, so a prompt's keys never wait.
+class KeyPollThrottle {
+public:
+    static constexpr int64_t kIntervalNs = 10'000'000; // 10 ms
+
+    // Whether the poll at `nowNs` (a monotonic clock) must ask the terminal;
+    // a true answer starts a new interval.
+    bool due(int64_t nowNs) {
+        if (fresh_ || nowNs - lastNs_ >= kIntervalNs || nowNs < lastNs_) {
+            fresh_ = false;
+            lastNs_ = nowNs;
+            return true;
+        }
+        return false;
+    }
+    // The next poll asks the terminal, whatever the time.
+    void expire() { fresh_ = true; }
+
+private:
+    int64_t lastNs_ = 0;
+    bool fresh_ = true;
 };
 
 Keyboard& keyboard();

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -49,14 +50,19 @@ public:
     }
 
     bool keyWaiting() override {
+        if (triedOpen_ && fd_ < 0) return false; // no terminal: nothing to ask
+        if (!throttle_.due(coarseNowNs())) return false;
         // A job in the background never takes keys (and must not stop on
         // a terminal change it may not make).
         if (!openTerminal() || !inForeground() || !enterKeyMode()) return false;
         pollfd request{fd_, POLLIN, 0};
-        return ::poll(&request, 1, 0) > 0 && (request.revents & POLLIN) != 0;
+        bool waiting = ::poll(&request, 1, 0) > 0 && (request.revents & POLLIN) != 0;
+        if (waiting) throttle_.expire(); // it stays waiting until read
+        return waiting;
     }
 
     int readKey() override {
+        throttle_.expire();
         if (openTerminal() && enterKeyMode()) {
             unsigned char key = 0;
             ssize_t n;
@@ -76,6 +82,14 @@ public:
     }
 
 private:
+    // The coarse clock is read without a system call; its few milliseconds
+    // of resolution are enough for the throttle.
+    static int64_t coarseNowNs() {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+    }
+
     bool openTerminal() {
         if (fd_ < 0 && !triedOpen_) {
             triedOpen_ = true;
@@ -115,6 +129,7 @@ private:
     int fd_ = -1;
     bool triedOpen_ = false;
     bool changed_ = false;
+    KeyPollThrottle throttle_;
 };
 
 Keyboard& terminalKeyboard() {

@@ -111,6 +111,25 @@ constexpr std::array<RunTable, 8> buildRunTables() {
 
 inline constexpr std::array<RunTable, 8> kRunTables = buildRunTables();
 
+// Every table keeps the bytes 32 to 126 as they are, so the reader may copy
+// eight of them at once when a word holds nothing else.
+constexpr bool plainAsciiKeptEverywhere() {
+    for (const RunTable& table : kRunTables)
+        for (int code = 32; code <= 126; ++code)
+            if (table[code] != code) return false;
+    return true;
+}
+static_assert(plainAsciiKeptEverywhere());
+
+// Whether each of the eight bytes of a word lies in 32 to 126.
+constexpr bool allPlainAscii(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    constexpr uint64_t kHighs = 0x8080808080808080;
+    const uint64_t below32 = (word - kOnes * 32) & ~word;     // high bit: a byte below 32
+    const uint64_t above126 = (word + kOnes * (127 - 126)) | word; // high bit: above 126
+    return ((below32 | above126) & kHighs) == 0;
+}
+
 // For the dropped rest of a cut line: which bytes end it, which count
 // (all but NUL, which is skipped) and which are more than blanks and tabs.
 constexpr uint8_t kRestCounts = 1;

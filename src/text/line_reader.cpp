@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -224,6 +225,11 @@ const unsigned char* scanRun(Line& line, const LineRules& rules, const unsigned 
     const unsigned char* stop = end - p > room ? p + room : end;
     const unsigned char* start = p;
     char* out = line.text + line.count;
+    for (uint64_t word; stop - p >= 8; p += 8, out += 8) {
+        std::memcpy(&word, p, 8);
+        if (!allPlainAscii(word)) break;
+        std::memcpy(out, &word, 8);
+    }
     for (; p < stop; ++p) {
         const uint8_t cell = rules.runCells[*p];
         if (cell == 0) break;

@@ -12,6 +12,7 @@
 #include "support/pcl_decoder.h"
 #include "support/pcl_fixtures.h"
 #include "support/readable_bytes.h"
+#include "support/run_binary.h"
 
 namespace {
 
@@ -178,10 +179,74 @@ TEST_F(PclBackend, JobThatCannotOpenItsOutputSendsNothing) {
     EXPECT_EQ(currentFontId, 0);
 }
 
+// The whole-line glyph run sends what the per-glyph walk sends: font
+// changes inside a run, codes without a glyph, blanks before, between and
+// after glyphs, both spacings. Written to a file, since the run's fast path
+// stores into the channel's buffer, which a capture bypasses.
+TEST(PclGlyphRun, SendsWhatTheGlyphWalkSends) {
+    const char* lines[] = {"ab", "  a  b ", "a\x80\x81z\xff\x7f\x01q", "\xde\xdf\xe0 \x20x",
+                           " ", "xy\x1f\x05\x80\xfe"};
+    TempDir dir;
+    for (int16_t proportional : {0, 1}) {
+        for (const char* line : lines) {
+            SCOPED_TRACE(testing::Message() << "proportional " << proportional << ", \"" << line
+                                            << "\"");
+            std::string stored[2];
+            for (int way = 0; way < 2; ++way) {
+                resetAllState();
+                settings.outputName = dir.file("job");
+                setBackend(&pclBackend);
+                ASSERT_EQ(openChannel(), 0);
+                currentFontId = fixedFont;
+                pcl::forgetCursor(CursorAxes::both);
+                int length = static_cast<int>(std::string(line).size());
+                pcl::moveTo(100, 200);
+                if (way == 0)
+                    putGlyphRunByGlyphs(100, 200, proportional, line, length);
+                else
+                    pcl::putGlyphRun(100, 200, proportional, line, length);
+                ASSERT_EQ(closeChannel(0), 0);
+                stored[way] = readable(readFile(settings.outputName));
+            }
+            EXPECT_EQ(stored[1], stored[0]);
+            EXPECT_NE(stored[0], "");
+        }
+    }
+}
+
+// Rules into a file (where marks take the buffer's fast path) hold the
+// bytes of the same rules captured (where every byte goes singly): marks
+// on one line, at the cached x, beyond the ready digits, on a new line.
+TEST(PclRules, MarksStoredAtOnceMatchTheCapturedBytes) {
+    struct Rule {
+        int16_t x, y, length;
+    };
+    const Rule rules[] = {{100, 200, 1}, {139, 200, 1}, {139, 200, 1}, {-1100, 200, 1},
+                          {12000, 200, 1}, {178, 250, 1}, {217, 250, 1}, {217, 250, 3}};
+    auto send = [&rules] {
+        pcl::forgetCursor(CursorAxes::both);
+        for (const Rule& r : rules) pcl::verticalRule(r.x, r.y, r.length);
+    };
+    resetAllState();
+    std::string captured;
+    captureChannel(&captured);
+    send();
+    captureChannel(nullptr);
+    TempDir dir;
+    resetAllState();
+    settings.outputName = dir.file("job");
+    ASSERT_EQ(openChannel(), 0);
+    send();
+    ASSERT_EQ(closeChannel(0), 0);
+    EXPECT_EQ(readable(readFile(settings.outputName)), readable(captured));
+    EXPECT_NE(captured, "");
+}
+
 TEST_F(PclBackend, TableNamesEveryPclOperation) {
     EXPECT_EQ(pclBackend.beginJob, &pcl::beginJob);
     EXPECT_EQ(pclBackend.moveTo, &pcl::moveTo);
     EXPECT_EQ(pclBackend.putGlyph, &pcl::putGlyph);
+    EXPECT_EQ(pclBackend.putGlyphRun, &pcl::putGlyphRun);
     EXPECT_EQ(pclBackend.forgetCursor, &pcl::forgetCursor);
     EXPECT_EQ(pclBackend.ejectPage, &pcl::ejectPage);
     EXPECT_EQ(pclBackend.psTextRun, nullptr);

@@ -121,6 +121,59 @@ TEST_F(RedirectedChannel, FileGetsPclUnchangedAndPostScriptAsText) {
     EXPECT_EQ(port.statusReads, 0);
 }
 
+// sendBytes and sendNumber store what sendByte stores, byte for byte, in
+// both modes: pieces that cross the buffer's end, LF in text mode, numbers
+// in and beyond the ready table, padded and not.
+TEST_F(RedirectedChannel, RunsAndNumbersStoreWhatSingleBytesStore) {
+    std::string big;
+    for (int i = 0; big.size() < 3 * kChannelBufferSize; ++i) big += "line " + std::to_string(i) + "\n";
+    struct Number {
+        long value;
+        int width;
+        char fill;
+        int base;
+    };
+    const Number numbers[] = {{0, 0, ' ', 10},      {-1024, 4, ' ', 10}, {-1025, 0, ' ', 10},
+                              {9999, 4, ' ', 10},   {10000, 5, ' ', 10}, {-5, 4, '0', 10},
+                              {7, 8, ' ', 10},      {7, 9, ' ', 10},     {255, 3, '0', 8},
+                              {-32768, 0, ' ', 10}, {42, 0, ' ', 16}};
+    for (int16_t psMode : {0, 1}) {
+        for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4093}, big.size()}) {
+            SCOPED_TRACE(testing::Message() << "psMode " << psMode << ", pieces of " << piece);
+            std::string expected;
+            for (const std::string& file : {std::string("single"), std::string("runs")}) {
+                resetOutputChannel();
+                settings.psMode = psMode;
+                settings.outputName = dir.file(file);
+                ASSERT_EQ(openChannel(), 0);
+                EXPECT_EQ(EXIT_CODE_OF({
+                              for (std::size_t at = 0; at < big.size(); at += piece) {
+                                  std::string part = big.substr(at, piece);
+                                  if (file == "single")
+                                      sendAll(part);
+                                  else
+                                      sendBytes(part.data(), part.size());
+                                  for (const Number& n : numbers) {
+                                      if (at / piece % 97 != 0) break; // now and then
+                                      if (file == "single")
+                                          sendNumberSlowly(n.value, n.width, n.fill, n.base);
+                                      else
+                                          sendNumber(n.value, n.width, n.fill, n.base);
+                                  }
+                              }
+                              endProgram(0);
+                          }),
+                          0);
+                if (file == "single")
+                    expected = readFile(settings.outputName);
+                else
+                    EXPECT_TRUE(readFile(settings.outputName) == expected);
+            }
+        }
+    }
+    EXPECT_EQ(fakeConsole.errors, "");
+}
+
 TEST_F(RedirectedChannel, ExistingFileIsEmptiedFirst) {
     settings.outputName = dir.write("job.pcl", std::string(1000, 'o'));
     EXPECT_EQ(writeJob("new"), 0);

@@ -111,6 +111,52 @@ TEST(TerminalKeyboard, SignalThatEndsTheProgramRestoresTheTerminalFirst) {
     }
 }
 
+// The throttle over a made-up clock: each step polls at a time and says
+// whether the terminal is asked.
+TEST(KeyPollThrottle, AsksAtMostOncePerIntervalUnlessExpired) {
+    constexpr int64_t kI = KeyPollThrottle::kIntervalNs;
+    struct Step {
+        int64_t now;
+        bool expireFirst;
+        bool asks;
+    };
+    const Step steps[] = {
+        {5, false, true},           // the first poll always asks
+        {6, false, false},          // no key found: the answer holds
+        {5 + kI - 1, false, false}, // still inside the interval
+        {5 + kI, false, true},      // a new interval
+        {5 + kI + 1, true, true},   // a key was found or read: ask again at once
+        {5 + kI + 2, false, false}, // and hold from that check on
+        {3, false, true},           // a clock that went back does not hold forever
+    };
+    KeyPollThrottle throttle;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.now);
+        if (step.expireFirst) throttle.expire();
+        EXPECT_EQ(throttle.due(step.now), step.asks);
+    }
+}
+
+// Polled as fast as the composer polls, a typed key is still seen, and
+// after it is read the next key is seen too.
+TEST(TerminalKeyboard, KeysTypedWhileBusyPollingAreSeenPromptly) {
+    PseudoTerminal tty;
+    ASSERT_TRUE(tty.ok());
+    auto keys = makeTerminalKeyboard(tty.path());
+    EXPECT_FALSE(keys->keyWaiting());
+    for (const char* key : {"a", "b"}) {
+        SCOPED_TRACE(key);
+        tty.type(key);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        bool seen = false;
+        while (!seen && std::chrono::steady_clock::now() < deadline)
+            seen = keys->keyWaiting();
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(keys->keyWaiting()); // a waiting key stays reported
+        EXPECT_EQ(keys->readKey(), key[0]);
+    }
+}
+
 class NoTerminal : public ProgramTest {};
 
 // The keyboard only reports it; the prompt decides what that means.

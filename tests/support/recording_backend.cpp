@@ -61,6 +61,7 @@ const Backend recordingBackend = {
     .horizontalRule = recording::horizontalRule,
     .verticalRule = recording::verticalRule,
     .putGlyph = recording::putGlyph,
+    .putGlyphRun = putGlyphRunByGlyphs, // recorded glyph by glyph
     .forgetCursor = recording::forgetCursor,
     .psTextRun = recording::psTextRun,
     .psMarkStep = recording::psMarkStep,
