@@ -1,9 +1,11 @@
 #include "output/ps_backend.h"
 
 #include "output/output_channel.h"
+#include "output/paper_sizes.h"
 #include "output/ps_prolog.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "run/file_list.h"
 #include "run/settings.h"
 
 namespace {
@@ -46,10 +48,24 @@ void sendCommentValue(const char* value) {
     for (; *value != '\0'; ++value) sendByte(*value == '\n' || *value == '\r' ? '?' : *value);
 }
 
+// The title as a comment's text: characters outside printable ASCII become
+// "?", and the parentheses and backslashes that would end or escape a text
+// in parentheses get a backslash.
+void sendTitle(const char* title) {
+    for (const char* p = title; *p != '\0'; ++p) {
+        int code = static_cast<unsigned char>(*p);
+        if (code == '(' || code == ')' || code == '\\') sendByte('\\');
+        sendByte(code >= 32 && code <= 126 ? code : '?');
+    }
+}
+
 void sendHeaderComments() {
     const char* user = environmentValue("USER");
     const char* host = environmentValue("HOST");
-    sendString("%!PS-Adobe-2.0\n");
+    sendString("%!PS-Adobe-3.0\n");
+    sendString("%%Title: ");
+    sendTitle(settings.fileList != nullptr ? settings.fileList->name.c_str() : "stdin");
+    sendByte('\n');
     sendString("%%Creator: smalltxt Version 2.0");
     if (host != nullptr) {
         sendString(" on ");
@@ -66,7 +82,10 @@ void sendHeaderComments() {
     sendString("%%Date: ");
     sendString(date);
     sendByte('\n');
+    sendString(psBoundingBoxComment(a4Paper()).c_str());
+    sendString(psDocumentMediaComment(a4Paper()).c_str());
     sendString("%%Pages: (atend)\n"); // the count comes with the trailer
+    sendString("%%PageOrder: Ascend\n");
     sendString(landscape() ? "%%Orientation: Landscape\n" : "%%Orientation: Portrait\n");
     sendString("%%EndComments\n");
 }
@@ -81,7 +100,7 @@ int beginJob() {
     sendHeaderComments();
     sendString(kPsProlog);
     sendString(kPsSetup);
-    if (landscape()) sendString(kLandscapeTurn);
+    // Resources every page shares are defined here, before the setup ends.
     sendString("%%EndSetup\n");
     // No font yet: the first text run selects one.
     return 0;
@@ -94,7 +113,7 @@ void endJob() {
     sendString("%%Pages: ");
     sendNumber(settings.pageCount);
     sendByte('\n');
-    sendString("%%EndDocument\n%%EOF\n");
+    sendString("%%EOF\n");
 }
 
 void selectFont(int16_t id) {
@@ -146,13 +165,20 @@ void psMarkStep(int16_t cells) {
 
 void psMarksEnd() { sendString(" s\n"); }
 
-void psPageComment() {
-    long n = static_cast<long>(settings.pageCount) + 1;
+// The page's setup gives it everything it depends on, so that it prints
+// alike alone, in any order or among other documents' pages: the saved
+// state that its f restores, the scale, the lines, the turn and the font in
+// force where it starts.
+void psPageComment(int32_t pageNumber) {
     sendString("%%Page: ");
-    sendNumber(n);
+    sendNumber(pageNumber);
     sendByte(' ');
-    sendNumber(n);
+    sendNumber(static_cast<long>(settings.pageCount) + 1);
     sendByte('\n');
+    sendString(kPsPageSetup);
+    if (landscape()) sendString(kLandscapeTurn);
+    if (currentFontId != 0) sendString(currentFontId == propFont ? "prop\n" : "fixed\n");
+    sendString("%%EndPageSetup\n");
 }
 
 void ejectPage() { sendString("f\n"); }

@@ -50,8 +50,17 @@ struct Reader {
         return value;
     }
     bool proportional = false;
+    // Inside a page's setup only its font matters here; the rest (the save,
+    // scale, lines and turn) is the same on every page.
+    bool inPageSetup = false;
+    void setupOp(const std::string& word) {
+        if (word == "fixed" || word == "prop") proportional = word == "prop";
+        numbers.clear();
+    }
     void op(const std::string& word) {
-        if (word == "m") {
+        if (inPageSetup) {
+            setupOp(word);
+        } else if (word == "m") {
             int py = pop();
             x = pop();
             y = psTop - py;
@@ -86,6 +95,8 @@ struct Reader {
                 std::string line(text.substr(at, end == std::string_view::npos ? end : end - at));
                 if (!line.empty() && line.back() == '\r') line.pop_back();
                 if (line.rfind("%%Page: ", 0) == 0) page.comment = line;
+                if (line == "%%BeginPageSetup") inPageSetup = true;
+                if (line == "%%EndPageSetup") inPageSetup = false;
                 at = end == std::string_view::npos ? text.size() : end + 1;
             } else if (c == '(') {
                 ++at;
