@@ -1,27 +1,27 @@
 #include "output/ps_backend.h"
 
+#include "layout/page_geometry.h"
 #include "output/output_channel.h"
 #include "output/paper_sizes.h"
 #include "output/ps_prolog.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "run/file_list.h"
+#include "run/paper_settling.h"
 #include "run/settings.h"
 
 namespace {
 
-// The page heights in dots: every y is flipped against them, since
-// PostScript's y grows upward.
-constexpr int kPortraitTop = 3368;
-constexpr int kLandscapeTop = 2340;
 // Landscape: the origin moves 2400 dots along the foot of the sheet and the
 // page turns a quarter turn counter-clockwise about it.
 constexpr const char kLandscapeTurn[] = "2400 0 translate 90 rotate\n";
 
 bool landscape() { return settings.orientation == 'l'; }
 
+// Every y is flipped against the page top, since PostScript's y grows
+// upward; it keeps each mark as far from the sheet's top as on A4.
 int psTop() {
-    return landscape() ? kLandscapeTop : kPortraitTop;
+    return psPageTop(*settings.paper, landscape());
 }
 
 // Coordinates are taken as int, so that a rule's y + 12 and the flipped y
@@ -82,8 +82,8 @@ void sendHeaderComments() {
     sendString("%%Date: ");
     sendString(date);
     sendByte('\n');
-    sendString(psBoundingBoxComment(a4Paper()).c_str());
-    sendString(psDocumentMediaComment(a4Paper()).c_str());
+    sendString(psBoundingBoxComment(*settings.paper).c_str());
+    sendString(psDocumentMediaComment(*settings.paper).c_str());
     sendString("%%Pages: (atend)\n"); // the count comes with the trailer
     sendString("%%PageOrder: Ascend\n");
     sendString(landscape() ? "%%Orientation: Landscape\n" : "%%Orientation: Portrait\n");
@@ -99,6 +99,8 @@ int beginJob() {
     if (opened != 0) return opened;
     sendHeaderComments();
     sendString(kPsProlog);
+    sendString("%%BeginSetup\n");
+    if (jobRequestsPaper()) sendString(psPageSizeFeature(*settings.paper).c_str());
     sendString(kPsSetup);
     // Resources every page shares are defined here, before the setup ends.
     sendString("%%EndSetup\n");

@@ -105,8 +105,7 @@ const char kPsProlog[] = R"(%%BeginProlog
 )";
 
 // What every page shares and no page changes: the re-encoded fonts.
-const char kPsSetup[] = R"(%%BeginSetup
-/Helvetica    /PropDos   dosfont ReEncode
+const char kPsSetup[] = R"(/Helvetica    /PropDos   dosfont ReEncode
 /Courier-Bold /FixedDos  dosfont ReEncode
 )";
 

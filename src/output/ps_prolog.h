@@ -10,8 +10,8 @@
 // a line feed.
 extern const char kPsProlog[];
 
-// "%%BeginSetup" and the two lines that re-encode the fonts, each ended by a
-// line feed; the back end adds the rest and "%%EndSetup".
+// The two setup lines that re-encode the fonts, each ended by a line feed;
+// the back end adds "%%BeginSetup", the paper's feature and "%%EndSetup".
 extern const char kPsSetup[];
 
 // "%%BeginPageSetup", the save and the scale, line width and cap, each line

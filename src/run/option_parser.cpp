@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "run/messages.h"
 #include "run/option_sources.h"
 #include "run/program_exit.h"
 #include "run/usage_text.h"
@@ -81,6 +82,18 @@ void applyNumeric(const NumericOption& option, int16_t n) {
         break;
     }
     settings.*option.field = n;
+    // Without -l the paper may choose the lines per column.
+    if (option.field == &PrintSettings::linesPerColumn) settings.linesGiven = 1;
+}
+
+void applyPaper(const char* name) {
+    const Paper* paper = findPaper(name);
+    if (paper == nullptr) {
+        report("%s", paperOptionError(name).c_str());
+        exitWithUsageHint();
+    }
+    settings.paper = paper;
+    settings.paperSource = PaperSource::Option;
 }
 
 void applyOutput(std::string_view r) {
@@ -142,6 +155,9 @@ void applyText(TextKind kind, const char* rest) {
         break;
     case TextKind::CtrlZ:
         settings.ctrlZEndsFile = r == "on" ? 1 : 0;
+        break;
+    case TextKind::Paper:
+        applyPaper(rest);
         break;
     }
 }

@@ -19,7 +19,8 @@ constexpr std::size_t kTextSettingLimit = 80;
 
 // Applies one option word (the text after its "-" or "/"). Returns 0 when the
 // word is known, 1 when it is not. An unknown word is tried as a user-defined
-// argument when allowUserArguments is nonzero. The word "h" does not return.
+// argument when allowUserArguments is nonzero. The word "h" does not return,
+// nor does -p with a word that names no paper (an option error).
 int parseOption(const char* word, int allowUserArguments);
 
 // The numeric form of an option word: true when the character after the
@@ -51,8 +52,20 @@ struct NumericOption {
     Bound bound;
 };
 
-enum class TextKind { Dump, Output, ConfigDir, FormFeed, Spacing, Prescan, Model, NewFile,
-                      Orientation, Sort, CtrlZ };
+enum class TextKind {
+    Dump,
+    Output,
+    ConfigDir,
+    FormFeed,
+    Spacing,
+    Prescan,
+    Model,
+    NewFile,
+    Orientation,
+    Sort,
+    CtrlZ,
+    Paper
+};
 
 struct TextOption {
     char letter;
@@ -88,8 +101,8 @@ inline constexpr NumericOption kNumericOptions[] = {
 };
 
 inline constexpr TextOption kTextOptions[] = {
-    {'B', TextKind::Dump},    {'P', TextKind::Output},      {'D', TextKind::ConfigDir},
-    {'E', TextKind::FormFeed}, {'F', TextKind::Spacing},    {'J', TextKind::Prescan},
-    {'M', TextKind::Model},   {'N', TextKind::NewFile},     {'O', TextKind::Orientation},
-    {'S', TextKind::Sort},    {'Z', TextKind::CtrlZ},
+    {'B', TextKind::Dump},     {'P', TextKind::Output},  {'D', TextKind::ConfigDir},
+    {'E', TextKind::FormFeed}, {'F', TextKind::Spacing}, {'J', TextKind::Prescan},
+    {'M', TextKind::Model},    {'N', TextKind::NewFile}, {'O', TextKind::Orientation},
+    {'S', TextKind::Sort},     {'Z', TextKind::CtrlZ},   {'p', TextKind::Paper},
 };

@@ -235,7 +235,10 @@ TEST_F(PsLayout, TwoSidedIntoAFilePrintsTheOddSidesOnly) {
 
 TEST_F(PsLayout, EvenSidesOnlyPrintsEvenPagesAtTheEvenOffset) {
     PsJob job = print({"-2e", file("a.txt", fivePages())});
-    EXPECT_EQ(job.run.err, "");
+    // The even sides' frame stands on the sheet's unprintable edge: its
+    // 1-dot stroke centred 50 dots in may ink the 49th.
+    EXPECT_EQ(job.run.err,
+              "column 1 passes the left edge of the printable area of a4 by 1 dot; -e51 fits\n");
     ASSERT_EQ(job.document.pages.size(), 2u);
     EXPECT_EQ(where(job, "L265"), "0 63 48");
     EXPECT_EQ(where(job, "L793"), "1 63 48");

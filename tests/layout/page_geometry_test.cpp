@@ -3,6 +3,7 @@
 // printable area, on each paper, orientation and back end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "layout/page_geometry.h"
@@ -44,7 +45,42 @@ TEST(PageGeometry, DefaultLayoutLiesInsideA4sPrintableArea) {
     }
 }
 
-TEST(PageGeometry, DefaultLinesFitThePaperAndA4Keeps132) {
+TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
+    struct Case {
+        const char* paper;
+        char orientation;
+        int lines;
+    };
+    // Letter portrait: 126 fit PostScript, 127 PCL; the default is one
+    // number, so that both print a file on the same pages.
+    const Case cases[] = {
+        {"a4", 'p', 132},    {"a4", 'l', 132},    {"letter", 'p', 126},
+        {"letter", 'l', 95}, {"legal", 'p', 132}, {"legal", 'l', 95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation);
+        LayoutValues v;
+        v.orientation = c.orientation;
+        EXPECT_EQ(defaultLinesPerColumn(v, paper(c.paper)), c.lines);
+        if (&paper(c.paper) == &a4Paper()) continue;
+        // The most that fit: one more line passes the bottom in a back end.
+        SheetBox area = printableArea(paper(c.paper), c.orientation == 'l');
+        v.linesPerColumn = static_cast<int16_t>(c.lines);
+        int deepest = 0;
+        for (PageBackend backend : {kPcl, kPs}) {
+            int bottom = layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1;
+            EXPECT_LE(bottom, area.y1);
+            v.linesPerColumn = static_cast<int16_t>(c.lines + 1);
+            deepest = std::max(deepest, layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1);
+            v.linesPerColumn = static_cast<int16_t>(c.lines);
+        }
+        if (c.lines != 132) {
+            EXPECT_GT(deepest, area.y1);
+        }
+    }
+}
+
+TEST(PageGeometry, EachBackEndFitsItsOwnMostLines) {
     struct Case {
         const char* paper;
         char orientation;
@@ -52,24 +88,17 @@ TEST(PageGeometry, DefaultLinesFitThePaperAndA4Keeps132) {
         int lines;
     };
     const Case cases[] = {
-        {"a4", 'p', kPs, 132},     {"a4", 'p', kPcl, 132},     {"a4", 'l', kPs, 132},
-        {"letter", 'p', kPs, 126}, {"letter", 'p', kPcl, 127}, {"letter", 'l', kPs, 98},
-        {"legal", 'p', kPs, 132},  {"legal", 'p', kPcl, 132},  {"legal", 'l', kPcl, 95},
+        {"letter", 'p', kPs, 126},
+        {"letter", 'p', kPcl, 127},
+        {"letter", 'l', kPs, 98},
+        {"legal", 'l', kPcl, 95},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.paper) + " " + c.orientation +
                      (c.backend == kPcl ? " PCL" : " PostScript"));
         LayoutValues v;
         v.orientation = c.orientation;
-        EXPECT_EQ(defaultLinesPerColumn(v, paper(c.paper), c.backend), c.lines);
-        if (&paper(c.paper) == &a4Paper()) continue;
-        // The most that fit: one more line passes the bottom.
-        SheetBox area = printableArea(paper(c.paper), c.orientation == 'l');
-        v.linesPerColumn = static_cast<int16_t>(c.lines);
-        EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), c.backend)).y1, area.y1);
-        if (c.lines == 132) continue;
-        ++v.linesPerColumn;
-        EXPECT_GT(layoutBounds(layoutExtents(v, paper(c.paper), c.backend)).y1, area.y1);
+        EXPECT_EQ(mostLinesThatFit(v, paper(c.paper), c.backend), c.lines);
     }
 }
 
@@ -100,7 +129,8 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
          "letter",
          kPcl,
          {},
-         "132 lines need 120 dots more than the printable area of letter holds; -l127 fits\n"},
+         // The lines that fit both back ends, as the default.
+         "132 lines need 120 dots more than the printable area of letter holds; -l126 fits\n"},
         {"126 lines", "letter", kPs, with([](LayoutValues& v) { v.linesPerColumn = 126; }), ""},
         {"5000 lines", "a4", kPcl, with([](LayoutValues& v) { v.linesPerColumn = 5000; }),
          "5000 lines need 116744 dots more than the printable area of a4 holds; -l135 fits\n"},
@@ -135,7 +165,7 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
         {"landscape", "a4", kPs, with([](LayoutValues& v) { v.orientation = 'l'; }),
          "the header of column 1 runs 5 dots above the printable area of a4 in landscape; -u5 "
          "fits\n"
-         "132 lines need 864 dots more than the printable area of a4 in landscape holds; -l96 "
+         "132 lines need 864 dots more than the printable area of a4 in landscape holds; -l92 "
          "fits\n"},
         {"landscape", "letter", kPcl, with([](LayoutValues& v) { v.orientation = 'l'; }),
          "132 lines need 870 dots more than the printable area of letter in landscape holds; "

@@ -511,7 +511,9 @@ TEST_F(SheetsOnAPort, TwoSidedJobPrintsOddSidesAsksAndPrintsEvenSides) {
     EXPECT_EQ(page(6, 6), "");
     EXPECT_NE(port.printed.find("%%Pages: 5\n"), std::string::npos);
     EXPECT_EQ(fakeConsole.errors,
-              "hit any key to print even sides ... \r" + std::string(79, ' ') + "\r");
+              "column 1 passes the left edge of the printable area of a4 by 1 dot; -e51 fits\n"
+              "hit any key to print even sides ... \r" +
+                  std::string(79, ' ') + "\r");
     EXPECT_EQ(fakeKeyboard.reads, 1);
 }
 

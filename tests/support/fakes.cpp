@@ -36,6 +36,7 @@ void resetAllState() {
     freeFileList();
     closeInputStream();
     settings = PrintSettings{};
+    settings.papersizePath = "/nonexistent/papersize";
     resetLineReader();
     resetStandardInputFile();
     resetOutputChannel();

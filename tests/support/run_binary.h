@@ -15,7 +15,9 @@ struct RunResult {
 struct RunOptions {
     std::vector<std::string> args;  // without the program name
     std::string input;              // standard input
-    std::vector<std::pair<std::string, std::string>> env; // added to PATH, TZ=UTC, HOME
+    // Added to PATH, TZ=UTC, HOME and PAPERSIZE=a4 (which a PAPERSIZE here
+    // replaces).
+    std::vector<std::pair<std::string, std::string>> env;
     std::string cwd;                // empty: the current directory
     std::string program;            // empty: the built binary
 };
