@@ -3,8 +3,8 @@
 // printable area, on each paper, orientation and back end.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "layout/page_geometry.h"
 
@@ -49,56 +49,29 @@ TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
     struct Case {
         const char* paper;
         char orientation;
-        int lines;
+        int pcl, postScript; // the most that fit each back end
+        int lines;           // the default: the smaller, 132 on A4
     };
-    // Letter portrait: 126 fit PostScript, 127 PCL; the default is one
-    // number, so that both print a file on the same pages.
     const Case cases[] = {
-        {"a4", 'p', 132},    {"a4", 'l', 132},    {"letter", 'p', 126},
-        {"letter", 'l', 95}, {"legal", 'p', 132}, {"legal", 'l', 95},
+        {"a4", 'p', 132, 132, 132},  {"a4", 'l', 92, 96, 132},      {"letter", 'p', 127, 126, 126},
+        {"letter", 'l', 95, 98, 95}, {"legal", 'p', 132, 132, 132}, {"legal", 'l', 95, 98, 95},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.paper) + " " + c.orientation);
         LayoutValues v;
         v.orientation = c.orientation;
+        EXPECT_EQ(mostLinesThatFit(v, paper(c.paper), kPcl), c.pcl);
+        EXPECT_EQ(mostLinesThatFit(v, paper(c.paper), kPs), c.postScript);
         EXPECT_EQ(defaultLinesPerColumn(v, paper(c.paper)), c.lines);
-        if (&paper(c.paper) == &a4Paper()) continue;
-        // The most that fit: one more line passes the bottom in a back end.
+        // The most that fit: one more line passes the bottom.
         SheetBox area = printableArea(paper(c.paper), c.orientation == 'l');
-        v.linesPerColumn = static_cast<int16_t>(c.lines);
-        int deepest = 0;
-        for (PageBackend backend : {kPcl, kPs}) {
-            int bottom = layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1;
-            EXPECT_LE(bottom, area.y1);
-            v.linesPerColumn = static_cast<int16_t>(c.lines + 1);
-            deepest = std::max(deepest, layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1);
-            v.linesPerColumn = static_cast<int16_t>(c.lines);
+        for (auto [backend, most] : {std::pair{kPcl, c.pcl}, std::pair{kPs, c.postScript}}) {
+            v.linesPerColumn = static_cast<int16_t>(most);
+            EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1, area.y1);
+            if (most == 132) continue;
+            ++v.linesPerColumn;
+            EXPECT_GT(layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1, area.y1);
         }
-        if (c.lines != 132) {
-            EXPECT_GT(deepest, area.y1);
-        }
-    }
-}
-
-TEST(PageGeometry, EachBackEndFitsItsOwnMostLines) {
-    struct Case {
-        const char* paper;
-        char orientation;
-        PageBackend backend;
-        int lines;
-    };
-    const Case cases[] = {
-        {"letter", 'p', kPs, 126},
-        {"letter", 'p', kPcl, 127},
-        {"letter", 'l', kPs, 98},
-        {"legal", 'l', kPcl, 95},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation +
-                     (c.backend == kPcl ? " PCL" : " PostScript"));
-        LayoutValues v;
-        v.orientation = c.orientation;
-        EXPECT_EQ(mostLinesThatFit(v, paper(c.paper), c.backend), c.lines);
     }
 }
 

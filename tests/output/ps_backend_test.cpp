@@ -182,6 +182,44 @@ TEST_F(PsBackendTest, BeginJobWritesHeaderPrologAndSetup) {
     }
 }
 
+TEST_F(PsBackendTest, PaperGivesTheMediaThePageTopAndTheRequest) {
+    struct Case {
+        const char* paper;
+        PaperSource source;
+        const char* media;
+        bool requested;
+        const char* move; // moveTo(148, 48) in portrait
+    } cases[] = {
+        {"a4", PaperSource::Default, "A4 595 842", false, " 148 3320 m"},
+        {"a4", PaperSource::Option, "A4 595 842", true, " 148 3320 m"},
+        {"letter", PaperSource::Environment, "Letter 612 792", true, " 148 3112 m"},
+        {"legal", PaperSource::PapersizeFile, "Legal 612 1008", true, " 148 4012 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        settings.paper = findPaper(c.paper);
+        settings.paperSource = c.source;
+        sink.clear();
+        ASSERT_EQ(ps::beginJob(), 0);
+        std::string size = std::string(c.media).substr(std::string(c.media).find(' ') + 1);
+        EXPECT_NE(sink.find("\n%%BoundingBox: 0 0 " + size + "\n%%DocumentMedia: " + c.media +
+                            " 0 () ()\n"),
+                  std::string::npos);
+        std::string name = std::string(c.media).substr(0, std::string(c.media).find(' '));
+        std::string feature = "%%BeginSetup\n%%BeginFeature: *PageSize " + name + "\n";
+        EXPECT_EQ(sink.find(feature) != std::string::npos, c.requested);
+        EXPECT_EQ(sink.find("%%BeginFeature") != std::string::npos, c.requested);
+        sink.clear();
+        ps::moveTo(148, 48);
+        EXPECT_EQ(sink, c.move);
+        settings.orientation = 'l';
+        sink.clear();
+        ps::moveTo(148, 48);
+        EXPECT_EQ(sink, " 148 2292 m"); // the turned page's top is the same on every paper
+        settings.orientation = 'p';
+    }
+}
+
 TEST_F(PsBackendTest, LineEndsInUserAndHostCannotEndTheirComment) {
     ScopedEnvironment host("HOST", "lab7\nsystemdict /quit get exec");
     ScopedEnvironment user("USER", "ann\r\n%%EOF");

@@ -135,6 +135,14 @@ const TextRun* Page::find(std::string_view text) const {
 
 Document readPsDocument(std::string_view document) {
     Reader reader;
+    // The page top stands 140 dots below the top of the sheet that the
+    // bounding box gives in points; in landscape 2340 on every paper.
+    std::size_t box = document.find("%%BoundingBox: 0 0 ");
+    if (box != std::string_view::npos) {
+        std::string numbers(document.substr(box + 19, document.find('\n', box) - box - 19));
+        int heightPoints = std::atoi(numbers.substr(numbers.find(' ') + 1).c_str());
+        reader.psTop = heightPoints * 300 / 72 - 140;
+    }
     if (document.find("%%Orientation: Landscape") != std::string_view::npos) reader.psTop = 2340;
     std::size_t begin = document.find("%%EndSetup");
     std::size_t end = document.find("%%Trailer");
