@@ -1,9 +1,9 @@
 #!/bin/sh
 # Remakes the pictures of the README: from examples/listing.c page 1 of a
-# portrait PostScript job (through Ghostscript) and page 1 of a landscape
-# PCL job (through the test tool pcl_render), both at 100 dots per inch;
-# from examples/utf8_sample.txt the column of a PCL job read as UTF-8, at
-# 150 dots per inch.
+# portrait PostScript job on A4 and the whole sheet of one on US Letter
+# (through Ghostscript) and page 1 of a landscape PCL job (through the test
+# tool pcl_render), all at 100 dots per inch; from examples/utf8_sample.txt
+# the column of a PCL job read as UTF-8, at 150 dots per inch.
 # Needs a build in build/ (with the tests, for pcl_render), Ghostscript and
 # netpbm. The example is printed from a scratch copy with a fixed
 # modification time, so the headers do not change from run to run.
@@ -20,6 +20,7 @@ cd "$work"
 
 export TZ=UTC SOURCE_DATE_EPOCH=662722215
 "$build/smalltxt" -Mps -Pportrait.ps -n5 -g2 -h4 listing.c
+"$build/smalltxt" -Mps -Pletter.ps -pletter -n5 -g2 -h4 listing.c
 "$build/smalltxt" -Plandscape.pcl -Ol -s3 -c76 -l60 -n-10 -g2 -h4 listing.c
 
 # Portrait: the A4 page without its empty foot.
@@ -27,6 +28,11 @@ gs -dSAFER -dBATCH -dNOPAUSE -q -sDEVICE=pgmraw -r300 -sPAPERSIZE=a4 \
     -dFirstPage=1 -dLastPage=1 -sOutputFile=portrait.pgm portrait.ps
 pamcut -left 0 -top 60 -width 2479 -height 3420 portrait.pgm |
     pamscale -reduce 3 | pnmtopng -compression 9 >"$top/docs/listing-portrait-ps.png"
+
+# Letter: the whole sheet, as the document asks Ghostscript for it.
+gs -dSAFER -dBATCH -dNOPAUSE -q -sDEVICE=pgmraw -r300 \
+    -dFirstPage=1 -dLastPage=1 -sOutputFile=letter.pgm letter.ps
+pamscale -reduce 3 letter.pgm | pnmtopng -compression 9 >"$top/docs/listing-letter-ps.png"
 
 # Landscape: the logical page, with the headers above its top edge.
 "$build/pcl_render" -p 1 -r 0,-90,3300,1680 -o landscape landscape.pcl >/dev/null
@@ -37,5 +43,5 @@ pamscale -reduce 3 landscape-1.pbm | pnmtopng -compression 9 >"$top/docs/listing
 "$build/pcl_render" -p 1 -r 120,-45,900,290 -o sample sample.pcl >/dev/null
 pamscale -reduce 2 sample-1.pbm | pnmtopng -compression 9 >"$top/docs/utf8-sample-pcl.png"
 
-ls -l "$top/docs/listing-portrait-ps.png" "$top/docs/listing-landscape-pcl.png" \
-    "$top/docs/utf8-sample-pcl.png"
+ls -l "$top/docs/listing-portrait-ps.png" "$top/docs/listing-letter-ps.png" \
+    "$top/docs/listing-landscape-pcl.png" "$top/docs/utf8-sample-pcl.png"

@@ -169,6 +169,11 @@ int rightOf(const std::vector<MarkExtent>& marks, int column) {
     return right;
 }
 
+// "1 dot", "5 dots".
+std::string dots(int count) {
+    return std::to_string(count) + (count == 1 ? " dot" : " dots");
+}
+
 std::string paperLabel(const Paper& paper, bool turned) {
     return std::string(paper.name) + (turned ? " in landscape" : "");
 }
@@ -209,8 +214,7 @@ std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend
     while (columns < v.columnsPerPage && rightOf(marks, columns + 1) <= area.x1)
         ++columns;
     std::string line = markName(*worst) + " the right edge of the printable area of " +
-                       paperLabel(paper, landscape(v)) + " by " +
-                       std::to_string(worst->box.x1 - area.x1) + " dots";
+                       paperLabel(paper, landscape(v)) + " by " + dots(worst->box.x1 - area.x1);
     std::vector<std::string> fits;
     if (columns >= 1) fits.push_back("-s" + std::to_string(columns));
     if (int16_t width = widestColumnThatFits(v, paper, backend); width >= 1)
@@ -229,8 +233,8 @@ std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
     bool even = worst->evenSide && (v.evenLayoutAlways != 0 || !landscape(v));
     int offset = (even ? v.evenOffset : v.oddOffset) + over;
     return markName(*worst) + " the left edge of the printable area of " +
-           paperLabel(paper, landscape(v)) + " by " + std::to_string(over) + " dots; " +
-           (even ? "-e" : "-o") + std::to_string(offset) + " fits\n";
+           paperLabel(paper, landscape(v)) + " by " + dots(over) + "; " + (even ? "-e" : "-o") +
+           std::to_string(offset) + " fits\n";
 }
 
 std::string topEdgeLine(const LayoutValues& v, const Paper& paper,
@@ -244,18 +248,18 @@ std::string topEdgeLine(const LayoutValues& v, const Paper& paper,
     bool even = worst->evenSide && landscape(v) && v.twoSided != 0;
     int offset = (even ? v.evenOffset : v.topOffset) + over;
     std::string what = markName(*worst);
-    return what.substr(0, what.rfind(' ')) + " runs " + std::to_string(over) +
-           " dots above the printable area of " + paperLabel(paper, landscape(v)) + "; " +
+    return what.substr(0, what.rfind(' ')) + " runs " + dots(over) +
+           " above the printable area of " + paperLabel(paper, landscape(v)) + "; " +
            (even ? "-e" : "-u") + std::to_string(offset) + " fits\n";
 }
 
-std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend backend,
-                           const SheetBox& bounds, const SheetBox& area) {
+std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, const SheetBox& bounds,
+                           const SheetBox& area) {
     if (bounds.y1 <= area.y1) return "";
-    std::string line =
-        std::to_string(v.linesPerColumn) + " lines need " + std::to_string(bounds.y1 - area.y1) +
-        " dots more than the printable area of " + paperLabel(paper, landscape(v)) + " holds";
-    int16_t fit = mostLinesThatFit(v, paper, backend);
+    std::string line = std::to_string(v.linesPerColumn) + " lines need " +
+                       dots(bounds.y1 - area.y1) + " more than the printable area of " +
+                       paperLabel(paper, landscape(v)) + " holds";
+    int16_t fit = mostLinesThatFitBoth(v, paper);
     if (fit >= 1) line += "; -l" + std::to_string(fit) + " fits";
     return line + "\n";
 }
@@ -321,15 +325,20 @@ int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBac
     return 0;
 }
 
-int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper, PageBackend backend) {
+int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper) {
+    return std::min(mostLinesThatFit(values, paper, PageBackend::Pcl),
+                    mostLinesThatFit(values, paper, PageBackend::PostScript));
+}
+
+int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper) {
     if (&paper == &a4Paper()) return values.linesPerColumn;
-    return std::max<int16_t>(mostLinesThatFit(values, paper, backend), 1);
+    return std::max<int16_t>(mostLinesThatFitBoth(values, paper), 1);
 }
 
 std::string fitNotice(const LayoutValues& v, const Paper& paper, PageBackend backend) {
     std::vector<MarkExtent> marks = layoutExtents(v, paper, backend);
     SheetBox area = printableArea(paper, landscape(v));
     SheetBox bounds = layoutBounds(marks);
-    return topEdgeLine(v, paper, marks, area) + bottomEdgeLine(v, paper, backend, bounds, area) +
+    return topEdgeLine(v, paper, marks, area) + bottomEdgeLine(v, paper, bounds, area) +
            leftEdgeLine(v, paper, marks, area) + rightEdgeLine(v, paper, backend, marks, area);
 }

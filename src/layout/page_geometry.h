@@ -84,10 +84,16 @@ SheetBox layoutBounds(const std::vector<MarkExtent>& marks);
 // passes the bottom of the printable area; 0 when not even one line fits.
 int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBackend backend);
 
-// Lines per column when -l is not given: on A4 the default 132; on other
-// papers 132 when they fit, else the most that fit (at least 1).
-int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper, PageBackend backend);
+// The most lines per column that fit in both back ends, so that a file
+// breaks into the same pages whichever prints it; 0 as above.
+int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper);
 
-// What runs off the printable area, by how much and which option fits it,
-// one line per edge; empty when the layout fits.
+// Lines per column when -l is not given: on A4 the default 132; on other
+// papers 132 when they fit, else the most that fit both back ends (at
+// least 1).
+int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper);
+
+// What runs off the printable area, by how much (in the back end's own ink)
+// and which option fits it (lines: in both back ends), one line per edge;
+// empty when the layout fits.
 std::string fitNotice(const LayoutValues& values, const Paper& paper, PageBackend backend);

@@ -62,6 +62,18 @@ void openFileOrFail(FileEntry* entry) {
     }
 }
 
+// The empty back of a sheet. In PostScript it is a page of its own, with
+// its comment and setup, and counted: a page end outside a page would have
+// no state to restore, and tools that pick pages would glue it to the page
+// before.
+void emitBlankPage(int32_t pageNumber) {
+    if (settings.psMode != 0) {
+        psPageComment(pageNumber);
+        ++settings.pageCount;
+    }
+    ejectPage();
+}
+
 enum class Placement { Stay, HalfColumn, NextColumn, NextPage, NextSheet };
 
 // Mode "x": by the file's size as the prescan measured it.
@@ -111,7 +123,7 @@ void placeNewFile(SheetLoop& loop, const FileEntry& file) {
         // stays blank.
         if (!isEven(loop.pageNumber)) {
             ++loop.pageNumber;
-            if (loop.pass == 0) ejectPage();
+            if (loop.pass == 0) emitBlankPage(loop.pageNumber);
         }
         [[fallthrough]];
     case Placement::NextPage:
@@ -184,7 +196,7 @@ void runPage(SheetLoop& loop) {
         if (settings.atEof == 0) closeInputStream();
         settings.atEof = 1;
     }
-    if (settings.atEof == 0 && settings.psMode != 0 && !suppressed) psPageComment();
+    if (settings.atEof == 0 && settings.psMode != 0 && !suppressed) psPageComment(loop.pageNumber);
     runColumns(loop, suppressed);
     // A page is ejected even when the input ended at its top.
     if (!suppressed) {

@@ -35,7 +35,7 @@ struct Backend {
     void (*psTextRun)(int16_t proportional, const char* text); // PostScript only
     void (*psMarkStep)(int16_t cells);                         // PostScript only
     void (*psMarksEnd)();                                      // PostScript only
-    void (*psPageComment)();                                   // PostScript only
+    void (*psPageComment)(int32_t pageNumber);                 // PostScript only
     void (*ejectPage)();
 };
 
@@ -101,8 +101,8 @@ inline void psMarkStep(int16_t cells) {
 inline void psMarksEnd() {
     callBackend(&Backend::psMarksEnd);
 }
-inline void psPageComment() {
-    callBackend(&Backend::psPageComment);
+inline void psPageComment(int32_t pageNumber) {
+    callBackend(&Backend::psPageComment, pageNumber);
 }
 inline void ejectPage() {
     callBackend(&Backend::ejectPage);

@@ -6,6 +6,7 @@
 #include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "output/soft_fonts.h"
+#include "run/paper_settling.h"
 #include "run/settings.h"
 
 namespace {
@@ -47,6 +48,7 @@ int beginJob() {
     int opened = openChannel();
     if (opened != 0) return opened;
     sendEscape("E"); // printer reset
+    if (jobRequestsPaper()) sendString(pclPageSizeCommand(*settings.paper).c_str());
     // The reset forgets the printer's font and cursor.
     currentFontId = 0;
     pcl::forgetCursor(CursorAxes::both); // qualified: the argument also finds ::forgetCursor

@@ -5,27 +5,29 @@
 #include <string>
 #include <string_view>
 
+#include "layout/page_geometry.h"
 #include "output/output_channel.h"
+#include "output/paper_sizes.h"
 #include "output/ps_glyph_font.h"
 #include "output/ps_prolog.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "run/file_list.h"
+#include "run/paper_settling.h"
 #include "run/settings.h"
 
 namespace {
 
-// The page heights in dots: every y is flipped against them, since
-// PostScript's y grows upward.
-constexpr int kPortraitTop = 3368;
-constexpr int kLandscapeTop = 2340;
 // Landscape: the origin moves 2400 dots along the foot of the sheet and the
 // page turns a quarter turn counter-clockwise about it.
 constexpr const char kLandscapeTurn[] = "2400 0 translate 90 rotate\n";
 
 bool landscape() { return settings.orientation == 'l'; }
 
+// Every y is flipped against the page top, since PostScript's y grows
+// upward; it keeps each mark as far from the sheet's top as on A4.
 int psTop() {
-    return landscape() ? kLandscapeTop : kPortraitTop;
+    return psPageTop(*settings.paper, landscape());
 }
 
 // Coordinates are taken as int, so that a rule's y + 12 and the flipped y
@@ -86,10 +88,24 @@ bool residentShows(int code, bool proportional) {
            code == 225;
 }
 
+// The title as a comment's text: characters outside printable ASCII become
+// "?", and the parentheses and backslashes that would end or escape a text
+// in parentheses get a backslash.
+void sendTitle(const char* title) {
+    for (const char* p = title; *p != '\0'; ++p) {
+        int code = static_cast<unsigned char>(*p);
+        if (code == '(' || code == ')' || code == '\\') sendByte('\\');
+        sendByte(code >= 32 && code <= 126 ? code : '?');
+    }
+}
+
 void sendHeaderComments() {
     const char* user = environmentValue("USER");
     const char* host = environmentValue("HOST");
-    sendString("%!PS-Adobe-2.0\n");
+    sendString("%!PS-Adobe-3.0\n");
+    sendString("%%Title: ");
+    sendTitle(settings.fileList != nullptr ? settings.fileList->name.c_str() : "stdin");
+    sendByte('\n');
     sendString("%%Creator: smalltxt Version 2.0");
     if (host != nullptr) {
         sendString(" on ");
@@ -106,7 +122,10 @@ void sendHeaderComments() {
     sendString("%%Date: ");
     sendString(date);
     sendByte('\n');
+    sendString(psBoundingBoxComment(*settings.paper).c_str());
+    sendString(psDocumentMediaComment(*settings.paper).c_str());
     sendString("%%Pages: (atend)\n"); // the count comes with the trailer
+    sendString("%%PageOrder: Ascend\n");
     sendString(landscape() ? "%%Orientation: Landscape\n" : "%%Orientation: Portrait\n");
     sendString("%%EndComments\n");
 }
@@ -120,8 +139,10 @@ int beginJob() {
     if (opened != 0) return opened;
     sendHeaderComments();
     sendProlog();
+    sendString("%%BeginSetup\n");
+    if (jobRequestsPaper()) sendString(psPageSizeFeature(*settings.paper).c_str());
     sendString(kPsSetup);
-    if (landscape()) sendString(kLandscapeTurn);
+    // Resources every page shares are defined here, before the setup ends.
     sendString("%%EndSetup\n");
     // No font yet: the first text run selects one.
     return 0;
@@ -134,7 +155,7 @@ void endJob() {
     sendString("%%Pages: ");
     sendNumber(settings.pageCount);
     sendByte('\n');
-    sendString("%%EndDocument\n%%EOF\n");
+    sendString("%%EOF\n");
 }
 
 void selectFont(int16_t id) {
@@ -247,13 +268,23 @@ void psMarksEnd() {
     sendLineEnd();
 }
 
-void psPageComment() {
-    long n = static_cast<long>(settings.pageCount) + 1;
+// The page's setup gives it everything it depends on, so that it prints
+// alike alone, in any order or among other documents' pages: the saved
+// state that its f restores, the scale, the lines, the turn and the font in
+// force where it starts.
+void psPageComment(int32_t pageNumber) {
     sendString("%%Page: ");
-    sendNumber(n);
+    sendNumber(pageNumber);
     sendByte(' ');
-    sendNumber(n);
+    sendNumber(static_cast<long>(settings.pageCount) + 1);
     sendByte('\n');
+    sendString(kPsPageSetup);
+    if (landscape()) sendString(kLandscapeTurn);
+    if (currentFontId == kGlyphFontChoice)
+        sendString(kSelectGlyphFont + 1); // without its separating blank
+    else if (currentFontId != 0)
+        sendString(currentFontId == propFont ? "prop\n" : "fixed\n");
+    sendString("%%EndPageSetup\n");
 }
 
 void ejectPage() { sendString("f\n"); }

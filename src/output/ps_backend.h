@@ -1,5 +1,6 @@
 // The PostScript back end: one self-contained document with a fixed prolog,
-// short page operators and a trailer carrying the page count.
+// short page operators, pages that each set up all they depend on, and a
+// trailer carrying the page count.
 //
 // State: currentFontId (shared, output/backend.h).
 // Callers: through the Backend table only.
@@ -18,7 +19,9 @@ void putPsChar(int code);
 void psTextRun(int16_t proportional, const char* text);
 void psMarkStep(int16_t cells);
 void psMarksEnd();
-void psPageComment();
+// Opens a page: its comment, labelled by the page's own number and placed
+// at pageCount + 1, and its setup.
+void psPageComment(int32_t pageNumber);
 void ejectPage();
 } // namespace ps
 

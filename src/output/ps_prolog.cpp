@@ -7,11 +7,13 @@
 // ReEncode copies a base font without its FID, replaces the listed codes of
 // its encoding and defines the copy under a new name. dosfont lists the PC
 // characters of codes 128 to 175 and 225. The page operators: f ends a page
-// keeping the graphics state, g draws one indentation tick n cells on, m, s
-// and sh are moveto, stroke and show, prop and fixed select the fonts.
+// (it restores the state its page setup saved, then shows the page), g draws
+// one indentation tick n cells on, m, s and sh are moveto, stroke and show,
+// prop and fixed select the fonts. The dictionary holds one entry more than
+// the prolog defines: PageState, which each page setup defines anew.
 const char kPsProlog[] = R"(%%BeginProlog
 /SaveState save def
-12 dict begin
+13 dict begin
 /bd  {bind def} bind def
 /reencodedict 12 dict def
 /ReEncode
@@ -91,7 +93,7 @@ const char kPsProlog[] = R"(%%BeginProlog
 16#AF /guillemotright
 16#E1 /germandbls
 ] def
-/f   {gsave showpage grestore} bd
+/f   {PageState restore showpage} bd
 /g   {13 mul 0 rmoveto 0 1 rlineto 0 -1 rmoveto} bd
 /m   {moveto} bd
 /s   {stroke} bd
@@ -102,12 +104,15 @@ const char kPsProlog[] = R"(%%BeginProlog
 %%EndProlog
 )";
 
-// The unit becomes one dot (0.24 point); lines are 1 dot wide with butt ends.
-const char kPsSetup[] = R"(%%BeginSetup
-/Helvetica    /PropDos   dosfont ReEncode
+// What every page shares and no page changes: the re-encoded fonts.
+const char kPsSetup[] = R"(/Helvetica    /PropDos   dosfont ReEncode
 /Courier-Bold /FixedDos  dosfont ReEncode
-0.24 0.24 scale
-1 setlinewidth )"
-                        R"(
-0 setlinecap )"
-                        "\n";
+)";
+
+// The start of every page setup: the state the page's f restores is saved
+// first; then the unit becomes one dot (0.24 point), and lines are 1 dot
+// wide with butt ends.
+const char kPsPageSetup[] = R"(%%BeginPageSetup
+/PageState save def
+0.24 0.24 scale 1 setlinewidth 0 setlinecap
+)";

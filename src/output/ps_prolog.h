@@ -1,6 +1,7 @@
 // The fixed text of every PostScript document: the prolog, which defines the
-// short page operators and builds the re-encoded fonts PropDos (Helvetica)
-// and FixedDos (Courier-Bold), and the setup, which scales the page to dots.
+// short page operators, the setup, which builds the re-encoded fonts PropDos
+// (Helvetica) and FixedDos (Courier-Bold), and the start of each page's
+// setup, which saves the state and scales the page to dots.
 //
 // State: constant data. Callers: the PostScript back end's beginJob.
 #pragma once
@@ -9,6 +10,11 @@
 // a line feed.
 extern const char kPsProlog[];
 
-// The 6 setup lines, from "%%BeginSetup" to "0 setlinecap ", each ended by a
-// line feed.
+// The two setup lines that re-encode the fonts, each ended by a line feed;
+// the back end adds "%%BeginSetup", the paper's feature and "%%EndSetup".
 extern const char kPsSetup[];
+
+// "%%BeginPageSetup", the save and the scale, line width and cap, each line
+// ended by a line feed; the back end adds the page's turn, its font and
+// "%%EndPageSetup".
+extern const char kPsPageSetup[];

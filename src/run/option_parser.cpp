@@ -84,6 +84,18 @@ void applyNumeric(const NumericOption& option, int16_t n) {
         break;
     }
     settings.*option.field = n;
+    // Without -l the paper may choose the lines per column.
+    if (option.field == &PrintSettings::linesPerColumn) settings.linesGiven = 1;
+}
+
+void applyPaper(const char* name) {
+    const Paper* paper = findPaper(name);
+    if (paper == nullptr) {
+        report("%s", paperOptionError(name).c_str());
+        exitWithUsageHint();
+    }
+    settings.paper = paper;
+    settings.paperSource = PaperSource::Option;
 }
 
 // False for a print queue name that lp would not take as one name.
@@ -165,6 +177,9 @@ bool applyText(TextKind kind, const char* rest) {
         break;
     case TextKind::CharSet:
         applyCharSet(rest);
+        break;
+    case TextKind::Paper:
+        applyPaper(rest);
         break;
     }
     return true;

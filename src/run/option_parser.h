@@ -21,7 +21,8 @@ constexpr std::size_t kTextSettingLimit = 80;
 // word is known, 1 when it is not or when it names a print queue that lp
 // would not take ("-P@" with a name that begins with "-" or holds blanks or
 // control characters). An unknown word is tried as a user-defined argument
-// when allowUserArguments is nonzero. The word "h" does not return.
+// when allowUserArguments is nonzero. The word "h" does not return, nor do
+// -C and -p with a word that names no character set or paper (option errors).
 int parseOption(const char* word, int allowUserArguments);
 
 // The numeric form of an option word: true when the character after the
@@ -53,8 +54,21 @@ struct NumericOption {
     Bound bound;
 };
 
-enum class TextKind { Dump, Output, ConfigDir, FormFeed, Spacing, Prescan, Model, NewFile,
-                      Orientation, Sort, CtrlZ, CharSet };
+enum class TextKind {
+    Dump,
+    Output,
+    ConfigDir,
+    FormFeed,
+    Spacing,
+    Prescan,
+    Model,
+    NewFile,
+    Orientation,
+    Sort,
+    CtrlZ,
+    CharSet,
+    Paper
+};
 
 struct TextOption {
     char letter;
@@ -90,8 +104,9 @@ inline constexpr NumericOption kNumericOptions[] = {
 };
 
 inline constexpr TextOption kTextOptions[] = {
-    {'B', TextKind::Dump},    {'P', TextKind::Output},      {'D', TextKind::ConfigDir},
-    {'E', TextKind::FormFeed}, {'F', TextKind::Spacing},    {'J', TextKind::Prescan},
-    {'M', TextKind::Model},   {'N', TextKind::NewFile},     {'O', TextKind::Orientation},
-    {'S', TextKind::Sort},    {'Z', TextKind::CtrlZ},       {'C', TextKind::CharSet},
+    {'B', TextKind::Dump},     {'P', TextKind::Output},  {'D', TextKind::ConfigDir},
+    {'E', TextKind::FormFeed}, {'F', TextKind::Spacing}, {'J', TextKind::Prescan},
+    {'M', TextKind::Model},    {'N', TextKind::NewFile}, {'O', TextKind::Orientation},
+    {'S', TextKind::Sort},     {'Z', TextKind::CtrlZ},   {'C', TextKind::CharSet},
+    {'p', TextKind::Paper},
 };

@@ -15,6 +15,7 @@
 #include "run/messages.h"
 #include "run/option_parser.h"
 #include "run/option_sources.h"
+#include "run/paper_settling.h"
 #include "run/prescan.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
@@ -151,6 +152,8 @@ void settleSettings() {
         entry->isStandardInput = true;
         settings.fileList = entry;
     }
+    // E11: the paper, the lines that fit it and the notice of what does not.
+    settlePaper();
 }
 
 // F. Prescan.

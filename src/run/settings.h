@@ -11,6 +11,8 @@
 #include <ctime>
 #include <string>
 
+#include "output/paper_sizes.h"
+
 struct FileEntry;
 struct InputFile;
 enum class CharSet : uint8_t; // text/char_decoder
@@ -38,6 +40,7 @@ struct PrintSettings {
     int16_t lastPage = 32767;        // last page of the range to print
     int16_t pageOriginX = 0;         // horizontal origin of the current side [dots]
     int16_t linesPerColumn = 132;    // lines per column
+    int16_t linesGiven = 0;          // an -l option set linesPerColumn
     int32_t longestLineLength = 0;   // cells of the longest truncated line of the file
     int32_t longestLineNo = 0;       // its line number
     int32_t truncatedLines = 0;      // truncated lines of the current file
@@ -76,6 +79,9 @@ struct PrintSettings {
     std::time_t startTime = 0;       // moment the run began [s]
     FileEntry* fileList = nullptr;   // first entry of the file list
     FileEntry* currentFile = nullptr; // entry being measured or printed
+    const Paper* paper = &kPapers[0]; // the paper of the job, A4 until settled
+    PaperSource paperSource = PaperSource::Default; // where it came from
+    std::string papersizePath = kPapersizeFile;     // the paper file consulted without -p (a path)
 };
 
 extern PrintSettings settings;

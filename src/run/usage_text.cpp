@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "run/messages.h"
+#include "run/paper_settling.h"
 #include "run/prompt.h"
 #include "run/text_keystream.h"
 
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kLinesPerScreen = 20;
 constexpr int kEscape = 27;
+// Stands in the stored text where the paper in use is shown.
+constexpr char kPaperMark = '#';
 
 // The pager prompt: true when the display goes on. The prompt is erased
 // before the next line, whatever the answer.
@@ -26,6 +29,11 @@ void showUsageText() {
     int lineCount = 1;
     for (std::size_t i = 0; i < kStoredUsageTextSize; ++i) {
         char c = static_cast<char>(kStoredUsageText[i] ^ textKeystream.next());
+        if (c == kPaperMark) {
+            for (const char* name = paperInUse().name; *name != '\0'; ++name)
+                console().writeDirect(*name);
+            continue;
+        }
         console().writeDirect(c);
         if (c != '\n') continue;
         ++lineCount;

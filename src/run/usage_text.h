@@ -1,7 +1,8 @@
 // The usage text: shown by direct console output, paged on a terminal with
 // the "more" prompt. It is stored as the plain text (src/run/usage.txt)
 // combined byte by byte with the text keystream, generated at build time by
-// tools/scramble_text; each byte is unscrambled only as it is shown.
+// tools/scramble_text; each byte is unscrambled only as it is shown. The
+// mark @ in it shows the paper in use.
 //
 // State: constant data. Callers: the option parser (the word "h"), the
 // program run (--help, --version).

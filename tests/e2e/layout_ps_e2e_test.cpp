@@ -229,17 +229,20 @@ TEST_F(PsLayout, TwoSidedIntoAFilePrintsTheOddSidesOnly) {
     EXPECT_EQ(where(job, "L1"), "0 148 48");
     EXPECT_EQ(where(job, "L529"), "1 148 48");
     EXPECT_EQ(where(job, "L1057"), "2 148 48");
-    EXPECT_EQ(job.document.pages[2].comment, "%%Page: 3 3");
+    EXPECT_EQ(job.document.pages[2].comment, "%%Page: 5 3");
     EXPECT_EQ(job.document.trailerPages, "3");
 }
 
 TEST_F(PsLayout, EvenSidesOnlyPrintsEvenPagesAtTheEvenOffset) {
     PsJob job = print({"-2e", file("a.txt", fivePages())});
-    EXPECT_EQ(job.run.err, "");
+    // The even sides' frame stands on the sheet's unprintable edge: its
+    // 1-dot stroke centred 50 dots in may ink the 49th.
+    EXPECT_EQ(job.run.err,
+              "column 1 passes the left edge of the printable area of a4 by 1 dot; -e51 fits\n");
     ASSERT_EQ(job.document.pages.size(), 2u);
     EXPECT_EQ(where(job, "L265"), "0 63 48");
     EXPECT_EQ(where(job, "L793"), "1 63 48");
-    EXPECT_EQ(job.document.pages[1].comment, "%%Page: 2 2");
+    EXPECT_EQ(job.document.pages[1].comment, "%%Page: 4 2");
 }
 
 TEST_F(PsLayout, EvenLayoutAlwaysPrintsEveryPageAsAnEvenSide) {
@@ -256,7 +259,9 @@ TEST_F(PsLayout, PageRangePrintsOnlyItsPages) {
     EXPECT_EQ(where(job, "L793"), "1 148 48");
     EXPECT_EQ(where(job, "L1"), "not drawn");
     EXPECT_EQ(where(job, "L1057"), "not drawn");
-    EXPECT_EQ(job.document.pages[0].comment, "%%Page: 1 1");
+    // Labelled by their own numbers, counted from 1 in the document.
+    EXPECT_EQ(job.document.pages[0].comment, "%%Page: 3 1");
+    EXPECT_EQ(job.document.pages[1].comment, "%%Page: 4 2");
     EXPECT_EQ(job.document.trailerPages, "2");
 }
 
@@ -298,12 +303,13 @@ TEST_F(PsLayout, NextSheetInTheEvenPassEjectsTheSkippedPage) {
     PsJob job = print({"-Ns", "-2e", file("a.txt", numberedLines(578, "A")),
                        file("b.txt", numberedLines(300, "B"))});
     ASSERT_EQ(job.document.pages.size(), 3u);
-    EXPECT_EQ(job.document.pages[0].comment, "%%Page: 1 1");
-    EXPECT_EQ(job.document.pages[1].comment, ""); // the empty back of page 3
+    EXPECT_EQ(job.document.pages[0].comment, "%%Page: 2 1");
+    // The empty back of page 3 is a page of its own.
+    EXPECT_EQ(job.document.pages[1].comment, "%%Page: 4 2");
     EXPECT_TRUE(job.document.pages[1].texts.empty());
-    EXPECT_EQ(job.document.pages[2].comment, "%%Page: 2 2");
+    EXPECT_EQ(job.document.pages[2].comment, "%%Page: 6 3");
     EXPECT_EQ(where(job, "B265"), "2 63 48");
-    EXPECT_EQ(job.document.trailerPages, "2");
+    EXPECT_EQ(job.document.trailerPages, "3");
 }
 
 TEST_F(PsLayout, BySizePlacementUsesThePrescan) {

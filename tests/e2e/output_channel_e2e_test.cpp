@@ -41,7 +41,7 @@ TEST(OutputChannelE2E, PostScriptLinesEndWithCarriageReturnLineFeed) {
     std::string input = dir.write("in.txt", kText);
     RunResult r = runSmalltxt({.args = {"-Mps", "-P", input}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, 16), "%!PS-Adobe-2.0\r\n");
+    EXPECT_EQ(r.out.substr(0, 16), "%!PS-Adobe-3.0\r\n");
     // Every LF comes with its CR, and no CR stands alone.
     std::size_t lf = 0, crlf = 0;
     for (std::size_t i = 0; i < r.out.size(); ++i) {

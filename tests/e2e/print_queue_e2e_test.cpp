@@ -60,7 +60,7 @@ TEST_F(PrintQueueE2E, DefaultDestinationFromStandardInputNamesNoQueueAndNoTitle)
     RunResult r = run(lp, {"-Mps", "-P@"}, kText);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(lp.recorded("argv"), "");
-    EXPECT_EQ(lp.recorded("input").substr(0, 16), "%!PS-Adobe-2.0\r\n");
+    EXPECT_EQ(lp.recorded("input").substr(0, 16), "%!PS-Adobe-3.0\r\n");
 }
 
 TEST_F(PrintQueueE2E, RequestIdIsShownFromVerbosityTwo) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "layout/page_geometry.h"
 
@@ -44,32 +45,33 @@ TEST(PageGeometry, DefaultLayoutLiesInsideA4sPrintableArea) {
     }
 }
 
-TEST(PageGeometry, DefaultLinesFitThePaperAndA4Keeps132) {
+TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
     struct Case {
         const char* paper;
         char orientation;
-        PageBackend backend;
-        int lines;
+        int pcl, postScript; // the most that fit each back end
+        int lines;           // the default: the smaller, 132 on A4
     };
     const Case cases[] = {
-        {"a4", 'p', kPs, 132},     {"a4", 'p', kPcl, 132},     {"a4", 'l', kPs, 132},
-        {"letter", 'p', kPs, 126}, {"letter", 'p', kPcl, 127}, {"letter", 'l', kPs, 98},
-        {"legal", 'p', kPs, 132},  {"legal", 'p', kPcl, 132},  {"legal", 'l', kPcl, 95},
+        {"a4", 'p', 132, 132, 132},  {"a4", 'l', 92, 96, 132},      {"letter", 'p', 127, 126, 126},
+        {"letter", 'l', 95, 98, 95}, {"legal", 'p', 132, 132, 132}, {"legal", 'l', 95, 98, 95},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation +
-                     (c.backend == kPcl ? " PCL" : " PostScript"));
+        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation);
         LayoutValues v;
         v.orientation = c.orientation;
-        EXPECT_EQ(defaultLinesPerColumn(v, paper(c.paper), c.backend), c.lines);
-        if (&paper(c.paper) == &a4Paper()) continue;
+        EXPECT_EQ(mostLinesThatFit(v, paper(c.paper), kPcl), c.pcl);
+        EXPECT_EQ(mostLinesThatFit(v, paper(c.paper), kPs), c.postScript);
+        EXPECT_EQ(defaultLinesPerColumn(v, paper(c.paper)), c.lines);
         // The most that fit: one more line passes the bottom.
         SheetBox area = printableArea(paper(c.paper), c.orientation == 'l');
-        v.linesPerColumn = static_cast<int16_t>(c.lines);
-        EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), c.backend)).y1, area.y1);
-        if (c.lines == 132) continue;
-        ++v.linesPerColumn;
-        EXPECT_GT(layoutBounds(layoutExtents(v, paper(c.paper), c.backend)).y1, area.y1);
+        for (auto [backend, most] : {std::pair{kPcl, c.pcl}, std::pair{kPs, c.postScript}}) {
+            v.linesPerColumn = static_cast<int16_t>(most);
+            EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1, area.y1);
+            if (most == 132) continue;
+            ++v.linesPerColumn;
+            EXPECT_GT(layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1, area.y1);
+        }
     }
 }
 
@@ -100,7 +102,8 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
          "letter",
          kPcl,
          {},
-         "132 lines need 120 dots more than the printable area of letter holds; -l127 fits\n"},
+         // The lines that fit both back ends, as the default.
+         "132 lines need 120 dots more than the printable area of letter holds; -l126 fits\n"},
         {"126 lines", "letter", kPs, with([](LayoutValues& v) { v.linesPerColumn = 126; }), ""},
         {"5000 lines", "a4", kPcl, with([](LayoutValues& v) { v.linesPerColumn = 5000; }),
          "5000 lines need 116744 dots more than the printable area of a4 holds; -l135 fits\n"},
@@ -135,7 +138,7 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
         {"landscape", "a4", kPs, with([](LayoutValues& v) { v.orientation = 'l'; }),
          "the header of column 1 runs 5 dots above the printable area of a4 in landscape; -u5 "
          "fits\n"
-         "132 lines need 864 dots more than the printable area of a4 in landscape holds; -l96 "
+         "132 lines need 864 dots more than the printable area of a4 in landscape holds; -l92 "
          "fits\n"},
         {"landscape", "letter", kPcl, with([](LayoutValues& v) { v.orientation = 'l'; }),
          "132 lines need 870 dots more than the printable area of letter in landscape holds; "

@@ -30,12 +30,21 @@ class SheetTest : public LayoutTest {
         openFirstFile();
         printSheets();
     }
-    // The page-level calls, in order.
+    // The page-level calls, in order, without the pages' numbers.
     Calls pageCalls() const {
         Calls found;
-        for (const std::string& call : recordedCalls)
-            if (call == "psPageComment" || call == "ejectPage") found.push_back(call);
+        for (const std::string& call : recordedCalls) {
+            if (call.rfind("psPageComment ", 0) == 0) found.push_back("psPageComment");
+            if (call == "ejectPage") found.push_back(call);
+        }
         return found;
+    }
+    // The numbers the page comments label their pages with.
+    std::vector<int> pageLabels() const {
+        std::vector<int> labels;
+        for (const std::string& call : recordedCalls)
+            if (call.rfind("psPageComment ", 0) == 0) labels.push_back(std::stoi(call.substr(14)));
+        return labels;
     }
     static Calls printedPages(int count) {
         Calls calls;
@@ -101,6 +110,7 @@ TEST_F(SheetTest, TwoSidedPrintsOddSidesThenAsksAndPrintsEvenSides) {
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(5));
+    EXPECT_EQ(pageLabels(), (std::vector<int>{1, 3, 5, 2, 4}));
     EXPECT_EQ(settings.pageCount, 5);
     expectAt("L1", 0, 148);
     expectAt("L529", 1, 148);
@@ -187,6 +197,7 @@ TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
+    EXPECT_EQ(pageLabels(), (std::vector<int>{3, 4}));
     EXPECT_EQ(settings.pageCount, 2);
     expectAt("L529", 0, 148);
     expectAt("L793", 1, 148);
@@ -298,11 +309,11 @@ TEST_F(SheetTest, NextSheetEjectsTheSkippedPageInTheEvenPass) {
     addFile("a.txt", numberedLines(2 * 264 + 50, "A"));
     addFile("b.txt", numberedLines(300, "B"));
     print();
-    // Page 2, then the empty back of page 3 (not counted, no comment), then
-    // page 6 with b's second page.
-    EXPECT_EQ(pageCalls(),
-              (Calls{"psPageComment", "ejectPage", "ejectPage", "psPageComment", "ejectPage"}));
-    EXPECT_EQ(settings.pageCount, 2);
+    // Page 2, then the empty back of page 3, then page 6 with b's second
+    // page. The empty page is a page of the document like any other.
+    EXPECT_EQ(pageCalls(), printedPages(3));
+    EXPECT_EQ(pageLabels(), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(settings.pageCount, 3);
     expectAt("A265", 0, 63);
     expectAt("B265", 2, 63);
 }
@@ -461,9 +472,9 @@ class SheetsOnAPort : public ProgramTest {
         openFirstInput();
         return EXIT_CODE_OF(runJob());
     }
-    // The text of the printed page that the comment "%%Page: n n" opens.
-    std::string page(int n) const {
-        std::string comment = "%%Page: " + std::to_string(n) + " " + std::to_string(n) + "\n";
+    // The text of the printed page that the comment "%%Page: label n" opens.
+    std::string page(int label, int n) const {
+        std::string comment = "%%Page: " + std::to_string(label) + " " + std::to_string(n) + "\n";
         std::size_t begin = port.printed.find(comment);
         if (begin == std::string::npos) return "";
         std::size_t end = port.printed.find("%%Page: ", begin + comment.size());
@@ -477,29 +488,32 @@ TEST_F(SheetsOnAPort, TwoSidedJobPrintsOddSidesAsksAndPrintsEvenSides) {
     std::string file = dir.write("five.txt", numberedLines(kFivePages));
     EXPECT_EQ(run({"-Mps", "-2", file}), 0);
     // Pass 1 prints pages 1, 3, 5 at the odd offset, pass 0 pages 2 and 4 at
-    // the even offset; the comments count the printed pages.
+    // the even offset; the comments label the pages by their numbers and
+    // count the printed pages.
     struct Expected {
-        int comment;
+        int label, comment;
         const char* move;
         const char* firstRun;
     };
     for (Expected e :
-         {Expected{1, " 148 3320 m", "(L1) sh"}, Expected{2, " 148 3320 m", "(L529) sh"},
-          Expected{3, " 148 3320 m", "(L1057) sh"}, Expected{4, "  63 3320 m", "(L265) sh"},
-          Expected{5, "  63 3320 m", "(L793) sh"}}) {
+         {Expected{1, 1, " 148 3320 m", "(L1) sh"}, Expected{3, 2, " 148 3320 m", "(L529) sh"},
+          Expected{5, 3, " 148 3320 m", "(L1057) sh"}, Expected{2, 4, "  63 3320 m", "(L265) sh"},
+          Expected{4, 5, "  63 3320 m", "(L793) sh"}}) {
         SCOPED_TRACE(e.comment);
-        std::string text = page(e.comment);
-        std::size_t body = text.find('\n') + 1;
+        std::string text = page(e.label, e.comment);
+        std::size_t body = text.find("%%EndPageSetup\n") + 15;
         EXPECT_EQ(text.substr(body, 11), e.move);
         std::size_t run = text.find(" (");
         ASSERT_NE(run, std::string::npos);
         EXPECT_EQ(text.substr(run + 1, text.find(") sh", run) + 4 - run - 1), e.firstRun);
         EXPECT_NE(text.find("\nf\n"), std::string::npos);
     }
-    EXPECT_EQ(page(6), "");
+    EXPECT_EQ(page(6, 6), "");
     EXPECT_NE(port.printed.find("%%Pages: 5\n"), std::string::npos);
     EXPECT_EQ(fakeConsole.errors,
-              "hit any key to print even sides ... \r" + std::string(79, ' ') + "\r");
+              "column 1 passes the left edge of the printable area of a4 by 1 dot; -e51 fits\n"
+              "hit any key to print even sides ... \r" +
+                  std::string(79, ' ') + "\r");
     EXPECT_EQ(fakeKeyboard.reads, 1);
 }
 

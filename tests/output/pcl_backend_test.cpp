@@ -172,6 +172,29 @@ TEST_F(PclBackend, JobStartsWithResetFontsOrientationAndFont) {
     }
 }
 
+TEST_F(PclBackend, PageSizeFollowsTheResetWhenThePaperIsNotA4OrWasNamed) {
+    struct Case {
+        const char* paper;
+        PaperSource source;
+        const char* command; // "" for none
+    } cases[] = {
+        {"a4", PaperSource::Default, ""},
+        {"a4", PaperSource::Environment, ""},
+        {"a4", PaperSource::Option, "<ESC>&l26A"},
+        {"letter", PaperSource::PapersizeFile, "<ESC>&l2A"},
+        {"legal", PaperSource::Environment, "<ESC>&l3A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        settings.paper = findPaper(c.paper);
+        settings.paperSource = c.source;
+        EXPECT_EQ(pcl::beginJob(), 0);
+        std::string bytes = sent();
+        EXPECT_EQ(bytes.substr(0, 6 + std::string(c.command).size() + 6),
+                  "<ESC>E" + std::string(c.command) + "<ESC>*");
+    }
+}
+
 TEST_F(PclBackend, JobThatCannotOpenItsOutputSendsNothing) {
     captureChannel(nullptr);
     settings.outputName = "/nonexistent-directory/job.pcl";

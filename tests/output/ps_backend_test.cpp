@@ -8,6 +8,7 @@
 #include "output/output_channel.h"
 #include "output/ps_backend.h"
 #include "output/ps_glyph_font.h"
+#include "run/file_list.h"
 #include "run/settings.h"
 #include "support/fakes.h"
 #include "support/scoped_env.h"
@@ -18,7 +19,7 @@ namespace {
 const char* const kPrologHead[] = {
     "%%BeginProlog",
     "/SaveState save def",
-    "12 dict begin",
+    "13 dict begin",
     "/bd  {bind def} bind def",
     "/reencodedict 12 dict def",
     "/ReEncode",
@@ -78,7 +79,7 @@ const EncodingEntry kEncoding[] = {
 // Prolog lines 81 to 90.
 const char* const kPrologTail[] = {
     "] def",
-    "/f   {gsave showpage grestore} bd",
+    "/f   {PageState restore showpage} bd",
     "/g   {13 mul 0 rmoveto 0 1 rlineto 0 -1 rmoveto} bd",
     "/m   {moveto} bd",
     "/s   {stroke} bd",
@@ -93,9 +94,7 @@ const char* const kSetup[] = {
     "%%BeginSetup",
     "/Helvetica    /PropDos   dosfont ReEncode",
     "/Courier-Bold /FixedDos  dosfont ReEncode",
-    "0.24 0.24 scale",
-    "1 setlinewidth ",
-    "0 setlinecap ",
+    "%%EndSetup",
 };
 
 std::string hexByte(int code) {
@@ -167,18 +166,58 @@ TEST_F(PsBackendTest, BeginJobWritesHeaderPrologAndSetup) {
         currentFontId = 0;
         sink.clear();
         bool landscape = c.orientation == 'l';
-        std::string expected = "%!PS-Adobe-2.0\n" + c.creator + c.forLine +
-                               "%%Date: Tue Jan 01 09:30:15 1991\n"
-                               "%%Pages: (atend)\n" +
-                               (landscape ? "%%Orientation: Landscape\n"
-                                          : "%%Orientation: Portrait\n") +
-                               "%%EndComments\n" + joinLines(expectedPrologLines()) +
-                               joinLines({std::begin(kSetup), std::end(kSetup)}) +
-                               (landscape ? "2400 0 translate 90 rotate\n" : "") +
-                               "%%EndSetup\n";
+        // The page's turn is its own: the document setup has none.
+        std::string expected =
+            "%!PS-Adobe-3.0\n%%Title: stdin\n" + c.creator + c.forLine +
+            "%%Date: Tue Jan 01 09:30:15 1991\n"
+            "%%BoundingBox: 0 0 595 842\n"
+            "%%DocumentMedia: A4 595 842 0 () ()\n"
+            "%%Pages: (atend)\n"
+            "%%PageOrder: Ascend\n" +
+            (landscape ? "%%Orientation: Landscape\n" : "%%Orientation: Portrait\n") +
+            "%%EndComments\n" + joinLines(expectedPrologLines()) +
+            joinLines({std::begin(kSetup), std::end(kSetup)});
         EXPECT_EQ(ps::beginJob(), 0);
         EXPECT_EQ(sink, expected);
         EXPECT_EQ(currentFontId, 0); // no font until the first text run
+    }
+}
+
+TEST_F(PsBackendTest, PaperGivesTheMediaThePageTopAndTheRequest) {
+    struct Case {
+        const char* paper;
+        PaperSource source;
+        const char* media;
+        bool requested;
+        const char* move; // moveTo(148, 48) in portrait
+    } cases[] = {
+        {"a4", PaperSource::Default, "A4 595 842", false, " 148 3320 m"},
+        {"a4", PaperSource::Option, "A4 595 842", true, " 148 3320 m"},
+        {"letter", PaperSource::Environment, "Letter 612 792", true, " 148 3112 m"},
+        {"legal", PaperSource::PapersizeFile, "Legal 612 1008", true, " 148 4012 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        settings.paper = findPaper(c.paper);
+        settings.paperSource = c.source;
+        sink.clear();
+        ASSERT_EQ(ps::beginJob(), 0);
+        std::string size = std::string(c.media).substr(std::string(c.media).find(' ') + 1);
+        EXPECT_NE(sink.find("\n%%BoundingBox: 0 0 " + size + "\n%%DocumentMedia: " + c.media +
+                            " 0 () ()\n"),
+                  std::string::npos);
+        std::string name = std::string(c.media).substr(0, std::string(c.media).find(' '));
+        std::string feature = "%%BeginSetup\n%%BeginFeature: *PageSize " + name + "\n";
+        EXPECT_EQ(sink.find(feature) != std::string::npos, c.requested);
+        EXPECT_EQ(sink.find("%%BeginFeature") != std::string::npos, c.requested);
+        sink.clear();
+        ps::moveTo(148, 48);
+        EXPECT_EQ(sink, c.move);
+        settings.orientation = 'l';
+        sink.clear();
+        ps::moveTo(148, 48);
+        EXPECT_EQ(sink, " 148 2292 m"); // the turned page's top is the same on every paper
+        settings.orientation = 'p';
     }
 }
 
@@ -314,12 +353,60 @@ TEST_F(PsBackendTest, MarksAreStepsFromTheStartAndOneStroke) {
     EXPECT_EQ(sink, "  93 3173 m 1 g 3 g 3 g s\n");
 }
 
-TEST_F(PsBackendTest, PageCommentNumbersTheNextPrintedPage) {
-    ps::psPageComment();
-    settings.pageCount = 99999; // counts beyond 16 bits
-    ps::psPageComment();
-    ps::ejectPage();
-    EXPECT_EQ(sink, "%%Page: 1 1\n%%Page: 100000 100000\nf\n");
+TEST_F(PsBackendTest, TitleIsTheFirstFileShownAsPrintableText) {
+    struct Case {
+        const char* name; // nullptr: standard input
+        const char* title;
+    };
+    const Case cases[] = {
+        {nullptr, "stdin"},
+        {"src/listing.c", "src/listing.c"},
+        {"notes (old)\\a.txt", "notes \\(old\\)\\\\a.txt"},
+        {"caf\xc3\xa9\tlog\n%%EOF", "caf???log?%%EOF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        FileEntry entry;
+        if (c.name != nullptr) entry.name = c.name;
+        settings.fileList = c.name != nullptr ? &entry : nullptr;
+        sink.clear();
+        ASSERT_EQ(ps::beginJob(), 0);
+        EXPECT_EQ(sink.substr(0, sink.find("%%Creator")),
+                  "%!PS-Adobe-3.0\n%%Title: " + std::string(c.title) + "\n");
+        settings.fileList = nullptr;
+    }
+}
+
+TEST_F(PsBackendTest, PageCommentLabelsThePageAndItsSetupGivesItsWholeState) {
+    struct Case {
+        char orientation;
+        int16_t fontInForce;
+        int32_t pageNumber, pagesBefore;
+        std::string bytes;
+    };
+    const std::string setup = "%%BeginPageSetup\n"
+                              "/PageState save def\n"
+                              "0.24 0.24 scale 1 setlinewidth 0 setlinecap\n";
+    const std::string turn = "2400 0 translate 90 rotate\n";
+    const Case cases[] = {
+        {'p', 0, 1, 0, "%%Page: 1 1\n" + setup + "%%EndPageSetup\n"},
+        {'p', fixedFont, 3, 0, "%%Page: 3 1\n" + setup + "fixed\n%%EndPageSetup\n"},
+        {'l', propFont, 4, 1, "%%Page: 4 2\n" + setup + turn + "prop\n%%EndPageSetup\n"},
+        {'l', 0, 2, 0, "%%Page: 2 1\n" + setup + turn + "%%EndPageSetup\n"},
+        // Numbers beyond 16 bits.
+        {'p', upperFont, 70000, 99999,
+         "%%Page: 70000 100000\n" + setup + "fixed\n%%EndPageSetup\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        settings.orientation = c.orientation;
+        settings.pageCount = c.pagesBefore;
+        currentFontId = c.fontInForce;
+        sink.clear();
+        ps::psPageComment(c.pageNumber);
+        EXPECT_EQ(sink, c.bytes);
+        EXPECT_EQ(currentFontId, c.fontInForce);
+    }
 }
 
 TEST_F(PsBackendTest, JobWithoutPagesEndsWithATrailerOfZeroPages) {
@@ -333,7 +420,6 @@ TEST_F(PsBackendTest, JobWithoutPagesEndsWithATrailerOfZeroPages) {
                                            "end\n"
                                            "SaveState restore\n"
                                            "%%Pages: 0\n"
-                                           "%%EndDocument\n"
                                            "%%EOF\n");
     sink.clear();
     settings.pageCount = 70000;

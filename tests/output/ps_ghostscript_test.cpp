@@ -50,7 +50,7 @@ protected:
     std::string twoPageDocument() {
         const OverstrikeList underline = overstrikesOf({{'_', 4}, {'_', 5}, {'_', 6}, {'_', 7}});
         EXPECT_EQ(beginJob(), 0);
-        psPageComment();
+        psPageComment(1);
         horizontalRule(300, 1000, 600);
         verticalRule(300, 1000, 400);
         drawLine(400, 1200, 0, "HHHH");
@@ -58,7 +58,7 @@ protected:
         drawLine(300, 1400, 1, "notes.txt");
         drawLine(300, 1500, 0, textLineOf("\x82\x81\xe1 \x9e\xa9\x7f"), overstrikesOf({}));
         endPage();
-        psPageComment();
+        psPageComment(2);
         drawLine(500, 600, 0, "page two");
         endPage();
         endJob();

@@ -29,8 +29,8 @@ std::string documentWith(const std::string& page) {
     std::string::size_type end = prolog.find("%%EndProlog");
     prolog.insert(end, psGlyphFontDefinition());
     return "%!PS-Adobe-2.0\n%%Pages: 1\n%%EndComments\n" + prolog + kPsSetup + "%%EndSetup\n" +
-           "%%Page: 1 1\n/SmalltxtGlyphs findfont setfont\n" + page + "f\n%%Trailer\nend\n" +
-           "SaveState restore\n%%EOF\n";
+           "%%Page: 1 1\n" + kPsPageSetup + "%%EndPageSetup\n/SmalltxtGlyphs findfont setfont\n" +
+           page + "f\n%%Trailer\nend\n" + "SaveState restore\n%%EOF\n";
 }
 
 // Shows the codes as one run at (x, y), y downward from the page top.

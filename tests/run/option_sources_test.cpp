@@ -13,6 +13,7 @@
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
+#include "support/text_samples.h"
 #include "support/working_directory.h"
 
 namespace {
@@ -442,7 +443,7 @@ TEST_F(ConfigPlaces, DirectoryOfThatNameIsNoConfigurationFile) {
 class OptionSourcesE2E : public ::testing::Test {
 protected:
     TempDir cwd;
-    std::string usageText = readFile(SMALLTXT_SOURCE_DIR "/src/run/usage.txt");
+    std::string usageText = shownUsageText();
     RunResult run(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {}) {
         return runSmalltxt({.args = std::move(args), .env = std::move(env), .cwd = cwd.path()});
     }

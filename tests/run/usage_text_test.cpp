@@ -14,10 +14,14 @@
 #include "run/usage_text.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
+#include "support/scoped_env.h"
+#include "support/text_samples.h"
 
 namespace {
 
-const std::string kUsageText = readFile(SMALLTXT_SOURCE_DIR "/src/run/usage.txt");
+// As stored, and as shown on A4.
+const std::string kStoredText = readFile(SMALLTXT_SOURCE_DIR "/src/run/usage.txt");
+const std::string kUsageText = shownUsageText();
 const std::string kPrompt = "more ...   ";
 const std::string kErase = std::string(11, '\b') + std::string(11, ' ') + std::string(11, '\b');
 
@@ -54,16 +58,16 @@ TEST(TextKeystream, EveryRestartGivesTheSameSequence) {
 }
 
 TEST(UsageText, StoredTextUnscramblesToThePlainText) {
-    ASSERT_FALSE(kUsageText.empty());
-    ASSERT_EQ(kStoredUsageTextSize, kUsageText.size());
+    ASSERT_FALSE(kStoredText.empty());
+    ASSERT_EQ(kStoredUsageTextSize, kStoredText.size());
     TextKeystream keystream;
     std::string plain;
     std::size_t unchanged = 0;
     for (std::size_t i = 0; i < kStoredUsageTextSize; ++i) {
         plain.push_back(static_cast<char>(kStoredUsageText[i] ^ keystream.next()));
-        if (kStoredUsageText[i] == static_cast<unsigned char>(kUsageText[i])) ++unchanged;
+        if (kStoredUsageText[i] == static_cast<unsigned char>(kStoredText[i])) ++unchanged;
     }
-    EXPECT_EQ(plain, kUsageText);
+    EXPECT_EQ(plain, kStoredText);
     EXPECT_LT(unchanged, kStoredUsageTextSize / 50); // it is stored scrambled
 }
 
@@ -120,6 +124,34 @@ TEST_F(UsageDisplay, EscNAndQStopTheDisplayInEitherCase) {
         EXPECT_EQ(fakeConsole.direct, linesOf(0, 20) + kErase);
         EXPECT_EQ(fakeConsole.errors, kPrompt);
         EXPECT_TRUE(fakeKeyboard.keys.empty());
+    }
+}
+
+TEST_F(UsageDisplay, ShowsThePaperInUseWhereverItComesFrom) {
+    TempDir dir;
+    struct Case {
+        const char* option;      // nullptr: no -p before -h
+        const char* environment; // PAPERSIZE, nullptr: not defined
+        const char* file;        // the paper file, nullptr: none
+        const char* shown;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "a4"},        {nullptr, nullptr, "legal\n", "legal"},
+        {nullptr, "Letter", "legal\n", "letter"}, {nullptr, "b5", nullptr, "a4"},
+        {"pLEGAL", "letter", nullptr, "legal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        settings = PrintSettings{};
+        settings.papersizePath =
+            c.file != nullptr ? dir.write("papersize", c.file) : dir.file("none");
+        ScopedEnvironment paperSize("PAPERSIZE", c.environment);
+        if (c.option != nullptr) {
+            ASSERT_EQ(parseOption(c.option, 0), 0);
+        }
+        fakeConsole.direct.clear();
+        EXPECT_EQ(EXIT_CODE_OF(parseOption("h", 0)), 0);
+        EXPECT_EQ(fakeConsole.direct, shownUsageText(c.shown));
     }
 }
 

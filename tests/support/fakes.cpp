@@ -37,6 +37,7 @@ void resetAllState() {
     freeFileList();
     closeInputStream();
     settings = PrintSettings{};
+    settings.papersizePath = "/nonexistent/papersize";
     resetLineReader();
     resetStandardInputFile();
     resetOutputChannel();

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "run/program_exit.h"
+#include "support/scoped_env.h"
 
 // Collects the error stream and the direct console output.
 class FakeConsole final : public Console {
@@ -64,11 +65,14 @@ void resetAllState();
 // Base fixture: fresh state, fakes installed, endProgram throws ProgramEnded.
 class ProgramTest : public ::testing::Test {
 protected:
-    FakeConsole fakeConsole;
-    FakeKeyboard fakeKeyboard;
-    FakeClock fakeClock;
-    void SetUp() override;
-    void TearDown() override;
+  // A4 from nowhere, whatever the machine's PAPERSIZE and paper file say;
+  // a test sets either to see its effect.
+  ScopedEnvironment noPaperSize{"PAPERSIZE", nullptr};
+  FakeConsole fakeConsole;
+  FakeKeyboard fakeKeyboard;
+  FakeClock fakeClock;
+  void SetUp() override;
+  void TearDown() override;
 };
 
 // Runs a statement that must end the program; yields its exit code, or -1

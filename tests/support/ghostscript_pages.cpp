@@ -3,9 +3,9 @@
 #include <cctype>
 #include <filesystem>
 
-std::string ghostscriptPath() {
-    for (const char* candidate : {"/usr/bin/gs", "/usr/local/bin/gs", "/bin/gs"})
-        if (std::filesystem::exists(candidate)) return candidate;
+std::string installedTool(const std::string& name) {
+    for (const char* directory : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+        if (std::filesystem::exists(directory + name)) return directory + name;
     return "";
 }
 
@@ -13,6 +13,17 @@ void GhostscriptPagesTest::SetUp() {
     if (ghostscriptPath().empty())
         GTEST_SKIP() << "Ghostscript (gs) is not installed: install the Debian package "
                         "ghostscript to run this test";
+}
+
+std::string ghostscriptPath() {
+    return installedTool("gs");
+}
+
+RunResult runTool(const std::string& path, std::vector<std::string> args) {
+    RunOptions options;
+    options.args = std::move(args);
+    options.program = path;
+    return runSmalltxt(options);
 }
 
 bool GhostscriptPage::ink(int column, int row) const {
@@ -56,21 +67,13 @@ bool readPbm(const std::string& data, GhostscriptPage& page) {
 
 } // namespace
 
-GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir) {
+GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir,
+                                     const std::string& paper) {
     std::string input = dir.write("render.ps", document);
-    RunOptions options;
-    options.args = {"-dSAFER",
-                    "-dBATCH",
-                    "-dNOPAUSE",
-                    "-q",
-                    "-sDEVICE=pbmraw",
-                    "-r300",
-                    "-sPAPERSIZE=a4",
-                    "-sOutputFile=" + dir.file("render-%d.pbm"),
-                    input};
-    options.program = ghostscriptPath();
     GhostscriptRun result;
-    result.run = runSmalltxt(options);
+    result.run = runTool(ghostscriptPath(), {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
+                                             "-sDEVICE=pbmraw", "-r300", "-sPAPERSIZE=" + paper,
+                                             "-sOutputFile=" + dir.file("render-%d.pbm"), input});
     for (int n = 1;; ++n) {
         std::string name = dir.file("render-" + std::to_string(n) + ".pbm");
         if (!std::filesystem::exists(name)) break;

@@ -1,6 +1,6 @@
 // Renders PostScript documents with Ghostscript (Debian package
-// ghostscript) into black-and-white pages at 300 dpi on A4, for tests that
-// check where the ink lands.
+// ghostscript) into black-and-white pages at 300 dpi, for tests that check
+// where the ink lands; and runs the other installed tools those tests use.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +10,13 @@
 
 #include "support/run_binary.h"
 
+// The path of an installed program (gs, psselect, pdfinfo...), or empty
+// when it is not installed.
+std::string installedTool(const std::string& name);
 // The interpreter's path, or empty when it is not installed.
 std::string ghostscriptPath();
+// Runs an installed program with the arguments, in a clean environment.
+RunResult runTool(const std::string& path, std::vector<std::string> args);
 
 struct GhostscriptPage {
     int width = 0;
@@ -27,8 +32,10 @@ struct GhostscriptRun {
     std::vector<GhostscriptPage> pages;
 };
 
-// Interprets the document (gs -dSAFER -dBATCH -dNOPAUSE) in the directory.
-GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir);
+// Interprets the document (gs -dSAFER -dBATCH -dNOPAUSE) in the directory,
+// on the paper unless the document asks for its own.
+GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir,
+                                     const std::string& paper = "a4");
 
 // A fixture whose tests are skipped, with the reason, when Ghostscript is
 // not installed.

@@ -116,6 +116,7 @@ class Decoder {
     void characterData(const Parameter& p);
     void selectFont(const Parameter& p);
     void orientation(const Parameter& p);
+    void pageSize(const Parameter& p);
     void printable(int c);
     void drawGlyph(const Glyph& glyph, int x, int y);
     bool positionKnown(const char* what);
@@ -219,6 +220,7 @@ void Decoder::parameter(const Parameter& p) {
     if (key == std::string{'(', 's', 'W'}) return characterData(p);
     if (key == std::string{'(', '\0', 'X'}) return selectFont(p);
     if (key == std::string{'&', 'l', 'O'}) return orientation(p);
+    if (key == std::string{'&', 'l', 'A'}) return pageSize(p);
     problem("unknown command " + p.text());
     if (p.letter == 'W') binaryData(p); // skip its data all the same
 }
@@ -351,6 +353,13 @@ void Decoder::orientation(const Parameter& p) {
     page_.landscape = landscape_;
     xKnown_ = yKnown_ = false;
     job_.events.push_back("orientation " + std::to_string(p.value));
+}
+
+void Decoder::pageSize(const Parameter& p) {
+    if (p.relative || p.value < 0) return problem("a signed page size " + p.text());
+    if (pageHasMarks()) problem("the page size changes on a page with marks");
+    xKnown_ = yKnown_ = false;
+    job_.events.push_back("page size " + std::to_string(p.value));
 }
 
 bool Decoder::positionKnown(const char* what) {

@@ -1,8 +1,8 @@
 // A test-side reader of the PCL jobs this program writes: it collects the
 // downloaded soft fonts (descriptors, character descriptors, bitmaps), follows
-// font selection, cursor positioning, rectangles, form feeds, resets and
-// orientation, and renders every page into a 1-bit bitmap at 300 dpi with
-// the downloaded glyphs. Everything it does not understand is listed in
+// font selection, cursor positioning, rectangles, form feeds, resets, page
+// size and orientation, and renders every page into a 1-bit bitmap at 300
+// dpi with the downloaded glyphs. Everything it does not understand is listed in
 // `problems`, so a test can assert that a job holds nothing unexpected. That
 // includes ink placed before both coordinates were set since the last reset
 // or page end, and signed (relative) moves from such an unknown position:
@@ -126,9 +126,9 @@ struct DecodeOptions {
 struct PclJob {
     std::vector<Font> fonts; // in download order, every definition kept
     std::vector<Page> pages;
-    // The job-level commands in order: "reset", "font 147" (a font ID
-    // assigned), "descriptor 147", "permanent 147", "orientation 1",
-    // "select 147", "form feed".
+    // The job-level commands in order: "reset", "page size 2", "font 147"
+    // (a font ID assigned), "descriptor 147", "permanent 147",
+    // "orientation 1", "select 147", "form feed".
     std::vector<std::string> events;
     // Everything not understood or not sound, each with its byte offset.
     std::vector<std::string> problems;

@@ -50,8 +50,17 @@ struct Reader {
         return value;
     }
     bool proportional = false;
+    // Inside a page's setup only its font matters here; the rest (the save,
+    // scale, lines and turn) is the same on every page.
+    bool inPageSetup = false;
+    void setupOp(const std::string& word) {
+        if (word == "fixed" || word == "prop") proportional = word == "prop";
+        numbers.clear();
+    }
     void op(const std::string& word) {
-        if (word == "m") {
+        if (inPageSetup) {
+            setupOp(word);
+        } else if (word == "m") {
             int py = pop();
             x = pop();
             y = psTop - py;
@@ -86,6 +95,8 @@ struct Reader {
                 std::string line(text.substr(at, end == std::string_view::npos ? end : end - at));
                 if (!line.empty() && line.back() == '\r') line.pop_back();
                 if (line.rfind("%%Page: ", 0) == 0) page.comment = line;
+                if (line == "%%BeginPageSetup") inPageSetup = true;
+                if (line == "%%EndPageSetup") inPageSetup = false;
                 at = end == std::string_view::npos ? text.size() : end + 1;
             } else if (c == '(') {
                 ++at;
@@ -124,6 +135,14 @@ const TextRun* Page::find(std::string_view text) const {
 
 Document readPsDocument(std::string_view document) {
     Reader reader;
+    // The page top stands 140 dots below the top of the sheet that the
+    // bounding box gives in points; in landscape 2340 on every paper.
+    std::size_t box = document.find("%%BoundingBox: 0 0 ");
+    if (box != std::string_view::npos) {
+        std::string numbers(document.substr(box + 19, document.find('\n', box) - box - 19));
+        int heightPoints = std::atoi(numbers.substr(numbers.find(' ') + 1).c_str());
+        reader.psTop = heightPoints * 300 / 72 - 140;
+    }
     if (document.find("%%Orientation: Landscape") != std::string_view::npos) reader.psTop = 2340;
     std::size_t begin = document.find("%%EndSetup");
     std::size_t end = document.find("%%Trailer");

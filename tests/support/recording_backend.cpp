@@ -48,7 +48,9 @@ void psTextRun(int16_t proportional, const char* text) {
 }
 void psMarkStep(int16_t cells) { record("psMarkStep" + numbers({cells})); }
 void psMarksEnd() { record("psMarksEnd"); }
-void psPageComment() { record("psPageComment"); }
+void psPageComment(int32_t pageNumber) {
+    record("psPageComment" + numbers({pageNumber}));
+}
 void ejectPage() { record("ejectPage"); }
 
 } // namespace recording

@@ -10,7 +10,7 @@
 //   "putGlyph 97 0"  (code, proportional flag)
 //   "forgetCursor horizontal"  "forgetCursor both"
 //   "psTextRun 0 ab" (proportional flag, then the text as it stands)
-//   "psMarkStep 3"  "psMarksEnd"  "psPageComment"  "ejectPage"
+//   "psMarkStep 3"  "psMarksEnd"  "psPageComment 3" (the page's number)  "ejectPage"
 // The table has every operation, so one recording serves either path; the
 // code under test picks its path by settings.pclMode/psMode as always.
 // selectFont updates currentFontId like the real back ends; nothing else

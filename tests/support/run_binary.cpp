@@ -23,11 +23,16 @@ RunResult runSmalltxt(const RunOptions& options) {
     std::string program = options.program.empty() ? SMALLTXT_BINARY : options.program;
 
     std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin", "TZ=UTC", "HOME=/nonexistent"};
+    // A4 unless the run names a paper, whatever this machine's /etc/papersize
+    // says (the paper tools read it too).
+    bool paperGiven = false;
     for (const auto& [name, value] : options.env) {
         // A variable given again replaces the default (getenv takes the first).
         std::erase_if(envStrings, [&](const std::string& s) { return s.starts_with(name + "="); });
         envStrings.push_back(name + "=" + value);
+        paperGiven = paperGiven || name == "PAPERSIZE";
     }
+    if (!paperGiven) envStrings.push_back("PAPERSIZE=a4");
     std::vector<char*> envp;
     for (std::string& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);

@@ -1,0 +1,45 @@
+#include "run/paper_settling.h"
+
+#include "layout/page_geometry.h"
+#include "run/messages.h"
+#include "run/settings.h"
+
+namespace {
+
+PaperChoice choiceFromSources() {
+    PaperChoice choice;
+    choosePaperFromSources(nullptr, settings.papersizePath.c_str(), choice);
+    return choice;
+}
+
+PageBackend jobBackend() {
+    return settings.psMode != 0 ? PageBackend::PostScript : PageBackend::Pcl;
+}
+
+} // namespace
+
+void settlePaper() {
+    if (settings.paperSource != PaperSource::Option) {
+        PaperChoice choice = choiceFromSources();
+        settings.paper = choice.paper;
+        settings.paperSource = choice.source;
+        std::string unknown = unknownPaperNotice(choice);
+        if (!unknown.empty()) notice("%s", unknown.c_str());
+    }
+    LayoutValues values = layoutValuesOf(settings);
+    if (settings.linesGiven == 0) {
+        settings.linesPerColumn = defaultLinesPerColumn(values, *settings.paper);
+        values.linesPerColumn = settings.linesPerColumn;
+    }
+    std::string runsOff = fitNotice(values, *settings.paper, jobBackend());
+    if (!runsOff.empty()) notice("%s", runsOff.c_str());
+}
+
+bool jobRequestsPaper() {
+    return settings.paper != &a4Paper() || settings.paperSource == PaperSource::Option;
+}
+
+const Paper& paperInUse() {
+    if (settings.paperSource == PaperSource::Option) return *settings.paper;
+    return *choiceFromSources().paper;
+}
