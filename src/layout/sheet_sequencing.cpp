@@ -43,11 +43,16 @@ void setSideLayout(SheetLoop& loop) {
     if (settings.evenLayoutAlways != 0) settings.pageOriginX = settings.evenOffset;
 }
 
+// Page numbers outgrow the 16-bit option value: only a -z limits the range.
+bool beyondLastPage(int32_t pageNumber) {
+    return settings.lastPageGiven != 0 && pageNumber > settings.lastPage;
+}
+
 bool isSuppressed(const SheetLoop& loop) {
     bool twoSided = settings.twoSided != 0;
     return (twoSided && loop.pass == 1 && isEven(loop.pageNumber)) ||
            (twoSided && loop.pass == 0 && !isEven(loop.pageNumber)) ||
-           loop.pageNumber < settings.firstPage || loop.pageNumber > settings.lastPage;
+           loop.pageNumber < settings.firstPage || beyondLastPage(loop.pageNumber);
 }
 
 // Makes the entry the input, or ends the run.
@@ -168,7 +173,7 @@ void runColumns(SheetLoop& loop, bool suppressed) {
 
 void runPage(SheetLoop& loop) {
     bool suppressed = isSuppressed(loop);
-    if (loop.pageNumber > settings.lastPage) {
+    if (beyondLastPage(loop.pageNumber)) {
         // Beyond the range nothing more is read in this pass.
         if (settings.atEof == 0) closeInputStream();
         settings.atEof = 1;

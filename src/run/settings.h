@@ -34,7 +34,8 @@ struct PrintSettings {
     int16_t frameStyle = 3;          // which frame rules are drawn
     int16_t gridMode = 0;            // indentation mark mode, 0 = none
     int16_t headerLevel = 3;         // what column headers and footers show
-    int16_t lastPage = 32767;        // last page of the range to print
+    int16_t lastPage = 32767;        // last page of the range to print, once lastPageGiven
+    int16_t lastPageGiven = 0;       // -z was read; without it the range has no upper end
     int16_t pageOriginX = 0;         // horizontal origin of the current side [dots]
     int16_t linesPerColumn = 132;    // lines per column
     int32_t longestLineLength = 0;   // cells of the longest truncated line of the file

@@ -184,6 +184,7 @@ TEST_F(SheetTest, EvenLayoutAlwaysUsesTheEvenOffsetAndMirrorsTheHeader) {
 TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
     settings.firstPage = 3;
     settings.lastPage = 4;
+    settings.lastPageGiven = 1;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
@@ -198,6 +199,7 @@ TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
 
 TEST_F(SheetTest, LastPageZeroEmitsNothing) {
     settings.lastPage = 0;
+    settings.lastPageGiven = 1;
     addFile("a.txt", numberedLines(300));
     print();
     EXPECT_EQ(recordedCalls, Calls{});
