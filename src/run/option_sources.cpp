@@ -24,7 +24,11 @@ using ConfigFile = std::unique_ptr<InputFile, CloseInputFile>;
 // The configuration file to read, or empty when there is none. A -D
 // directory is the only place tried once it is given.
 std::string configFilePath() {
-    if (!settings.configDir.empty()) return settings.configDir + "/" + kConfigFileName;
+    if (!settings.configDir.empty()) {
+        // A device or a FIFO of that name would be read forever or block.
+        std::string inConfigDir = settings.configDir + "/" + kConfigFileName;
+        return isReadableFile(inConfigDir) ? inConfigDir : std::string();
+    }
     if (isReadableFile(kConfigFileName)) return kConfigFileName;
     std::string besideProgram = settings.programDir + "/" + kConfigFileName;
     if (isReadableFile(besideProgram)) return besideProgram;

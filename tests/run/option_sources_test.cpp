@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -436,6 +437,39 @@ TEST_F(OptionSourcesE2E, ConfigurationFileBesideTheProgramIsFound) {
     r = runSmalltxt({.args = {"-D" + cwd.path(), "-help"}, .cwd = cwd.path(), .program = program});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "*** unknown argument: -help\n" + kHint);
+}
+
+// A device or a FIFO named smalltxt.cfg is no configuration file in any of
+// the three places: reading one would never end or never begin.
+TEST_F(OptionSourcesE2E, DeviceOrFifoInAnyPlaceIsNoConfigurationFile) {
+    TempDir bin, configDir;
+    std::string program = bin.file("smalltxt");
+    std::filesystem::copy_file(SMALLTXT_BINARY, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    struct Place {
+        const char* name;
+        const TempDir& dir;
+        std::vector<std::string> args;
+    } places[] = {
+        {"-D directory", configDir, {"-D" + configDir.path(), "-help"}},
+        {"current directory", cwd, {"-help"}},
+        {"program directory", bin, {"-help"}},
+    };
+    for (const Place& place : places) {
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(place.name) + (fifo ? ", FIFO" : ", link to /dev/zero"));
+            std::string cfg = place.dir.file("smalltxt.cfg");
+            if (fifo) {
+                ASSERT_EQ(::mkfifo(cfg.c_str(), 0600), 0);
+            } else {
+                std::filesystem::create_symlink("/dev/zero", cfg);
+            }
+            RunResult r = runSmalltxt({.args = place.args, .cwd = cwd.path(), .program = program});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, "*** unknown argument: -help\n" + kHint);
+            std::filesystem::remove(cfg);
+        }
+    }
 }
 
 } // namespace
