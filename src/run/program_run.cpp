@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "layout/sheet_sequencing.h"
 #include "output/backend.h"
@@ -19,8 +20,6 @@
 #include "text/line_reader.h"
 
 namespace {
-
-constexpr std::size_t kEnvironmentLimit = 511;
 
 [[noreturn]] void outOfMemory() {
     // Restore the default first, so a failure inside the exit cannot loop.
@@ -45,10 +44,9 @@ void startUp(const char* argv0) {
     installExitHandler(freeFileList);
     settings.programDir = executableDirectory(argv0);
     if (const char* value = std::getenv("SMALLTXT")) {
-        char copy[kEnvironmentLimit + 1];
-        std::strncpy(copy, value, kEnvironmentLimit);
-        copy[kEnvironmentLimit] = '\0';
-        parseOptionString(copy, "environmental variable", 1);
+        // Whole: a value cut inside a word would change the word.
+        std::string copy = value;
+        parseOptionString(copy.data(), "environmental variable", 1);
     }
 }
 
