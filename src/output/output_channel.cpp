@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
 #include "platform/printer_port.h"
+#include "platform/standard_streams.h"
 #include "run/console_helpers.h"
 #include "run/file_list.h"
 #include "run/messages.h"
@@ -73,6 +74,11 @@ bool outputIsAnInput(const FileIdentity& output) {
 int openRedirected() {
     const std::string& name = settings.outputName;
     bool toStandardOutput = name == "stdout";
+    // Its /dev/null would swallow the job.
+    if (toStandardOutput && standardDescriptorWasClosed(kStandardOutputFd)) {
+        notice("redirection: standard output is closed\n");
+        return 1;
+    }
     FileIdentity target = toStandardOutput ? identifyStandardOutput() : identifyPath(name);
     if (outputIsAnInput(target)) {
         notice("redirection: %s is an input file\n", name.c_str());

@@ -81,7 +81,11 @@ void prescanEntry(FileEntry& entry) {
     if (settings.verbosity > 1) report("%-20s   0", entry.name.c_str());
     measureColumns(entry);
     // Standard input is read to its end and left open.
-    if (!entry.isStandardInput) closeInputStream();
+    if (entry.isStandardInput) {
+        reportReadError();
+    } else {
+        closeInputStream();
+    }
     reportFile(entry);
 }
 

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "output/output_channel.h"
+#include "platform/console.h"
 #include "platform/keyboard.h"
+#include "run/messages.h"
 
 namespace {
 
@@ -29,6 +31,11 @@ void endProgram(int code) {
     keyboard().restore();
     // A job that did not reach its file or pipe whole is never a success.
     if (closeChannel() != 0) code = 1;
+    // The usage text and the other direct output are output like the job.
+    if (directOutputFailed()) {
+        notice("write error for standard output\n");
+        code = 1;
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     terminator(code);

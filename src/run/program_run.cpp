@@ -10,6 +10,7 @@
 #include "output/fonts/prop_widths.h"
 #include "platform/clock.h"
 #include "platform/dir_search.h"
+#include "platform/standard_streams.h"
 #include "run/file_list.h"
 #include "run/messages.h"
 #include "run/option_parser.h"
@@ -39,6 +40,7 @@ bool isOptionArgument(const char* argument) {
 
 // A. Start-up.
 void startUp(const char* argv0) {
+    guardStandardDescriptors();
     settings.startTime = systemClock().calendarTime();
     std::set_new_handler(outOfMemory);
     installExitHandler(freeFileList);
@@ -129,7 +131,7 @@ void runPrescan() {
         endProgram(1);
     }
     if (settings.prescan != 0) prescanFiles();
-    if (settings.prescanOnly != 0) endProgram(0);
+    if (settings.prescanOnly != 0) endProgram(settings.inputFailed != 0 ? 1 : 0);
 }
 
 // G. Opening the first input.
@@ -156,8 +158,11 @@ void openFirstInput() {
 void runJob() {
     if (beginJob() != 0) endProgram(1);
     printSheets();
+    // Standard input is never closed; a file is checked when it is.
+    reportReadError();
     endJob();
-    endProgram(0);
+    // The job is complete, but what could not be read is missing from it.
+    endProgram(settings.inputFailed != 0 ? 1 : 0);
 }
 
 void runProgram(int argc, char** argv) {

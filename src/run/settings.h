@@ -58,6 +58,7 @@ struct PrintSettings {
     int16_t cursorYCache = -1;       // PCL: last vertical position sent, -1 unknown
     int32_t fileColumnNo = 0;        // column number within the current file
     int16_t atEof = 1;               // the current input is exhausted
+    int16_t inputFailed = 0;         // an input could not be opened or read: the run ends with 1
     char dumpMode = 0;               // dump radix X, x, o or b; 0 = text
     char orientation = 'p';          // 'l' landscape, anything else portrait
     char sortMode = 0;               // nonzero: the file list is ordered by name

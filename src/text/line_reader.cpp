@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "platform/text_file.h"
+#include "run/file_list.h"
+#include "run/messages.h"
 #include "run/settings.h"
 #include "text/byte_classes.h"
 #include "text/dump_lines.h"
@@ -324,7 +326,17 @@ void useStandardInputStream() {
     resetLineReader();
 }
 
+void reportReadError() {
+    InputFile* input = settings.inputStream;
+    if (input == nullptr || input->readError == 0) return;
+    const char* name = settings.currentFile != nullptr ? settings.currentFile->name.c_str() : "stdin";
+    notice("read error: %s: %s\n", name, readErrorText(*input));
+    input->readError = 0;
+    settings.inputFailed = 1;
+}
+
 void closeInputStream() {
+    reportReadError();
     closeInputFile(settings.inputStream);
     settings.inputStream = nullptr;
 }

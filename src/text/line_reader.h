@@ -46,5 +46,10 @@ bool openInputStream(const std::string& name);
 // starts the reader afresh.
 void useStandardInputStream();
 
-// Closes inputStream unless it is the standard input; inputStream is none.
+// Reports a failed read of inputStream, once: "read error: NAME: reason"
+// (NAME the current file, or stdin), and sets inputFailed.
+void reportReadError();
+
+// Reports a failed read, then closes inputStream unless it is the standard
+// input; inputStream is none.
 void closeInputStream();
