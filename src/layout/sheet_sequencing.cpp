@@ -55,15 +55,6 @@ bool isSuppressed(const SheetLoop& loop) {
            loop.pageNumber < settings.firstPage || beyondLastPage(loop.pageNumber);
 }
 
-// Makes the entry the input, or ends the run.
-void openFileOrFail(FileEntry* entry) {
-    settings.currentFile = entry;
-    if (entry->unopenable || !openInputStream(entry->name)) {
-        notice("reopen %s failed", entry->name.c_str());
-        endProgram(1);
-    }
-}
-
 enum class Placement { Stay, HalfColumn, NextColumn, NextPage, NextSheet };
 
 // Mode "x": by the file's size as the prescan measured it.
@@ -138,13 +129,11 @@ bool currentFileFinished(const SheetLoop& loop) {
 
 void changeFile(SheetLoop& loop) {
     closeInputStream();
-    FileEntry* next = settings.currentFile->next;
-    settings.currentFile = next;
+    FileEntry* next = openFileFrom(settings.currentFile->next);
     if (next == nullptr) {
         settings.atEof = 1;
         return;
     }
-    openFileOrFail(next);
     settings.lineCounter = 0;
     settings.fileColumnNo = 0;
     settings.atEof = 0;
@@ -191,7 +180,8 @@ void runPage(SheetLoop& loop) {
 // The first file again, from its start, after the operator has turned the
 // stack over.
 void prepareEvenPass() {
-    openFileOrFail(settings.fileList);
+    // Nothing is left when every file has gone since the first pass.
+    if (openFileFrom(settings.fileList) == nullptr) return;
     settings.fileColumnNo = 0;
     settings.atEof = 0;
     settings.lineCounter = 0;
@@ -204,6 +194,15 @@ int16_t columnX(int16_t columnNumber, int16_t columnWidth, int16_t lineNumbering
                 int16_t pageOriginX) {
     int32_t slotCells = (lineNumbering > 0 ? 7 : 3) + columnWidth;
     return wrap16(slotCells * (columnNumber - 1) * kFixedCellWidth + pageOriginX);
+}
+
+FileEntry* openFileFrom(FileEntry* entry) {
+    for (; entry != nullptr; entry = entry->next) {
+        settings.currentFile = entry;
+        if (openFileEntry(*entry)) return entry;
+    }
+    settings.currentFile = nullptr;
+    return nullptr;
 }
 
 void printSheets() {

@@ -29,6 +29,9 @@ extern InputFile standardInputFile;
 
 // Opens a file for reading; nullptr when it cannot be opened.
 InputFile* openInputFile(const char* path, bool binary);
+// Why the last openInputFile that failed could not open its file, in the
+// system's words.
+const char* openErrorText();
 // Closes a file opened by openInputFile; the standard input is left open.
 void closeInputFile(InputFile* file);
 // Makes the standard input read in text or binary mode.

@@ -19,6 +19,8 @@ constexpr unsigned char kCtrlZ = 26;
 // Stands for the error of a standard input that was closed at start-up.
 constexpr int kClosedAtStart = -1;
 
+int lastOpenError = 0; // errno of the last open that failed
+
 // Reads what is available into buffer + offset; 0 at the end or on error,
 // which is kept in readError.
 std::size_t readBlock(InputFile& file, std::size_t offset) {
@@ -93,7 +95,10 @@ InputFile* openInputFile(const char* path, bool binary) {
     do {
         fd = ::open(path, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        lastOpenError = errno;
+        return nullptr;
+    }
     // A failed allocation ends the run through the program's new handler.
     InputFile* file = new InputFile;
     file->fd = fd;
@@ -101,6 +106,8 @@ InputFile* openInputFile(const char* path, bool binary) {
     forgetBuffer(*file);
     return file;
 }
+
+const char* openErrorText() { return std::strerror(lastOpenError); }
 
 void closeInputFile(InputFile* file) {
     if (file == nullptr || file == &standardInputFile) return;

@@ -69,9 +69,7 @@ void prescanEntry(FileEntry& entry) {
     entry.leftoverLines = 0;
     if (entry.isStandardInput) {
         useStandardInputStream();
-    } else if (!openInputStream(entry.name)) {
-        notice("cannot open %s\n", entry.name.c_str());
-        entry.unopenable = true;
+    } else if (!openFileEntry(entry)) {
         return;
     }
     settings.prescanLineNo = 0;

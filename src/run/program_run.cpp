@@ -137,9 +137,10 @@ void runPrescan() {
 // G. Opening the first input.
 void openFirstInput() {
     if (settings.fileList != nullptr) {
-        settings.currentFile = settings.fileList;
-        if (settings.currentFile->unopenable || !openInputStream(settings.currentFile->name)) {
-            notice("reopen %s failed", settings.currentFile->name.c_str());
+        // Files that cannot be opened are left out; with none left there is
+        // nothing to print.
+        if (openFileFrom(settings.fileList) == nullptr) {
+            notice("no files\n");
             endProgram(1);
         }
         return;

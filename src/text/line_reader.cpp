@@ -320,6 +320,18 @@ bool openInputStream(const std::string& name) {
     return settings.inputStream != nullptr;
 }
 
+bool openFileEntry(FileEntry& entry) {
+    if (entry.unopenable) {
+        settings.inputStream = nullptr;
+        return false;
+    }
+    if (openInputStream(entry.name)) return true;
+    notice("cannot open %s: %s\n", entry.name.c_str(), openErrorText());
+    entry.unopenable = true;
+    settings.inputFailed = 1;
+    return false;
+}
+
 void useStandardInputStream() {
     setStandardInputMode(std::string_view(settings.inputOpenMode) == "rb");
     settings.inputStream = &standardInputFile;

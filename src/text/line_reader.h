@@ -13,6 +13,8 @@
 
 #include "text/text_line.h"
 
+struct FileEntry;
+
 // Values of the look-ahead besides a byte (1 to 255).
 constexpr int kNoLookahead = -2;  // nothing read ahead
 constexpr int kLookaheadEnd = -1; // the input has reported its end
@@ -41,6 +43,11 @@ const LineReaderState& lineReaderState();
 // reader afresh; false when the file cannot be opened (inputStream is then
 // none).
 bool openInputStream(const std::string& name);
+
+// Opens the entry like openInputStream; one that cannot be opened is
+// reported ("cannot open NAME: reason"), marked unopenable and sets
+// inputFailed. An entry marked before is not tried again.
+bool openFileEntry(FileEntry& entry);
 
 // Makes the standard input the input, in the mode inputOpenMode gives, and
 // starts the reader afresh.
