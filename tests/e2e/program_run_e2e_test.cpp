@@ -1,10 +1,12 @@
 // The built binary, from the outside: arguments, messages, exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
+#include "run/file_list.h"
 #include "support/pcl_decoder.h"
 #include "support/ps_document.h"
 #include "support/run_binary.h"
@@ -60,6 +62,40 @@ TEST(ProgramRunE2E, NamesWithBlanksAndOtherBytesDoNotCrash) {
     r = runSmalltxt({.args = {longPattern}});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "No match for " + longPattern + ".\nno files\n");
+}
+
+// A hundred thousand file arguments keep their order, as given or sorted
+// by name; the prescan report of -0 lists them in the order of the list.
+TEST(ProgramRunE2E, HundredThousandFileArgumentsKeepTheirOrder) {
+    TempDir dir;
+    const int count = 100000;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        // A permutation of the numbers, upper case for every third.
+        std::string name = "f" + std::to_string((i * 7919) % count);
+        if (i % 3 == 0) name[0] = 'F';
+        names.push_back(name);
+        writeFile(dir.file(name), "");
+    }
+    auto reportedOrder = [&](std::vector<std::string> args) {
+        args.insert(args.end(), names.begin(), names.end());
+        RunResult r = runSmalltxt({.args = args, .cwd = dir.path()});
+        EXPECT_EQ(r.exitCode, 0);
+        std::vector<std::string> order;
+        for (std::size_t at = 0; at < r.err.size();) {
+            std::size_t end = r.err.find('\n', at);
+            std::string line = r.err.substr(at, end - at);
+            if (line.rfind("total:", 0) != 0) order.push_back(line.substr(0, line.find(' ')));
+            at = end + 1;
+        }
+        return order;
+    };
+    EXPECT_EQ(reportedOrder({"-0"}), names);
+    std::vector<std::string> sorted = names;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+        return compareNames(a, b) < 0;
+    });
+    EXPECT_EQ(reportedOrder({"-0", "-Ss"}), sorted);
 }
 
 // Runs the binary as a user without rights to a file of mode 000: root
