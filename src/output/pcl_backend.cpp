@@ -64,8 +64,8 @@ void moveTo(int16_t x, int16_t y) {
 }
 
 void forgetCursor(CursorAxes axes) {
-    settings.cursorXCache = -1;
-    if (axes == CursorAxes::both) settings.cursorYCache = -1;
+    settings.cursorXCache = kUnknownPosition;
+    if (axes == CursorAxes::both) settings.cursorYCache = kUnknownPosition;
 }
 
 void horizontalRule(int16_t x, int16_t y, int16_t length) {

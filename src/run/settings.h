@@ -17,6 +17,9 @@ struct InputFile;
 // The input layer's standard-input stream (platform/text_file).
 extern InputFile standardInputFile;
 
+// The PCL position caches' "unknown": no 16-bit coordinate equals it.
+constexpr int32_t kUnknownPosition = INT32_MIN;
+
 struct PrintSettings {
     int16_t linePitch = 24;          // vertical distance between lines [dots]
     int16_t columnWidth = 80;        // characters per column, 1 to 511
@@ -54,8 +57,8 @@ struct PrintSettings {
     int16_t twoSided = 0;            // two-sided printing
     int16_t verbosity = 1;           // 0 quiet, 1 normal, higher adds progress
     int16_t wrapMode = 0;            // long lines: >0 wrapped, 0 cut, <0 not limited
-    int16_t cursorXCache = -1;       // PCL: last horizontal position sent, -1 unknown
-    int16_t cursorYCache = -1;       // PCL: last vertical position sent, -1 unknown
+    int32_t cursorXCache = kUnknownPosition; // PCL: last horizontal position sent
+    int32_t cursorYCache = kUnknownPosition; // PCL: last vertical position sent
     int32_t fileColumnNo = 0;        // column number within the current file
     int16_t atEof = 1;               // the current input is exhausted
     int16_t inputFailed = 0;         // an input could not be opened or read: the run ends with 1
