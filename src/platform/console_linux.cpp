@@ -41,4 +41,6 @@ void setConsole(Console* replacement) { active = replacement != nullptr ? replac
 
 void setDirectOutput(DirectOutput where) { directTarget = where; }
 DirectOutput directOutput() { return directTarget; }
-bool directOutputFailed() { return directFailed; }
+bool directOutputFailed() {
+    return directFailed;
+}

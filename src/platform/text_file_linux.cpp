@@ -107,7 +107,9 @@ InputFile* openInputFile(const char* path, bool binary) {
     return file;
 }
 
-const char* openErrorText() { return std::strerror(lastOpenError); }
+const char* openErrorText() {
+    return std::strerror(lastOpenError);
+}
 
 void closeInputFile(InputFile* file) {
     if (file == nullptr || file == &standardInputFile) return;

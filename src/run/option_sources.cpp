@@ -92,7 +92,8 @@ int lookupUserArgument(const char* word) {
 int readWholeLine(std::string& line, InputFile& stream) {
     line.clear();
     int c;
-    while ((c = readInputByte(stream)) != -1 && c != '\n') line.push_back(static_cast<char>(c));
+    while ((c = readInputByte(stream)) != -1 && c != '\n')
+        line.push_back(static_cast<char>(c));
     return c == '\n' ? 1 : 0;
 }
 

@@ -341,7 +341,8 @@ void useStandardInputStream() {
 void reportReadError() {
     InputFile* input = settings.inputStream;
     if (input == nullptr || input->readError == 0) return;
-    const char* name = settings.currentFile != nullptr ? settings.currentFile->name.c_str() : "stdin";
+    const char* name =
+        settings.currentFile != nullptr ? settings.currentFile->name.c_str() : "stdin";
     notice("read error: %s: %s\n", name, readErrorText(*input));
     input->readError = 0;
     settings.inputFailed = 1;
