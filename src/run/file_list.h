@@ -17,7 +17,8 @@ struct FileEntry {
     int32_t leftoverLines = 0;  // lines of its last, partly filled column (prescan)
     FileEntry* next = nullptr;
     bool isStandardInput = false; // the standard-input entry of a prescan-only run
-    bool unopenable = false;      // the prescan could not open it
+    bool unopenable = false;      // it could not be opened (by the prescan or the print run)
+    bool readFailed = false;      // a read of it failed and was reported
 };
 
 // Expands one file pattern into entries, inserted by sortMode as it stands;

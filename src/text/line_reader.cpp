@@ -341,9 +341,13 @@ void useStandardInputStream() {
 void reportReadError() {
     InputFile* input = settings.inputStream;
     if (input == nullptr || input->readError == 0) return;
-    const char* name =
-        settings.currentFile != nullptr ? settings.currentFile->name.c_str() : "stdin";
-    notice("read error: %s: %s\n", name, readErrorText(*input));
+    FileEntry* file = settings.currentFile;
+    // A file read again (prescan, even pass) is reported once.
+    if (file == nullptr || !file->readFailed) {
+        notice("read error: %s: %s\n", file != nullptr ? file->name.c_str() : "stdin",
+               readErrorText(*input));
+    }
+    if (file != nullptr) file->readFailed = true;
     input->readError = 0;
     settings.inputFailed = 1;
 }
