@@ -92,6 +92,8 @@ void putGlyph(int code, int16_t proportional) {
 
 void ejectPage() {
     sendByte(12); // form feed
+    // The printer's cursor is now at the top of the new page.
+    pcl::forgetCursor(CursorAxes::both);
 }
 
 } // namespace pcl

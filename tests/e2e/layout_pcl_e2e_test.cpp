@@ -146,6 +146,21 @@ TEST_F(PclLayout, PlacesEverythingWhereThePostScriptDocumentDoes) {
     }
 }
 
+// A form feed leaves the printer's cursor at the top of the new page, not
+// where the last move put it: the first move of a page sends both
+// coordinates. Here a frame at the top ends a page (no header or footer is
+// drawn after it) and the frame of an empty file begins the next.
+TEST_F(PclLayout, FirstMoveOfAPageSendsBothCoordinates) {
+    std::string full = dir.write("full.txt", "1\n2\n3\n4\n");
+    std::string empty = dir.write("empty.txt", "");
+    PclJobRun job = print({"-h0", "-l4", "-s1", full, empty});
+    ASSERT_EQ(job.job.pages.size(), 2u);
+    Strings rules;
+    for (const pcltest::RuleMark& r : job.job.pages[1].rules)
+        rules.push_back(rule(r));
+    EXPECT_EQ(rules, (Strings{"135 0 1066x1", "135 24 1066x1", "135 0 1x24", "1201 0 1x24"}));
+}
+
 // What the layout computes is never sent as a negative coordinate, which
 // the printer would take for a relative move: a header wider than its
 // column, a mark above a line that stands close to the top. An offset the
