@@ -2,8 +2,9 @@
 // by name, built as the file patterns are read.
 //
 // State: settings.fileList (head) and settings.currentFile (while the list
-// is built: the last appended entry). The entries are released only by
-// freeFileList, the exit handler.
+// is built: the last appended entry), and an index of the list (its last
+// entry, the entries by name) so that no insertion walks it. The entries
+// are released only by freeFileList, the exit handler.
 // Callers: the program run (building), the prescan and the page loop
 // (walking).
 #pragma once
