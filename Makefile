@@ -1,11 +1,13 @@
 # Thin wrapper over CMake: the two commands of the README's Quick start.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE      ?= cmake
 PREFIX     ?= /usr/local
 
-.PHONY: all demo check test asan-test golden install clean
+.PHONY: all demo check test asan-test golden install clean fuzz fuzz-build
 
 all:
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -33,6 +35,26 @@ asan-test:
 golden: all
 	SMALLTXT_REGENERATE_GOLDEN=1 $(BUILD)/smalltxt_tests --gtest_filter='Cases/GoldenJob.*' --gtest_brief=1
 
+# The fuzz targets of cmake/fuzz.cmake, each run for FUZZ_SECONDS from its
+# seeds in fuzz/corpus/ (what it learns stays in $(FUZZ_BUILD)/corpus/). A
+# finding stops the run with its input in $(FUZZ_BUILD)/findings/;
+# `make -j4 fuzz` runs the targets side by side.
+FUZZ_TARGETS := $(shell sed -n '/^set(SMALLTXT_FUZZ_TARGETS/,/)/p' cmake/fuzz.cmake | \
+                  grep -o '[a-z_]*_fuzzer')
+
+fuzz-build:
+	CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DSMALLTXT_FUZZ=ON -DSMALLTXT_TESTS=OFF
+	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: $(addprefix fuzz-,$(FUZZ_TARGETS))
+
+fuzz-%: fuzz-build
+	mkdir -p $(FUZZ_BUILD)/corpus/$* $(FUZZ_BUILD)/findings
+	$(FUZZ_BUILD)/$* -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2048 \
+	    -dict=fuzz/options.dict -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$*- $(FUZZ_BUILD)/corpus/$* fuzz/corpus/$*
+
 # The whole suite, in the release build and in the sanitizer build.
 check: test asan-test
 
@@ -42,7 +64,7 @@ install: all
 	$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) out
 
 # The throughput benchmark (a program, not a test) on a Release build; its
 # corpus and the Markdown table stay in $(BENCH_DATA).

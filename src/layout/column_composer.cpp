@@ -78,7 +78,7 @@ void drawLineNumber(const ColumnJob& job, int64_t number, int16_t y) {
     int32_t x = job.evenLayout
                     ? job.x + settings.columnWidth * kCellDots + kRightNumberGap
                     : job.x - kCellDots * static_cast<int32_t>(digits.size()) - kNumberGap;
-    drawLine(wrap16(x), y, 0, digits.c_str());
+    drawLine(layoutDots(job.x, x), y, 0, digits.c_str());
 }
 
 // The user may stop the run between any two lines; the key that asks is
@@ -177,13 +177,13 @@ void drawHeader(const ColumnJob& job) {
     int16_t w = frameWidth();
     std::string name = headerName();
     int16_t nw = textWidth(name.c_str());
-    drawBold(job.evenLayout ? job.x : wrap16(job.x + w - nw), y, name);
+    drawBold(job.evenLayout ? job.x : layoutDots(job.x, job.x + w - nw), y, name);
     if (settings.headerLevel <= 3) return;
     const FileEntry* file = settings.currentFile;
     std::string date = dateLabel(file != nullptr ? file->name.c_str() : nullptr);
     int16_t dw = textWidth(date.c_str());
     int32_t x = job.evenLayout ? job.x + nw + kLabelGap : job.x + w - dw - nw - kLabelGap;
-    drawLine(wrap16(x), y, 1, date.c_str());
+    drawLine(layoutDots(job.x, x), y, 1, date.c_str());
 }
 
 // The file's columns as the prescan counted them, a partial last one included.
@@ -201,12 +201,12 @@ void drawFooter(const ColumnJob& job, int32_t last) {
     int16_t w = frameWidth();
     std::string number = std::to_string(settings.fileColumnNo);
     int16_t cw = textWidth(number.c_str());
-    drawBold(job.evenLayout ? job.x : wrap16(job.x + w - cw), y, number);
+    drawBold(job.evenLayout ? job.x : layoutDots(job.x, job.x + w - cw), y, number);
     if (settings.headerLevel <= 3 || settings.prescan == 0) return;
     std::string count = columnCountText();
     int16_t kw = textWidth(count.c_str());
     int32_t x = job.evenLayout ? job.x + cw + kLabelGap : job.x + w - kw - cw - kLabelGap;
-    drawLine(wrap16(x), y, 1, count.c_str());
+    drawLine(layoutDots(job.x, x), y, 1, count.c_str());
 }
 
 } // namespace

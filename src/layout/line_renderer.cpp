@@ -73,10 +73,12 @@ struct MarkState {
 
 void drawMark(int x, int y, int cell, MarkState& marks) {
     if (!postScript()) {
-        verticalRule(dots(x + kFixedCellWidth * cell - kMarkToCellMid), dots(y - kMarkRise), 1);
+        verticalRule(dots(x + kFixedCellWidth * cell - kMarkToCellMid),
+                     layoutDots(y, y - kMarkRise), 1);
         return;
     }
-    if (marks.previousCell == 0) moveTo(dots(x - kMarkToCellMid), dots(y - kTickRise));
+    if (marks.previousCell == 0)
+        moveTo(layoutDots(x, x - kMarkToCellMid), layoutDots(y, y - kTickRise));
     psMarkStep(dots(cell - marks.previousCell));
     marks.previousCell = cell;
 }

@@ -46,20 +46,16 @@ void setSideLayout(SheetLoop& loop) {
     if (settings.evenLayoutAlways != 0) settings.pageOriginX = settings.evenOffset;
 }
 
+// Page numbers outgrow the 16-bit option value: only a -z limits the range.
+bool beyondLastPage(int32_t pageNumber) {
+    return settings.lastPageGiven != 0 && pageNumber > settings.lastPage;
+}
+
 bool isSuppressed(const SheetLoop& loop) {
     bool twoSided = settings.twoSided != 0;
     return (twoSided && loop.pass == 1 && isEven(loop.pageNumber)) ||
            (twoSided && loop.pass == 0 && !isEven(loop.pageNumber)) ||
-           loop.pageNumber < settings.firstPage || loop.pageNumber > settings.lastPage;
-}
-
-// Makes the entry the input, or ends the run.
-void openFileOrFail(FileEntry* entry) {
-    settings.currentFile = entry;
-    if (entry->unopenable || !openInputStream(entry->name)) {
-        notice("reopen %s failed", entry->name.c_str());
-        endProgram(1);
-    }
+           loop.pageNumber < settings.firstPage || beyondLastPage(loop.pageNumber);
 }
 
 // The empty back of a sheet. In PostScript it is a page of its own, with
@@ -154,13 +150,11 @@ void finishInput(const SheetLoop& loop, const char* name) {
 void changeFile(SheetLoop& loop) {
     finishInput(loop, settings.currentFile->name.c_str());
     closeInputStream();
-    FileEntry* next = settings.currentFile->next;
-    settings.currentFile = next;
+    FileEntry* next = openFileFrom(settings.currentFile->next);
     if (next == nullptr) {
         settings.atEof = 1;
         return;
     }
-    openFileOrFail(next);
     settings.lineCounter = 0;
     settings.fileColumnNo = 0;
     settings.atEof = 0;
@@ -189,7 +183,7 @@ void runColumns(SheetLoop& loop, bool suppressed) {
 
 void runPage(SheetLoop& loop) {
     bool suppressed = isSuppressed(loop);
-    if (loop.pageNumber > settings.lastPage) {
+    if (beyondLastPage(loop.pageNumber)) {
         // Beyond the range nothing more is read in this pass.
         if (settings.atEof == 0 && settings.currentFile != nullptr)
             finishInput(loop, settings.currentFile->name.c_str());
@@ -210,7 +204,8 @@ void runPage(SheetLoop& loop) {
 // stack over.
 void prepareEvenPass(SheetLoop& loop) {
     loop.noticesGiven = true;
-    openFileOrFail(settings.fileList);
+    // Nothing is left when every file has gone since the first pass.
+    if (openFileFrom(settings.fileList) == nullptr) return;
     settings.fileColumnNo = 0;
     settings.atEof = 0;
     settings.lineCounter = 0;
@@ -223,6 +218,15 @@ int16_t columnX(int16_t columnNumber, int16_t columnWidth, int16_t lineNumbering
                 int16_t pageOriginX) {
     int32_t slotCells = (lineNumbering > 0 ? 7 : 3) + columnWidth;
     return wrap16(slotCells * (columnNumber - 1) * kFixedCellWidth + pageOriginX);
+}
+
+FileEntry* openFileFrom(FileEntry* entry) {
+    for (; entry != nullptr; entry = entry->next) {
+        settings.currentFile = entry;
+        if (openFileEntry(*entry)) return entry;
+    }
+    settings.currentFile = nullptr;
+    return nullptr;
 }
 
 void printSheets() {

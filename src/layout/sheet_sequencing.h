@@ -10,9 +10,15 @@
 
 #include <cstdint>
 
-// Prints every page of every file; ends the program (code 1) when a file
-// cannot be opened.
+struct FileEntry;
+
+// Prints every page of every file; a file that cannot be opened is left out.
 void printSheets();
+
+// Makes the first entry from entry on that can be opened the input and
+// currentFile, leaving out (and reporting, once) each that cannot; nullptr
+// when none is left.
+FileEntry* openFileFrom(FileEntry* entry);
 
 // The left edge of a column [dots]: a slot is the column width plus 3 cells
 // (7 with line numbers), 13 dots a cell, counted in 16 bits as the printer

@@ -12,6 +12,7 @@
 #include "platform/output_file.h"
 #include "platform/print_queue.h"
 #include "platform/printer_port.h"
+#include "platform/standard_streams.h"
 #include "run/console_helpers.h"
 #include "run/file_list.h"
 #include "run/messages.h"
@@ -108,6 +109,11 @@ void useOutputStream(int fd, bool owned) {
 int openRedirected() {
     const std::string& name = settings.outputName;
     bool toStandardOutput = name == "stdout";
+    // Its /dev/null would swallow the job.
+    if (toStandardOutput && standardDescriptorWasClosed(kStandardOutputFd)) {
+        notice("redirection: standard output is closed\n");
+        return 1;
+    }
     // A PCL job is binary: on a screen it is garbage, and the printer never
     // sees it.
     if (toStandardOutput && settings.psMode == 0 && isTerminal(kStandardOutputFd)) {
@@ -330,14 +336,17 @@ int closeChannel(int code) {
     bool ok = !ch.failed && writeBuffered();
     if (!ok) noteWriteError();
     if (ch.toQueue) {
-        if (!endPrintQueue(ok && code == 0 && ch.jobComplete)) ok = false;
+        // A complete job is printed even when the run ends with 1 for an
+        // input it had to leave out; any other job is withdrawn.
+        if (!endPrintQueue(ok && ch.jobComplete)) ok = false;
     } else if (ch.ownsStream && !closeDescriptor(ch.outputStream) && ok) {
         ch.writeError = errno;
         noteWriteError();
         ok = false;
     }
     // A truncated job left in a file would be printed later as if whole.
-    if ((!ok || code != 0) && ch.ownsStream) removeOutputFile(settings.outputName, ch.openedFile);
+    if ((!ok || (code != 0 && !ch.jobComplete)) && ch.ownsStream)
+        removeOutputFile(settings.outputName, ch.openedFile);
     ch.outputStream = -1;
     ch.ownsStream = false;
     armFastPath();

@@ -166,9 +166,10 @@ void markJobComplete();
 // Flushes and closes the redirected output at the end of a run that ends
 // with `code`: 0 when every byte reached it, 1 after a write error (named
 // with the output and the system's reason) or a print queue failure. A
-// complete job of a run ending with 0 is handed to the print queue, any
-// other job withdrawn; a named regular file of a run that does not end with
-// 0 is removed, so no truncated job is left to print. Used by endProgram.
+// complete job (markJobComplete; its run may still end with 1 for an input
+// it left out) is handed to the print queue, any other job withdrawn; a
+// named regular file of an incomplete job of a run that does not end with 0
+// is removed, so no truncated job is left to print. Used by endProgram.
 int closeChannel(int code);
 
 // Tests: every job byte is appended to the sink unchanged instead of

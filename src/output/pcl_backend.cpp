@@ -84,8 +84,8 @@ void moveTo(int16_t x, int16_t y) {
 }
 
 void forgetCursor(CursorAxes axes) {
-    settings.cursorXCache = -1;
-    if (axes == CursorAxes::both) settings.cursorYCache = -1;
+    settings.cursorXCache = kUnknownPosition;
+    if (axes == CursorAxes::both) settings.cursorYCache = kUnknownPosition;
 }
 
 void horizontalRule(int16_t x, int16_t y, int16_t length) {
@@ -215,6 +215,8 @@ void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, i
 
 void ejectPage() {
     sendByte(12); // form feed
+    // The printer's cursor is now at the top of the new page.
+    pcl::forgetCursor(CursorAxes::both);
 }
 
 } // namespace pcl

@@ -38,3 +38,7 @@ void setConsole(Console* replacement);
 // otherwise.
 void setDirectOutput(DirectOutput where);
 DirectOutput directOutput();
+
+// True once direct console output to standard output was lost: a write
+// failed, or standard output was closed at start-up.
+bool directOutputFailed();

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include "platform/output_file.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
 DirectOutput directTarget = DirectOutput::StandardOutput;
+bool directFailed = false;
 
 int directFd() {
     return directTarget == DirectOutput::ErrorStream ? kStandardErrorFd : kStandardOutputFd;
@@ -19,7 +21,13 @@ public:
     void writeError(std::string_view text) override {
         writeDescriptor(kStandardErrorFd, text.data(), text.size());
     }
-    void writeDirect(char c) override { writeDescriptor(directFd(), &c, 1); }
+    // Lost output on standard output is a failure; on the error stream it
+    // goes the way of the messages.
+    void writeDirect(char c) override {
+        int fd = directFd();
+        bool written = writeDescriptor(fd, &c, 1) && !standardDescriptorWasClosed(fd);
+        if (!written && fd == kStandardOutputFd) directFailed = true;
+    }
     bool directIsTerminal() override { return ::isatty(directFd()) == 1; }
     bool errorIsTerminal() override { return ::isatty(kStandardErrorFd) == 1; }
 };
@@ -34,3 +42,6 @@ void setConsole(Console* replacement) { active = replacement != nullptr ? replac
 
 void setDirectOutput(DirectOutput where) { directTarget = where; }
 DirectOutput directOutput() { return directTarget; }
+bool directOutputFailed() {
+    return directFailed;
+}

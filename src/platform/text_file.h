@@ -1,7 +1,7 @@
 // The input layer: files and standard input read through an own block
 // buffer. Text mode removes every CR directly followed by LF and ends the
-// data at the first Ctrl-Z; binary mode delivers every byte. A read error
-// looks like the end of the data.
+// data at the first Ctrl-Z; binary mode delivers every byte. A failed read
+// ends the data and is kept (readError) for the caller to report.
 //
 // State: the standard-input stream `standardInputFile`; each opened file is
 // one heap InputFile owned by whoever opened it.
@@ -18,6 +18,7 @@ struct InputFile {
     bool binary = false;
     bool ended = false;           // no byte will follow what is in the buffer
     bool pendingCR = false;       // text mode: a CR ended the last block, its fate unknown
+    int readError = 0;            // the system's error of a failed read, 0 for none
     unsigned char* pos = nullptr; // next byte to deliver
     unsigned char* end = nullptr; // end of the delivered bytes in the buffer
     unsigned char buffer[kInputBufferSize];
@@ -28,6 +29,9 @@ extern InputFile standardInputFile;
 
 // Opens a file for reading; nullptr when it cannot be opened.
 InputFile* openInputFile(const char* path, bool binary);
+// Why the last openInputFile that failed could not open its file, in the
+// system's words.
+const char* openErrorText();
 // Closes a file opened by openInputFile; the standard input is left open.
 void closeInputFile(InputFile* file);
 // Makes the standard input read in text or binary mode.
@@ -45,7 +49,11 @@ int refillInput(InputFile& file);
 // Returns how many bytes stand unread from file.pos on.
 std::size_t peekInput(InputFile& file, std::size_t want);
 
-// The next byte, or -1 at the end (a read error counts as the end).
+// Why reading the file failed, in words ("closed" for a standard input that
+// was closed at start-up); only while readError is set.
+const char* readErrorText(const InputFile& file);
+
+// The next byte, or -1 at the end (a failed read ends the data too).
 inline int readInputByte(InputFile& file) {
     return file.pos < file.end ? *file.pos++ : refillInput(file);
 }

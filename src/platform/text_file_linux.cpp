@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/standard_streams.h"
+
 InputFile standardInputFile{.fd = STDIN_FILENO, .buffer = {}};
 
 namespace {
@@ -14,8 +16,19 @@ constexpr unsigned char kCR = 13;
 constexpr unsigned char kLF = 10;
 constexpr unsigned char kCtrlZ = 26;
 
-// Reads what is available into buffer + offset; 0 at the end or on error.
+// Stands for the error of a standard input that was closed at start-up.
+constexpr int kClosedAtStart = -1;
+
+int lastOpenError = 0; // errno of the last open that failed
+
+// Reads what is available into buffer + offset; 0 at the end or on error,
+// which is kept in readError.
 std::size_t readBlock(InputFile& file, std::size_t offset) {
+    // Its /dev/null would read as an empty input.
+    if (&file == &standardInputFile && standardDescriptorWasClosed(file.fd)) {
+        file.readError = kClosedAtStart;
+        return 0;
+    }
     for (;;) {
         ssize_t n = ::read(file.fd, file.buffer + offset, kInputBufferSize - offset);
         if (n > 0) return static_cast<std::size_t>(n);
@@ -26,6 +39,7 @@ std::size_t readBlock(InputFile& file, std::size_t offset) {
             pollfd waitFor{file.fd, POLLIN, 0};
             if (::poll(&waitFor, 1, -1) >= 0 || errno == EINTR) continue;
         }
+        if (n < 0) file.readError = errno;
         return 0;
     }
 }
@@ -81,13 +95,20 @@ InputFile* openInputFile(const char* path, bool binary) {
     do {
         fd = ::open(path, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        lastOpenError = errno;
+        return nullptr;
+    }
     // A failed allocation ends the run through the program's new handler.
     InputFile* file = new InputFile;
     file->fd = fd;
     file->binary = binary;
     forgetBuffer(*file);
     return file;
+}
+
+const char* openErrorText() {
+    return std::strerror(lastOpenError);
 }
 
 void closeInputFile(InputFile* file) {
@@ -104,7 +125,12 @@ void resetStandardInputFile() {
     standardInputFile.binary = false;
     standardInputFile.ended = false;
     standardInputFile.pendingCR = false;
+    standardInputFile.readError = 0;
     forgetBuffer(standardInputFile);
+}
+
+const char* readErrorText(const InputFile& file) {
+    return file.readError == kClosedAtStart ? "closed" : std::strerror(file.readError);
 }
 
 int refillInput(InputFile& file) {

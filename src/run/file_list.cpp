@@ -1,5 +1,8 @@
 #include "run/file_list.h"
 
+#include <iterator>
+#include <set>
+
 #include "platform/dir_search.h"
 #include "run/console_helpers.h"
 #include "run/messages.h"
@@ -16,25 +19,94 @@ int compareNames(const std::string& a, const std::string& b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+namespace {
+
+struct NameOrder {
+    bool operator()(const FileEntry* a, const FileEntry* b) const {
+        return compareNames(a->name, b->name) < 0;
+    }
+};
+
+// What insertion needs to know of the list without walking it (a hundred
+// thousand names made the walks take minutes): its last entry, and while
+// every entry stands in name order, the entries in that order, equal names
+// in list order. It describes the list whose head it recorded and is built
+// afresh for any other.
+struct ListIndex {
+    const FileEntry* head = nullptr;
+    FileEntry* last = nullptr;
+    bool inOrder = true;
+    std::multiset<FileEntry*, NameOrder> byName;
+};
+
+ListIndex listIndex;
+
+void indexEntry(FileEntry* entry) {
+    if (listIndex.inOrder && listIndex.last != nullptr && NameOrder{}(entry, listIndex.last)) {
+        listIndex.inOrder = false;
+        listIndex.byName.clear();
+    }
+    if (listIndex.inOrder) listIndex.byName.insert(listIndex.byName.end(), entry);
+    listIndex.last = entry;
+}
+
+ListIndex& currentIndex() {
+    bool stale = listIndex.head != settings.fileList ||
+                 (listIndex.last != nullptr && listIndex.last->next != nullptr);
+    if (stale) {
+        listIndex = ListIndex{};
+        listIndex.head = settings.fileList;
+        for (FileEntry* e = settings.fileList; e != nullptr; e = e->next)
+            indexEntry(e);
+    }
+    return listIndex;
+}
+
+void appendEntry(FileEntry* entry) {
+    ListIndex& index = currentIndex();
+    if (index.last == nullptr) {
+        settings.fileList = entry;
+        index.head = entry;
+    } else {
+        index.last->next = entry;
+    }
+    indexEntry(entry);
+}
+
+// In front of the first entry that compares greater or equal, so a name
+// given twice puts the later entry in front of the earlier one.
+void insertSorted(FileEntry* entry) {
+    ListIndex& index = currentIndex();
+    if (!index.inOrder) {
+        FileEntry** link = &settings.fileList;
+        while (*link != nullptr && compareNames((*link)->name, entry->name) < 0)
+            link = &(*link)->next;
+        entry->next = *link;
+        *link = entry;
+        if (entry->next == nullptr) index.last = entry;
+        index.head = settings.fileList;
+        return;
+    }
+    auto place = index.byName.lower_bound(entry);
+    FileEntry** link =
+        place == index.byName.begin() ? &settings.fileList : &(*std::prev(place))->next;
+    entry->next = *link;
+    *link = entry;
+    if (entry->next == nullptr) index.last = entry;
+    index.head = settings.fileList;
+    index.byName.insert(place, entry);
+}
+
+} // namespace
+
 void insertFileEntry(FileEntry* entry) {
     if (settings.sortMode == 0) {
-        // Append; currentFile marks the last entry while the list is built.
-        FileEntry* last = settings.fileList;
-        while (last != nullptr && last->next != nullptr) last = last->next;
-        if (last == nullptr) {
-            settings.fileList = entry;
-        } else {
-            last->next = entry;
-        }
+        // currentFile marks the last entry while the list is built.
+        appendEntry(entry);
         settings.currentFile = entry;
         return;
     }
-    // In front of the first entry that compares greater or equal, so a name
-    // given twice puts the later entry in front of the earlier one.
-    FileEntry** link = &settings.fileList;
-    while (*link != nullptr && compareNames((*link)->name, entry->name) < 0) link = &(*link)->next;
-    entry->next = *link;
-    *link = entry;
+    insertSorted(entry);
 }
 
 void expandFilePattern(const char* pattern) {
@@ -55,4 +127,5 @@ void freeFileList() {
         delete entry;
     }
     settings.currentFile = nullptr;
+    listIndex = ListIndex{};
 }

@@ -2,8 +2,9 @@
 // by name, built as the file patterns are read.
 //
 // State: settings.fileList (head) and settings.currentFile (while the list
-// is built: the last appended entry). The entries are released only by
-// freeFileList, the exit handler.
+// is built: the last appended entry), and an index of the list (its last
+// entry, the entries by name) so that no insertion walks it. The entries
+// are released only by freeFileList, the exit handler.
 // Callers: the program run (building), the prescan and the page loop
 // (walking).
 #pragma once
@@ -17,7 +18,8 @@ struct FileEntry {
     int32_t leftoverLines = 0;  // lines of its last, partly filled column (prescan)
     FileEntry* next = nullptr;
     bool isStandardInput = false; // the standard-input entry of a prescan-only run
-    bool unopenable = false;      // the prescan could not open it
+    bool unopenable = false;      // it could not be opened (by the prescan or the print run)
+    bool readFailed = false;      // a read of it failed and was reported
 };
 
 // Expands one file pattern into entries, inserted by sortMode as it stands;

@@ -82,6 +82,9 @@ void applyNumeric(const NumericOption& option, int16_t n) {
     case Bound::Verbosity:
         if (n < 0) n = 0;
         break;
+    case Bound::LastPage:
+        settings.lastPageGiven = 1;
+        break;
     }
     settings.*option.field = n;
     // Without -l the paper may choose the lines per column.

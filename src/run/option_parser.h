@@ -46,7 +46,8 @@ struct FixedWord {
 };
 
 // How a numeric option checks its value before storing it.
-enum class Bound { Any, Positive, Below512, BelowColumnWidth, Grid, Verbosity };
+// LastPage stores any value and gives the page range its upper end.
+enum class Bound { Any, Positive, Below512, BelowColumnWidth, Grid, Verbosity, LastPage };
 
 struct NumericOption {
     char letter;
@@ -100,7 +101,7 @@ inline constexpr NumericOption kNumericOptions[] = {
     {'u', &PrintSettings::topOffset, Bound::Any},
     {'v', &PrintSettings::verbosity, Bound::Verbosity},
     {'w', &PrintSettings::wrapMode, Bound::Any},
-    {'z', &PrintSettings::lastPage, Bound::Any},
+    {'z', &PrintSettings::lastPage, Bound::LastPage},
 };
 
 inline constexpr TextOption kTextOptions[] = {

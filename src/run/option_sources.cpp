@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kConfigLineSize = 128; // 127 characters of a line are kept
 constexpr const char* kConfigFileName = "smalltxt.cfg";
 constexpr std::size_t kSourceNameLimit = 100; // characters of the line's name shown
 constexpr const char* kSystemConfigFile = "/etc/smalltxt.cfg";
@@ -44,7 +43,11 @@ std::string userConfigFile() {
 // readable of the current directory, the program's, the user's and the
 // system's.
 std::string configFilePath() {
-    if (!settings.configDir.empty()) return settings.configDir + "/" + kConfigFileName;
+    if (!settings.configDir.empty()) {
+        // A device or a FIFO of that name would be read forever or block.
+        std::string inConfigDir = settings.configDir + "/" + kConfigFileName;
+        return isReadableFile(inConfigDir) ? inConfigDir : std::string();
+    }
     const std::string places[] = {kConfigFileName, settings.programDir + "/" + kConfigFileName,
                                   userConfigFile(), systemConfigFile};
     for (const std::string& place : places) {
@@ -95,13 +98,13 @@ int lookupUserArgument(const char* word) {
     // Text mode, as the input files: CR LF ends a line like LF.
     ConfigFile file(openInputFile(path.c_str(), false));
     if (!file) return 1;
-    char line[kConfigLineSize];
+    std::string line;
     for (;;) {
-        int ended = readBoundedLine(line, kConfigLineSize, *file);
+        int ended = readWholeLine(line, *file);
         // A last line without a line feed is still examined.
-        if (ended == 0 && line[0] == '\0') return 1;
+        if (ended == 0 && line.empty()) return 1;
         char* name = nullptr;
-        char* rest = splitLineName(line, name);
+        char* rest = splitLineName(line.data(), name);
         if (std::string_view(name) != word) continue;
         std::string sourceName = "user defined argument '" +
                                  std::string(name).substr(0, kSourceNameLimit) + "'";
@@ -112,13 +115,11 @@ int lookupUserArgument(const char* word) {
     }
 }
 
-int readBoundedLine(char* buffer, int size, InputFile& stream) {
-    int stored = 0;
+int readWholeLine(std::string& line, InputFile& stream) {
+    line.clear();
     int c;
-    while ((c = readInputByte(stream)) != -1 && c != '\n') {
-        if (stored < size - 1) buffer[stored++] = static_cast<char>(c);
-    }
-    buffer[stored] = '\0';
+    while ((c = readInputByte(stream)) != -1 && c != '\n')
+        line.push_back(static_cast<char>(c));
     return c == '\n' ? 1 : 0;
 }
 

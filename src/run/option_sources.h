@@ -7,6 +7,8 @@
 // Callers: the program run (SMALLTXT), the option parser (unknown words).
 #pragma once
 
+#include <string>
+
 #include "platform/text_file.h"
 
 // Applies every blank-separated word of text (changed in place); on the
@@ -24,10 +26,10 @@ int lookupUserArgument(const char* word);
 // restores /etc/smalltxt.cfg.
 void setSystemConfigFile(const char* path);
 
-// Reads one line of a text-mode stream into buffer (at most size - 1
-// characters kept, the rest of the line dropped): 0 when it stopped at the
+// Reads one line of a text-mode stream into line, whole at any length (a
+// cut line would change what its last word means): 0 when it stopped at the
 // end of the stream, nonzero at a line feed.
-int readBoundedLine(char* buffer, int size, InputFile& stream);
+int readWholeLine(std::string& line, InputFile& stream);
 
 // Writes the usage hint and ends the program (exit code 1: nothing was
 // printed because of a mistyped option).

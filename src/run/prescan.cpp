@@ -71,9 +71,7 @@ void prescanEntry(FileEntry& entry) {
     entry.leftoverLines = 0;
     if (entry.isStandardInput) {
         useStandardInputStream();
-    } else if (!openInputStream(entry.name)) {
-        notice("cannot open %s\n", entry.name.c_str());
-        entry.unopenable = true;
+    } else if (!openFileEntry(entry)) {
         return;
     }
     settings.prescanLineNo = 0;
@@ -87,7 +85,11 @@ void prescanEntry(FileEntry& entry) {
     measureColumns(entry, live);
     if (shown && !live) report(" %3d", entry.fullColumns);
     // Standard input is read to its end and left open.
-    if (!entry.isStandardInput) closeInputStream();
+    if (entry.isStandardInput) {
+        reportReadError();
+    } else {
+        closeInputStream();
+    }
     reportFile(entry);
 }
 

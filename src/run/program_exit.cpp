@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "output/output_channel.h"
+#include "platform/console.h"
 #include "platform/keyboard.h"
+#include "run/messages.h"
 
 namespace {
 
@@ -28,6 +30,11 @@ void endProgram(int code) {
     if (exitHandler != nullptr) exitHandler();
     keyboard().restore();
     // A job that did not reach its file or pipe whole is never a success.
+    // The usage text and the other direct output are output like the job.
+    if (directOutputFailed()) {
+        notice("write error for standard output\n");
+        code = 1;
+    }
     if (closeChannel(code) != 0) code = 1;
     std::fflush(stdout);
     std::fflush(stderr);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "layout/sheet_sequencing.h"
@@ -11,6 +12,7 @@
 #include "output/output_channel.h"
 #include "platform/clock.h"
 #include "platform/dir_search.h"
+#include "platform/standard_streams.h"
 #include "run/file_list.h"
 #include "run/messages.h"
 #include "run/option_parser.h"
@@ -23,8 +25,6 @@
 #include "text/line_reader.h"
 
 namespace {
-
-constexpr std::size_t kEnvironmentLimit = 511;
 
 [[noreturn]] void outOfMemory() {
     // Restore the default first, so a failure inside the exit cannot loop.
@@ -44,15 +44,15 @@ bool isOptionArgument(const char* argument) {
 
 // A. Start-up.
 void startUp(const char* argv0) {
+    guardStandardDescriptors();
     settings.startTime = systemClock().calendarTime();
     std::set_new_handler(outOfMemory);
     installExitHandler(freeFileList);
     settings.programDir = executableDirectory(argv0);
     if (const char* value = std::getenv("SMALLTXT")) {
-        char copy[kEnvironmentLimit + 1];
-        std::strncpy(copy, value, kEnvironmentLimit);
-        copy[kEnvironmentLimit] = '\0';
-        parseOptionString(copy, "environmental variable", 1);
+        // Whole: a value cut inside a word would change the word.
+        std::string copy = value;
+        parseOptionString(copy.data(), "environmental variable", 1);
     }
 }
 
@@ -163,15 +163,16 @@ void runPrescan() {
         endProgram(1);
     }
     if (settings.prescan != 0) prescanFiles();
-    if (settings.prescanOnly != 0) endProgram(0);
+    if (settings.prescanOnly != 0) endProgram(settings.inputFailed != 0 ? 1 : 0);
 }
 
 // G. Opening the first input.
 void openFirstInput() {
     if (settings.fileList != nullptr) {
-        settings.currentFile = settings.fileList;
-        if (settings.currentFile->unopenable || !openInputStream(settings.currentFile->name)) {
-            notice("reopen %s failed", settings.currentFile->name.c_str());
+        // Files that cannot be opened are left out; with none left there is
+        // nothing to print.
+        if (openFileFrom(settings.fileList) == nullptr) {
+            notice("no files\n");
             endProgram(1);
         }
         return;
@@ -190,9 +191,12 @@ void openFirstInput() {
 void runJob() {
     if (beginJob() != 0) endProgram(1);
     printSheets();
+    // Standard input is never closed; a file is checked when it is.
+    reportReadError();
     endJob();
     markJobComplete();
-    endProgram(0);
+    // The job is complete, but what could not be read is missing from it.
+    endProgram(settings.inputFailed != 0 ? 1 : 0);
 }
 
 void runProgram(int argc, char** argv) {

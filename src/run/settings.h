@@ -20,6 +20,9 @@ enum class CharSet : uint8_t; // text/char_decoder
 // The input layer's standard-input stream (platform/text_file).
 extern InputFile standardInputFile;
 
+// The PCL position caches' "unknown": no 16-bit coordinate equals it.
+constexpr int32_t kUnknownPosition = INT32_MIN;
+
 struct PrintSettings {
     int16_t linePitch = 24;          // vertical distance between lines [dots]
     int16_t columnWidth = 80;        // characters per column, 1 to 511
@@ -37,7 +40,8 @@ struct PrintSettings {
     int16_t frameStyle = 3;          // which frame rules are drawn
     int16_t gridMode = 0;            // indentation mark mode, 0 = none
     int16_t headerLevel = 3;         // what column headers and footers show
-    int16_t lastPage = 32767;        // last page of the range to print
+    int16_t lastPage = 32767;        // last page of the range to print, once lastPageGiven
+    int16_t lastPageGiven = 0;       // -z was read; without it the range has no upper end
     int16_t pageOriginX = 0;         // horizontal origin of the current side [dots]
     int16_t linesPerColumn = 132;    // lines per column
     int16_t linesGiven = 0;          // an -l option set linesPerColumn
@@ -57,12 +61,13 @@ struct PrintSettings {
     int16_t twoSided = 0;            // two-sided printing
     int16_t verbosity = 1;           // 0 quiet, 1 normal, higher adds progress
     int16_t wrapMode = 0;            // long lines: >0 wrapped, 0 cut, <0 not limited
-    int16_t cursorXCache = -1;       // PCL: last horizontal position sent, -1 unknown
-    int16_t cursorYCache = -1;       // PCL: last vertical position sent, -1 unknown
+    int32_t cursorXCache = kUnknownPosition; // PCL: last horizontal position sent
+    int32_t cursorYCache = kUnknownPosition; // PCL: last vertical position sent
     int32_t fileColumnNo = 0;        // column number within the current file
     int16_t atEof = 1;               // the current input is exhausted
     int16_t charSetGiven = 0;        // -C: decode by charSet; PostScript shows every glyph
     CharSet charSet{};               // the inputs' character set (cp437: the bytes)
+    int16_t inputFailed = 0;         // an input could not be opened or read: the run ends with 1
     char dumpMode = 0;               // dump radix X, x, o or b; 0 = text
     char orientation = 'p';          // 'l' landscape, anything else portrait
     char sortMode = 0;               // nonzero: the file list is ordered by name

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/text_file.h"
+#include "run/file_list.h"
 #include "run/messages.h"
 #include "run/settings.h"
 #include "text/byte_classes.h"
@@ -457,13 +458,40 @@ bool openInputStream(const std::string& name) {
     return settings.inputStream != nullptr;
 }
 
+bool openFileEntry(FileEntry& entry) {
+    if (entry.unopenable) {
+        settings.inputStream = nullptr;
+        return false;
+    }
+    if (openInputStream(entry.name)) return true;
+    notice("cannot open %s: %s\n", entry.name.c_str(), openErrorText());
+    entry.unopenable = true;
+    settings.inputFailed = 1;
+    return false;
+}
+
 void useStandardInputStream() {
     setStandardInputMode(std::string_view(settings.inputOpenMode) == "rb");
     settings.inputStream = &standardInputFile;
     resetLineReader();
 }
 
+void reportReadError() {
+    InputFile* input = settings.inputStream;
+    if (input == nullptr || input->readError == 0) return;
+    FileEntry* file = settings.currentFile;
+    // A file read again (prescan, even pass) is reported once.
+    if (file == nullptr || !file->readFailed) {
+        notice("read error: %s: %s\n", file != nullptr ? file->name.c_str() : "stdin",
+               readErrorText(*input));
+    }
+    if (file != nullptr) file->readFailed = true;
+    input->readError = 0;
+    settings.inputFailed = 1;
+}
+
 void closeInputStream() {
+    reportReadError();
     closeInputFile(settings.inputStream);
     settings.inputStream = nullptr;
 }

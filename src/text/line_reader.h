@@ -20,6 +20,8 @@
 #include "text/char_decoder.h"
 #include "text/text_line.h"
 
+struct FileEntry;
+
 // Values of the look-ahead besides a byte (1 to 255).
 constexpr int kNoLookahead = -2;  // nothing read ahead
 constexpr int kLookaheadEnd = -1; // the input has reported its end
@@ -57,9 +59,19 @@ const LineReaderState& lineReaderState();
 // none).
 bool openInputStream(const std::string& name);
 
+// Opens the entry like openInputStream; one that cannot be opened is
+// reported ("cannot open NAME: reason"), marked unopenable and sets
+// inputFailed. An entry marked before is not tried again.
+bool openFileEntry(FileEntry& entry);
+
 // Makes the standard input the input, in the mode inputOpenMode gives, and
 // starts the reader afresh.
 void useStandardInputStream();
 
-// Closes inputStream unless it is the standard input; inputStream is none.
+// Reports a failed read of inputStream, once: "read error: NAME: reason"
+// (NAME the current file, or stdin), and sets inputFailed.
+void reportReadError();
+
+// Reports a failed read, then closes inputStream unless it is the standard
+// input; inputStream is none.
 void closeInputStream();

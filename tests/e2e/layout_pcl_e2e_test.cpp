@@ -143,4 +143,52 @@ TEST_F(PclLayout, PlacesEverythingWhereThePostScriptDocumentDoes) {
     }
 }
 
+// A form feed leaves the printer's cursor at the top of the new page, not
+// where the last move put it: the first move of a page sends both
+// coordinates. Here a frame at the top ends a page (no header or footer is
+// drawn after it) and the frame of an empty file begins the next.
+TEST_F(PclLayout, FirstMoveOfAPageSendsBothCoordinates) {
+    std::string full = dir.write("full.txt", "1\n2\n3\n4\n");
+    std::string empty = dir.write("empty.txt", "");
+    PclJobRun job = print({"-h0", "-l4", "-s1", full, empty});
+    ASSERT_EQ(job.job.pages.size(), 2u);
+    Strings rules;
+    for (const pcltest::RuleMark& r : job.job.pages[1].rules)
+        rules.push_back(rule(r));
+    EXPECT_EQ(rules, (Strings{"135 0 1066x1", "135 24 1066x1", "135 0 1x24", "1201 0 1x24"}));
+}
+
+// What the layout computes is never sent as a negative coordinate, which
+// the printer would take for a relative move: a header wider than its
+// column, a mark above a line that stands close to the top. An offset the
+// user gives negative still moves everything by it.
+TEST_F(PclLayout, ComputedCoordinatesAreNeverNegative) {
+    std::string longName = dir.write(std::string(30, 'n') + ".txt", "  a\n  b\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string expectedRule; // a rule that must be in the job
+    } cases[] = {
+        {"long name in a narrow proportional column", {"-Fp", "-l1", "-c3", longName}, ""},
+        {"mark above a narrow line", {"-b3", "-g1", longName}, "154 0 1x1"},
+        {"mark at the old unknown value", {"-b10", "-g1", longName}, "154 0 1x1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PclJobRun job = print(c.args);
+        EXPECT_EQ(job.bytes.find("\x1b*p-"), std::string::npos);
+        ASSERT_FALSE(job.job.pages.empty());
+        if (!c.expectedRule.empty()) {
+            Strings rules;
+            for (const pcltest::RuleMark& r : job.job.pages[0].rules)
+                rules.push_back(rule(r));
+            EXPECT_NE(std::find(rules.begin(), rules.end(), c.expectedRule), rules.end())
+                << ::testing::PrintToString(rules);
+        }
+    }
+    PclJobRun moved = printPcl(dir, {"-u-100", "-Fp", "-l1", "-c3", longName});
+    EXPECT_EQ(moved.run.exitCode, 0);
+    EXPECT_NE(moved.bytes.find("\x1b*p-"), std::string::npos);
+}
+
 } // namespace

@@ -272,6 +272,20 @@ TEST_F(PsLayout, LastPageZeroPrintsAnEmptyDocument) {
     EXPECT_NE(job.bytes.find("%%EndSetup\n%%Trailer\n"), std::string::npos);
 }
 
+// Page numbers run past the largest -z value; only a -z ends the range.
+TEST_F(PsLayout, PagesPastTheLargestOptionValueArePrinted) {
+    const std::string lines = file("a.txt", numberedLines(33000));
+    PsJob job = print({"-l1", "-s1", "-h0", "-f0", lines});
+    ASSERT_EQ(job.document.pages.size(), 33000u);
+    EXPECT_EQ(job.document.trailerPages, "33000");
+    EXPECT_EQ(where(job, "L32768"), "32767 148 48");
+    EXPECT_EQ(where(job, "L33000"), "32999 148 48");
+    EXPECT_EQ(job.document.pages.back().comment, "%%Page: 33000 33000");
+    PsJob limited = print({"-l1", "-s1", "-h0", "-f0", "-z32767", lines});
+    EXPECT_EQ(limited.document.trailerPages, "32767");
+    EXPECT_EQ(where(limited, "L32768"), "not drawn");
+}
+
 TEST_F(PsLayout, LandscapeJobsPlaceLinesLikePortraitOnes) {
     PsJob job = print({"-Ol", "-l80", file("a.txt", numberedLines(100))});
     EXPECT_NE(job.bytes.find("2400 0 translate 90 rotate\n"), std::string::npos);

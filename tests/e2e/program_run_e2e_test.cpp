@@ -1,9 +1,16 @@
 // The built binary, from the outside: arguments, messages, exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
+#include "run/file_list.h"
+#include "support/pcl_decoder.h"
+#include "support/ps_document.h"
 #include "support/run_binary.h"
+#include "support/text_samples.h"
 
 namespace {
 
@@ -73,6 +80,109 @@ TEST(ProgramRunE2E, NamesWithBlanksAndOtherBytesDoNotCrash) {
     r = runSmalltxt({.args = {longPattern}});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "No match for " + longPattern + ".\nno files\n");
+}
+
+// A hundred thousand file arguments keep their order, as given or sorted
+// by name; the prescan report of -0 lists them in the order of the list.
+TEST(ProgramRunE2E, HundredThousandFileArgumentsKeepTheirOrder) {
+    TempDir dir;
+    const int count = 100000;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        // A permutation of the numbers, upper case for every third.
+        std::string name = "f" + std::to_string((i * 7919) % count);
+        if (i % 3 == 0) name[0] = 'F';
+        names.push_back(name);
+        writeFile(dir.file(name), "");
+    }
+    auto reportedOrder = [&](std::vector<std::string> args) {
+        args.insert(args.end(), names.begin(), names.end());
+        RunResult r = runSmalltxt({.args = args, .cwd = dir.path()});
+        EXPECT_EQ(r.exitCode, 0);
+        std::vector<std::string> order;
+        for (std::size_t at = 0; at < r.err.size();) {
+            std::size_t end = r.err.find('\n', at);
+            std::string line = r.err.substr(at, end - at);
+            if (line.rfind("total:", 0) != 0) order.push_back(line.substr(0, line.find(' ')));
+            at = end + 1;
+        }
+        return order;
+    };
+    EXPECT_EQ(reportedOrder({"-0"}), names);
+    std::vector<std::string> sorted = names;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+        return compareNames(a, b) < 0;
+    });
+    EXPECT_EQ(reportedOrder({"-0", "-Ss"}), sorted);
+}
+
+// Runs the binary as a user without rights to a file of mode 000: root
+// reads any file, so root runs it through setpriv as "nobody".
+class UnreadableFile : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::string a, locked, b;
+    void SetUp() override {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all |
+                                                     std::filesystem::perms::others_read |
+                                                     std::filesystem::perms::others_exec);
+        a = dir.write("a.txt", numberedLines(10, "A"));
+        locked = dir.write("locked.txt", "never read\n");
+        b = dir.write("b.txt", numberedLines(10, "B"));
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        RunResult probe = run({"/bin/cat", locked});
+        if (probe.exitCode == 0 || probe.exitCode == 127)
+            GTEST_SKIP() << "no user for whom the file is unreadable (setpriv as nobody)";
+    }
+    RunResult run(std::vector<std::string> args) {
+        if (::geteuid() != 0) {
+            std::string program = args.front();
+            args.erase(args.begin());
+            return runSmalltxt({.args = args, .program = program});
+        }
+        std::vector<std::string> all = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+        all.insert(all.end(), args.begin(), args.end());
+        return runSmalltxt({.args = all, .program = "/usr/bin/setpriv"});
+    }
+    std::string message() const { return "cannot open " + locked + ": Permission denied\n"; }
+};
+
+TEST_F(UnreadableFile, IsReportedAndLeftOutOfACompleteJob) {
+    for (const char* prescan : {"-Joff", "-Jon"}) {
+        SCOPED_TRACE(prescan);
+        RunResult ps = run({SMALLTXT_BINARY, prescan, "-Mps", "-P", a, locked, b});
+        EXPECT_EQ(ps.exitCode, 1);
+        EXPECT_EQ(ps.err, message());
+        pstest::Document document = pstest::readPsDocument(ps.out);
+        EXPECT_TRUE(document.problems.empty());
+        EXPECT_EQ(document.trailerPages, "1");
+        EXPECT_NE(ps.out.find("(A10)"), std::string::npos);
+        EXPECT_NE(ps.out.find("(B10)"), std::string::npos);
+        EXPECT_EQ(ps.out.find("locked"), std::string::npos);
+
+        RunResult pcl = run({SMALLTXT_BINARY, prescan, "-P", a, locked, b});
+        EXPECT_EQ(pcl.exitCode, 1);
+        EXPECT_EQ(pcl.err, message());
+        pcltest::PclJob job = pcltest::decodePcl(pcl.out, {.render = false});
+        EXPECT_TRUE(job.problems.empty());
+        ASSERT_GE(pcl.out.size(), 2u);
+        EXPECT_EQ(pcl.out.substr(pcl.out.size() - 2), "\x1b" "E"); // the final reset
+    }
+}
+
+TEST_F(UnreadableFile, PrescanOnlyRunEndsWithCodeOne) {
+    RunResult r = run({SMALLTXT_BINARY, "-0", a, locked});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(message()), std::string::npos) << r.err;
+    r = run({SMALLTXT_BINARY, "-0", a});
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(UnreadableFile, WithoutAnyOtherFileNothingIsPrinted) {
+    RunResult r = run({SMALLTXT_BINARY, "-P", locked});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, message() + "no files\n");
+    EXPECT_EQ(r.out, "");
 }
 
 } // namespace

@@ -194,6 +194,7 @@ TEST_F(SheetTest, EvenLayoutAlwaysUsesTheEvenOffsetAndMirrorsTheHeader) {
 TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
     settings.firstPage = 3;
     settings.lastPage = 4;
+    settings.lastPageGiven = 1;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
@@ -209,6 +210,7 @@ TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
 
 TEST_F(SheetTest, LastPageZeroEmitsNothing) {
     settings.lastPage = 0;
+    settings.lastPageGiven = 1;
     addFile("a.txt", numberedLines(300));
     print();
     EXPECT_EQ(recordedCalls, Calls{});
@@ -409,28 +411,42 @@ TEST_F(SheetTest, PrescanCountsDoNotFinishAFileThatBeganPartWayDown) {
 // Whether the second file was found unopenable before, or is gone since.
 using SheetReopen = SheetCases<bool>;
 
-TEST_P(SheetReopen, FileThatCannotBeReopenedEndsTheRun) {
+TEST_P(SheetReopen, FileThatCannotBeOpenedIsLeftOut) {
     bool unopenable = GetParam();
     addFile("a.txt", numberedLines(10, "A"));
     FileEntry* b = addFile("b.txt", "gone\n");
+    addFile("c.txt", numberedLines(10, "C"));
     b->unopenable = unopenable;
     if (!unopenable) std::remove(b->name.c_str());
     openFirstFile();
-    EXPECT_EQ(EXIT_CODE_OF(printSheets()), 1);
-    EXPECT_EQ(fakeConsole.errors, "reopen " + b->name + " failed");
+    EXPECT_EQ(EXIT_CODE_OF(printSheets()), -1);
+    // The prescan has reported an entry it marked; a file gone since is
+    // reported once, here.
+    EXPECT_EQ(fakeConsole.errors,
+              unopenable ? "" : "cannot open " + b->name + ": No such file or directory\n");
+    EXPECT_EQ(settings.inputFailed, unopenable ? 0 : 1);
+    EXPECT_TRUE(b->unopenable);
+    EXPECT_FALSE(wasDrawn("gone"));
+    // c.txt follows a.txt as if b.txt were not in the list.
+    expectAt("A10", 0, 148, 264);
+    expectAt("C1", 0, 1227);
+    EXPECT_EQ(settings.pageCount, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondFile, SheetReopen, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Unopenable" : "Removed"; });
 
-TEST_F(SheetTest, EvenPassFailsWhenTheFirstFileIsGone) {
+TEST_F(SheetTest, EvenPassWithTheFirstFileGoneIsLeftOut) {
     settings.twoSided = 1;
     addFile("a.txt", numberedLines(300));
     openFirstFile();
     std::remove(settings.fileList->name.c_str());
-    EXPECT_EQ(EXIT_CODE_OF(printSheets()), 1);
-    EXPECT_EQ(fakeConsole.errors, "reopen " + settings.fileList->name + " failed");
+    EXPECT_EQ(EXIT_CODE_OF(printSheets()), -1);
+    EXPECT_EQ(fakeConsole.errors,
+              "cannot open " + settings.fileList->name + ": No such file or directory\n");
     EXPECT_EQ(fakeKeyboard.reads, 0);
+    EXPECT_EQ(settings.pageCount, 1);
+    EXPECT_EQ(settings.inputFailed, 1);
 }
 
 TEST_F(SheetTest, SuppressedPagesStillPollForAbort) {

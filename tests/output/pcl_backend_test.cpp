@@ -94,12 +94,15 @@ TEST_F(PclBackend, MoveSendsOnlyTheCoordinatesThatChanged) {
     EXPECT_EQ(sent(), "<ESC>*p150X");
     pcl::moveTo(150, 224);
     EXPECT_EQ(sent(), "<ESC>*p224Y");
-    // Glyphs, rules and page ends leave the caches alone.
+    // Glyphs and rules leave the caches alone.
     pcl::putGlyph('x', 0);
     pcl::verticalRule(150, 224, 5);
+    pcl::moveTo(150, 224);
+    EXPECT_EQ(sent(), "<ESC>(147Xx<ESC>*c1A<ESC>*c5B<ESC>*c0P");
+    // A page end leaves the printer's cursor at the top of the next page.
     pcl::ejectPage();
     pcl::moveTo(150, 224);
-    EXPECT_EQ(sent(), "<ESC>(147Xx<ESC>*c1A<ESC>*c5B<ESC>*c0P<12>");
+    EXPECT_EQ(sent(), "<12><ESC>*p224Y<ESC>*p150X");
 }
 
 TEST_F(PclBackend, ForgottenCoordinatesAreSentAgain) {

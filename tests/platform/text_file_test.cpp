@@ -118,12 +118,28 @@ TEST_F(TextFileTest, PairSplitBetweenTwoReadsOfAPipe) {
     close(fds[0]);
 }
 
-TEST_F(TextFileTest, ReadErrorLooksLikeTheEnd) {
-    // A directory opens but cannot be read.
-    InputFile* file = openInputFile(dir.path().c_str(), false);
+TEST_F(TextFileTest, ReadErrorEndsTheDataAndIsKept) {
+    // A directory opens but cannot be read; nor can this process's memory
+    // at address 0.
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {{dir.path(), "Is a directory"}, {"/proc/self/mem", "Input/output error"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        InputFile* file = openInputFile(c.path.c_str(), true);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(readInputByte(*file), -1);
+        EXPECT_EQ(readInputByte(*file), -1);
+        EXPECT_NE(file->readError, 0);
+        EXPECT_STREQ(readErrorText(*file), c.reason);
+        closeInputFile(file);
+    }
+    // The end of a readable file is no error.
+    InputFile* file = openInputFile(dir.write("empty", "").c_str(), false);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(readInputByte(*file), -1);
-    EXPECT_EQ(readInputByte(*file), -1);
+    EXPECT_EQ(file->readError, 0);
     closeInputFile(file);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,43 @@ TEST_F(FileList, FreeingEmptiesTheList) {
     freeFileList();
     EXPECT_EQ(settings.fileList, nullptr);
     EXPECT_EQ(settings.currentFile, nullptr);
+}
+
+// The insertion rules written plainly, as a walk over a vector: appended,
+// or in front of the first entry that compares greater or equal.
+std::vector<const FileEntry*> insertPlainly(std::vector<const FileEntry*> list,
+                                            const FileEntry* entry, bool sorted) {
+    auto place = list.end();
+    if (sorted) {
+        place = list.begin();
+        while (place != list.end() && compareNames((*place)->name, entry->name) < 0) ++place;
+    }
+    list.insert(place, entry);
+    return list;
+}
+
+// Names with duplicates and case variants, sorting switched on and off
+// between them: the list is the plain walk's list, entry for entry.
+TEST_F(FileList, InsertionMatchesThePlainWalkForAnyMixOfModes) {
+    std::mt19937 random(17);
+    const char* stems[] = {"a", "B", "b", "ab", "Ab", "c", "ca", "", "z"};
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        freeFileList();
+        std::vector<const FileEntry*> expected;
+        bool alwaysSorted = round % 2 == 0;
+        for (int i = 0; i < 60; ++i) {
+            auto* entry = new FileEntry;
+            entry->name = std::string(stems[random() % 9]) + stems[random() % 9];
+            bool sorted = alwaysSorted || random() % 4 != 0;
+            settings.sortMode = sorted ? 's' : 0;
+            expected = insertPlainly(expected, entry, sorted);
+            insertFileEntry(entry);
+        }
+        std::vector<const FileEntry*> actual;
+        for (const FileEntry* e = settings.fileList; e != nullptr; e = e->next) actual.push_back(e);
+        ASSERT_EQ(actual, expected);
+    }
 }
 
 TEST(CompareNames, FoldsOnlyAsciiLettersAndOrdersPrefixesFirst) {

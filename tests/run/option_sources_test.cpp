@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -136,16 +137,15 @@ TEST_F(Environment, BadWordsEndTheRunWithTheEnvironmentAsSource) {
     }
 }
 
-TEST_F(Environment, OnlyTheFirst511CharactersAreUsed) {
-    // The 512th character is the 4 of -s34: the word applied is -s3.
+TEST_F(Environment, ValueIsUsedWholeAtAnyLength) {
+    // The 512th character is the 4 of -s34: the whole word is applied.
     std::string value = std::string(508, ' ') + "-s34";
     ASSERT_EQ(value.size(), 512u);
     EXPECT_EQ(startWith(value), -1);
-    EXPECT_EQ(settings.columnsPerPage, 3);
-    // A bad word that starts beyond the limit is never seen.
-    EXPECT_EQ(startWith("-c100" + std::string(506, ' ') + "oops"), -1);
-    EXPECT_EQ(settings.columnWidth, 100);
-    EXPECT_EQ(fakeConsole.errors, "");
+    EXPECT_EQ(settings.columnsPerPage, 34);
+    // A bad word far beyond is seen too.
+    EXPECT_EQ(startWith("-c100" + std::string(5000, ' ') + "oops"), 1);
+    EXPECT_EQ(fakeConsole.errors, "*** error in environmental variable: oops\n" + kHint);
 }
 
 TEST_F(Environment, UnknownWordIsLookedUpAsUserDefinedArgument) {
@@ -156,21 +156,21 @@ TEST_F(Environment, UnknownWordIsLookedUpAsUserDefinedArgument) {
     EXPECT_EQ(settings.columnsPerPage, 3);
 }
 
-// readBoundedLine over a file read in text mode.
-class BoundedLine : public SourcesTest {
+// readWholeLine over a file read in text mode.
+class WholeLine : public SourcesTest {
 protected:
     TempDir dir;
     struct Line {
         std::string text;
         int ended;
     };
-    std::vector<Line> readAll(const std::string& content, int size) {
+    std::vector<Line> readAll(const std::string& content) {
         InputFile* file = openInputFile(dir.write("lines", content).c_str(), false);
         std::vector<Line> lines;
-        std::vector<char> buffer(static_cast<std::size_t>(size));
+        std::string line = "left over";
         for (int guard = 0; guard < 10; ++guard) {
-            int r = readBoundedLine(buffer.data(), size, *file);
-            lines.push_back({buffer.data(), r != 0 ? 1 : 0});
+            int r = readWholeLine(line, *file);
+            lines.push_back({line, r != 0 ? 1 : 0});
             if (r == 0) break;
         }
         closeInputFile(file);
@@ -178,27 +178,28 @@ protected:
     }
 };
 
-TEST_F(BoundedLine, KeepsAtMostSizeMinusOneCharactersOfEachLine) {
+TEST_F(WholeLine, KeepsEveryCharacterOfEachLine) {
+    const std::string longLine(3 * kInputBufferSize, 'a');
     struct Case {
         const char* name;
         std::string content;
-        int size;
         std::vector<Line> expected;
     } cases[] = {
-        {"two lines", "abc\ndef\n", 128, {{"abc", 1}, {"def", 1}, {"", 0}}},
-        {"no final line feed", "abc\ndef", 128, {{"abc", 1}, {"def", 0}}},
-        {"empty stream", "", 128, {{"", 0}}},
-        {"empty lines", "\n\n", 128, {{"", 1}, {"", 1}, {"", 0}}},
-        {"long line cut, next line whole", "abcdefgh\nxy\n", 4, {{"abc", 1}, {"xy", 1}, {"", 0}}},
-        {"128 characters keep 127", std::string(127, 'a') + "b\nc", 128,
-         {{std::string(127, 'a'), 1}, {"c", 0}}},
-        {"CR LF acts as LF", "abc\r\ndef\r\n", 128, {{"abc", 1}, {"def", 1}, {"", 0}}},
-        {"a lone CR stays", "a\rb\n", 128, {{"a\rb", 1}, {"", 0}}},
-        {"Ctrl-Z ends the data", "abc\n\x1a" "def\n", 128, {{"abc", 1}, {"", 0}}},
+        {"two lines", "abc\ndef\n", {{"abc", 1}, {"def", 1}, {"", 0}}},
+        {"no final line feed", "abc\ndef", {{"abc", 1}, {"def", 0}}},
+        {"empty stream", "", {{"", 0}}},
+        {"empty lines", "\n\n", {{"", 1}, {"", 1}, {"", 0}}},
+        {"128 characters stay 128", std::string(127, 'a') + "b\nc",
+         {{std::string(127, 'a') + "b", 1}, {"c", 0}}},
+        {"a line longer than the input buffer", longLine + "\nxy\n",
+         {{longLine, 1}, {"xy", 1}, {"", 0}}},
+        {"CR LF acts as LF", "abc\r\ndef\r\n", {{"abc", 1}, {"def", 1}, {"", 0}}},
+        {"a lone CR stays", "a\rb\n", {{"a\rb", 1}, {"", 0}}},
+        {"Ctrl-Z ends the data", "abc\n\x1a" "def\n", {{"abc", 1}, {"", 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<Line> lines = readAll(c.content, c.size);
+        std::vector<Line> lines = readAll(c.content);
         ASSERT_EQ(lines.size(), c.expected.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].text, c.expected[i].text) << "line " << i;
@@ -296,16 +297,16 @@ TEST_P(ConfigFile, LeadingBlanksAndTabsAndCarriageReturnsAreNotPartOfTheLine) {
     EXPECT_EQ(lookup("narrow"), 0);
 }
 
-TEST_P(ConfigFile, CharactersBeyondThe127thAreIgnored) {
+TEST_P(ConfigFile, LongLineIsReadWhole) {
     std::string line = "wide -c100";
-    line += std::string(127 - line.size(), ' ') + "-s3 -x99";
-    config(line + "\ntall -l99\n");
+    line += std::string(127 - line.size(), ' ') + "-s34 -l99";
+    config(line + "\ntall -l88\n");
     EXPECT_EQ(lookup("wide"), 0);
     EXPECT_EQ(settings.columnWidth, 100);
-    EXPECT_EQ(settings.columnsPerPage, 2);
-    // The dropped rest is not taken for a line of its own.
-    EXPECT_EQ(lookup("tall"), 0);
+    EXPECT_EQ(settings.columnsPerPage, 34);
     EXPECT_EQ(settings.linesPerColumn, 99);
+    EXPECT_EQ(lookup("tall"), 0);
+    EXPECT_EQ(settings.linesPerColumn, 88);
 }
 
 TEST_P(ConfigFile, EmptyWordMatchesAnEmptyOrBlankLine) {
@@ -449,13 +450,12 @@ protected:
     }
 };
 
-TEST_F(OptionSourcesE2E, EnvironmentWordsComeFirstAndOnly511CharactersCount) {
+TEST_F(OptionSourcesE2E, EnvironmentWordsComeFirstAndAreReadWhole) {
     cwd.write("smalltxt.cfg", "help -h\n");
-    // Cut at 511 characters the last word is -h; whole it would be unknown.
+    // Cut at 511 characters the last word would be -h; whole it is unknown.
     RunResult r = run({}, {{"SMALLTXT", std::string(509, ' ') + "-hx"}});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, usageText);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "*** error in environmental variable: -hx\n" + kHint);
     r = run({"-c80"}, {{"SMALLTXT", "-help"}});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, usageText);
@@ -473,6 +473,23 @@ TEST_F(OptionSourcesE2E, UserFileIsFoundThroughXdgConfigHomeAndHome) {
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, usageText);
     }
+}
+
+// Long values keep their meaning: a -P path in a configuration line beyond
+// 127 characters, a -c100 beyond the 511th character of SMALLTXT.
+TEST_F(OptionSourcesE2E, LongConfigurationLinesAndEnvironmentValuesKeepTheirWords) {
+    std::string input = cwd.write("in.txt", "one line\n");
+    std::string longDir = cwd.path() + "/" + std::string(150, 'd');
+    std::filesystem::create_directory(longDir);
+    std::string output = longDir + "/job.pcl";
+    cwd.write("smalltxt.cfg", "far -P" + output + "\n");
+    RunResult r = run({"-far", input}, {{"SMALLTXT", std::string(508, ' ') + "-c100"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string job = readFile(output);
+    EXPECT_EQ(job.substr(0, 2), "\x1b" "E");
+    // -c100 makes the frame 102 cells of 13 dots wide; -c1 would make it 39.
+    EXPECT_NE(job.find("\x1b*c1326A"), std::string::npos);
+    EXPECT_EQ(job.find("\x1b*c39A"), std::string::npos);
 }
 
 TEST_F(OptionSourcesE2E, UnknownEnvironmentWordEndsWithCodeOne) {
@@ -508,6 +525,39 @@ TEST_F(OptionSourcesE2E, ConfigurationFileBesideTheProgramIsFound) {
     r = runSmalltxt({.args = {"-D" + cwd.path(), "-help"}, .cwd = cwd.path(), .program = program});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "*** unknown argument: -help\n" + kHint);
+}
+
+// A device or a FIFO named smalltxt.cfg is no configuration file in any of
+// the three places: reading one would never end or never begin.
+TEST_F(OptionSourcesE2E, DeviceOrFifoInAnyPlaceIsNoConfigurationFile) {
+    TempDir bin, configDir;
+    std::string program = bin.file("smalltxt");
+    std::filesystem::copy_file(SMALLTXT_BINARY, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    struct Place {
+        const char* name;
+        const TempDir& dir;
+        std::vector<std::string> args;
+    } places[] = {
+        {"-D directory", configDir, {"-D" + configDir.path(), "-help"}},
+        {"current directory", cwd, {"-help"}},
+        {"program directory", bin, {"-help"}},
+    };
+    for (const Place& place : places) {
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(place.name) + (fifo ? ", FIFO" : ", link to /dev/zero"));
+            std::string cfg = place.dir.file("smalltxt.cfg");
+            if (fifo) {
+                ASSERT_EQ(::mkfifo(cfg.c_str(), 0600), 0);
+            } else {
+                std::filesystem::create_symlink("/dev/zero", cfg);
+            }
+            RunResult r = runSmalltxt({.args = place.args, .cwd = cwd.path(), .program = program});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, "*** unknown argument: -help\n" + kHint);
+            std::filesystem::remove(cfg);
+        }
+    }
 }
 
 } // namespace

@@ -268,11 +268,12 @@ TEST_F(Prescan, MissingFileIsReportedKeptAndMarked) {
     prescan(2);
     EXPECT_EQ(fakeConsole.errors,
               "a.txt                  0 full columns +  10 lines.\n"
-              "cannot open gone.txt\n"
+              "cannot open gone.txt: No such file or directory\n"
               "b.txt                  0\b\b\b  1 full columns +   1 lines.\n"
               "total: 3 files, 3 columns\n");
     EXPECT_TRUE(missing->unopenable);
-    EXPECT_EQ(missing->name, "gone.txt"); // "reopen %s failed" can name it
+    EXPECT_EQ(missing->name, "gone.txt");
+    EXPECT_EQ(settings.inputFailed, 1);
     EXPECT_EQ(missing->fullColumns, 0);
     EXPECT_EQ(missing->leftoverLines, 0);
     EXPECT_FALSE(settings.fileList->unopenable);

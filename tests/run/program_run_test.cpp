@@ -177,22 +177,26 @@ TEST_F(ProgramRun, StandardInputIsPrintedOneSided) {
     EXPECT_EQ(settings.inputStream, &standardInputFile);
 }
 
-TEST_F(ProgramRun, UnreadableFirstFileFailsWithoutLineEnd) {
-    std::string path = dir.write("locked.txt", "x\n");
-    arguments({path});
+TEST_F(ProgramRun, FirstFileThatCannotBeOpenedIsLeftOut) {
+    arguments({file("a.txt"), file("b.txt")});
     settleSettings();
     // The entry stays; opening fails when its turn comes.
     settings.fileList->name = dir.file("vanished.txt");
-    EXPECT_EQ(EXIT_CODE_OF(openFirstInput()), 1);
-    EXPECT_EQ(fakeConsole.errors, "reopen " + dir.file("vanished.txt") + " failed");
+    EXPECT_EQ(EXIT_CODE_OF(openFirstInput()), -1);
+    EXPECT_EQ(fakeConsole.errors,
+              "cannot open " + dir.file("vanished.txt") + ": No such file or directory\n");
+    EXPECT_EQ(settings.currentFile, settings.fileList->next);
+    EXPECT_NE(settings.inputStream, nullptr);
+    EXPECT_EQ(settings.inputFailed, 1);
 }
 
-TEST_F(ProgramRun, AnEntryThePrescanCouldNotOpenFailsUnderItsName) {
+TEST_F(ProgramRun, NoFileThatCanBeOpenedEndsWithNoFiles) {
     arguments({file("a.txt")});
     settleSettings();
+    // The prescan has reported the entry already.
     settings.fileList->unopenable = true;
     EXPECT_EQ(EXIT_CODE_OF(openFirstInput()), 1);
-    EXPECT_EQ(fakeConsole.errors, "reopen " + dir.file("a.txt") + " failed");
+    EXPECT_EQ(fakeConsole.errors, "no files\n");
 }
 
 TEST_F(ProgramRun, StartUpTakesTheTimeAndTheProgramDirectory) {

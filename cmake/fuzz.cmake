@@ -1,0 +1,35 @@
+# The fuzz targets (fuzz/), built with clang's libFuzzer when SMALLTXT_FUZZ is
+# on: every module is compiled with the fuzzer's coverage and the address and
+# undefined-behaviour sanitizers, each target links the fuzzer's main.
+# `make fuzz` runs each of them for FUZZ_SECONDS.
+if(NOT SMALLTXT_FUZZ)
+  return()
+endif()
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "SMALLTXT_FUZZ needs clang (CXX=clang++)")
+endif()
+
+# One target a line, sorted; each is fuzz/<name>.cpp with its seeds in
+# fuzz/corpus/<name>/.
+set(SMALLTXT_FUZZ_TARGETS
+  config_fuzzer
+  job_fuzzer
+  options_fuzzer
+  reader_fuzzer)
+
+# The test-side PCL decoder checks the jobs; it needs no test framework.
+add_library(smalltxt_fuzz_support STATIC
+  fuzz/fuzz_support.cpp
+  tests/support/page_bitmap.cpp
+  tests/support/pcl_decoder.cpp)
+target_include_directories(smalltxt_fuzz_support PUBLIC ${PROJECT_SOURCE_DIR}/fuzz
+                                                        ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(smalltxt_fuzz_support PUBLIC smalltxt_core)
+target_compile_options(smalltxt_fuzz_support PRIVATE ${SMALLTXT_WARNINGS})
+
+foreach(target IN LISTS SMALLTXT_FUZZ_TARGETS)
+  add_executable(${target} fuzz/${target}.cpp)
+  target_link_libraries(${target} PRIVATE smalltxt_fuzz_support)
+  target_compile_options(${target} PRIVATE ${SMALLTXT_WARNINGS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+endforeach()

@@ -1,0 +1,114 @@
+#include "fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "output/backend.h"
+#include "output/output_channel.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/text_file.h"
+#include "run/file_list.h"
+#include "run/settings.h"
+#include "text/line_reader.h"
+
+namespace fuzz {
+namespace {
+
+// Messages and direct output are dropped: only the bytes of a job count.
+class SilentConsole final : public Console {
+  public:
+    void writeError(std::string_view) override {}
+    void writeDirect(char) override {}
+    bool directIsTerminal() override { return false; }
+};
+
+// Never a key waiting (no abort, no busy prompt); a prompt that waits gets
+// a blank, so the even pass of a two-sided job runs too.
+class SteadyKeyboard final : public Keyboard {
+  public:
+    bool keyWaiting() override { return false; }
+    int readKey() override { return ' '; }
+    void restore() override {}
+};
+
+class FixedClock final : public Clock {
+  public:
+    std::time_t calendarTime() override { return 662688000; }
+    long timeOfDay() override { return 0; }
+};
+
+SilentConsole silentConsole;
+SteadyKeyboard steadyKeyboard;
+FixedClock fixedClock;
+
+std::string scratchDirectory;
+
+void removeScratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchDirectory, ignored);
+}
+
+void installOnce() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    setConsole(&silentConsole);
+    setKeyboard(&steadyKeyboard);
+    setClock(&fixedClock);
+    setTerminator(throwProgramEnded);
+    ::unsetenv("SMALLTXT");
+    std::string pattern = std::filesystem::temp_directory_path() / "smalltxt-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) fail("no scratch directory");
+    scratchDirectory = pattern;
+    std::atexit(removeScratch);
+}
+
+} // namespace
+
+void startInput() {
+    installOnce();
+    freeFileList();
+    closeInputStream();
+    settings = PrintSettings{};
+    resetLineReader();
+    resetStandardInputFile();
+    resetOutputChannel();
+    currentFontId = 0;
+    setBackend(nullptr);
+    selectBackend();
+    installExitHandler(nullptr);
+    setDirectOutput(DirectOutput::StandardOutput);
+}
+
+std::string scratchPath(const std::string& name) {
+    installOnce();
+    return scratchDirectory + "/" + name;
+}
+
+void writeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) fail("cannot write the scratch file", path);
+}
+
+std::vector<std::string> split(std::string_view data, char separator) {
+    std::vector<std::string> pieces;
+    for (;;) {
+        std::size_t end = data.find(separator);
+        pieces.emplace_back(data.substr(0, end));
+        if (end == std::string_view::npos) return pieces;
+        data.remove_prefix(end + 1);
+    }
+}
+
+void fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "fuzz finding: %s%s%s\n", what, detail.empty() ? "" : ": ",
+                 detail.c_str());
+    std::abort();
+}
+
+} // namespace fuzz

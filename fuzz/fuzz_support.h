@@ -1,0 +1,47 @@
+// What the fuzz targets share: silent stand-ins for the console, the
+// keyboard and the clock, a reset of every module state between inputs, the
+// end of the program caught as ProgramEnded (as the tests catch it), a
+// scratch directory for inputs that must be files, and the way a target
+// reports a broken promise.
+//
+// Callers: every target under fuzz/, from LLVMFuzzerTestOneInput.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/program_exit.h"
+
+namespace fuzz {
+
+// Installs the stand-ins and the throwing terminator once, then restores
+// every module state to its start; call it first for every input.
+void startInput();
+
+// Runs the callable; its exit code when it ended the program, -1 when it
+// returned.
+template <class Body> int exitCodeOf(Body&& body) {
+    try {
+        body();
+    } catch (const ProgramEnded& ended) {
+        return ended.code;
+    }
+    return -1;
+}
+
+// A path in this process's scratch directory, removed at exit.
+std::string scratchPath(const std::string& name);
+// Writes bytes to the path, whole, replacing what was there.
+void writeFile(const std::string& path, std::string_view bytes);
+
+// Splits at every separator; the pieces may be empty.
+std::vector<std::string> split(std::string_view data, char separator);
+
+// Reports a broken promise with the target's words and aborts, which the
+// fuzzer records as a finding with the input.
+[[noreturn]] void fail(const char* what, const std::string& detail = "");
+
+} // namespace fuzz

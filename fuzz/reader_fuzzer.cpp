@@ -1,0 +1,91 @@
+// The line reader, in text mode and in every dump mode, over arbitrary bytes
+// and settings. Input: eight bytes of settings, then the data. One setting
+// puts filler in front of the data so that it meets the end of the input
+// buffer at any place, inside a line or a pair of CR and LF.
+#include <cstring>
+#include <string>
+
+#include "fuzz_support.h"
+#include "output/backend.h"
+#include "platform/text_file.h"
+#include "run/settings.h"
+#include "text/line_reader.h"
+#include "text/text_line.h"
+
+namespace {
+
+constexpr std::size_t kSettingBytes = 8;
+
+void applySettings(const uint8_t* s) {
+    const char radixes[] = {0, 'X', 'x', 'o', 'b'};
+    settings.dumpMode = radixes[s[0] % 5];
+    settings.dumpDots = (s[0] / 5) & 1;
+    settings.inputOpenMode = settings.dumpMode != 0 ? "rb" : "r";
+    settings.psMode = s[1] & 1;
+    settings.pclMode = 1 - settings.psMode;
+    settings.printerModel = settings.psMode != 0 ? "ps" : "";
+    settings.proportional = settings.dumpMode == 0 ? (s[1] >> 1) & 1 : 0;
+    settings.formFeedSkipsLine = (s[1] >> 2) & 1;
+    settings.ctrlZEndsFile = (s[1] >> 3) & 1;
+    settings.wrapMode = static_cast<int16_t>(((s[1] >> 4) % 3) - 1);
+    settings.columnWidth = static_cast<int16_t>(1 + (s[2] | (s[3] & 1) << 8) % 511);
+    settings.columnWidthDots = wrap16(settings.columnWidth * 13);
+    settings.tabWidth = static_cast<int16_t>(1 + s[4] % 16);
+    selectBackend();
+}
+
+// The bytes in front of the data: none, or all but s[6] of a buffer's
+// worth of the byte s[7], so the data start s[6] bytes before its end.
+std::string filler(const uint8_t* s) {
+    if ((s[5] & 1) == 0) return {};
+    return std::string(kInputBufferSize - s[6], static_cast<char>(s[7]));
+}
+
+void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t result) {
+    std::size_t cells = ::strnlen(line.text, kTextLineStorage);
+    if (cells > static_cast<std::size_t>(kTextLineCells)) fuzz::fail("line without its end");
+    // A dump line is full (0) or the last one.
+    bool known = settings.dumpMode != 0 ? result == 0 || result == kInputEnded
+                                        : result == kLineFeedEnd || result == kCarriageReturnEnd ||
+                                              result == kFormFeedEnd || result == kInputEnded;
+    if (!known) fuzz::fail("result code", std::to_string(result));
+    if (settings.dumpMode != 0) return;
+    for (std::size_t i = 0; i < cells; ++i) {
+        auto c = static_cast<unsigned char>(line.text[i]);
+        if (c == 8 || c == 9 || c == 10 || c == 12 || c == 13 || c == 127)
+            fuzz::fail("a control character in a cell", std::to_string(c));
+    }
+    std::size_t strikes = ::strnlen(overstrikes.overstrikeChars, kOverstrikeCharsStorage);
+    if (strikes > static_cast<std::size_t>(kOverstrikeLimit)) fuzz::fail("overstrikes without end");
+    for (std::size_t i = 0; i < strikes; ++i) {
+        int cell = overstrikes.overstrikeCells[i];
+        if (cell < 1 || cell > kTextLineCells) fuzz::fail("overstrike cell", std::to_string(cell));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < kSettingBytes) return 0;
+    fuzz::startInput();
+    applySettings(data);
+    static const std::string path = fuzz::scratchPath("input");
+    std::string bytes = filler(data);
+    bytes.append(reinterpret_cast<const char*>(data + kSettingBytes), size - kSettingBytes);
+    fuzz::writeFile(path, bytes);
+    if (!openInputStream(path)) fuzz::fail("cannot open the scratch input");
+
+    TextLine line;
+    OverstrikeList overstrikes;
+    // Every line but a wrapped one takes a byte at least; a wrapped line
+    // takes a cell's worth.
+    const std::size_t limit = 2 * bytes.size() + 16;
+    for (std::size_t lines = 0;; ++lines) {
+        if (lines > limit) fuzz::fail("the reader does not come to the end");
+        int16_t result = readLine(line, overstrikes);
+        checkLine(line, overstrikes, result);
+        if (result == kInputEnded) break;
+    }
+    closeInputStream();
+    return 0;
+}
