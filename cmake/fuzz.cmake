@@ -13,6 +13,7 @@ endif()
 # fuzz/corpus/<name>/.
 set(SMALLTXT_FUZZ_TARGETS
   config_fuzzer
+  decoder_fuzzer
   job_fuzzer
   options_fuzzer
   reader_fuzzer)

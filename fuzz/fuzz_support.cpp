@@ -24,6 +24,7 @@ class SilentConsole final : public Console {
     void writeError(std::string_view) override {}
     void writeDirect(char) override {}
     bool directIsTerminal() override { return false; }
+    bool errorIsTerminal() override { return false; }
 };
 
 // Never a key waiting (no abort, no busy prompt); a prompt that waits gets
