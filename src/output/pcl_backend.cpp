@@ -7,6 +7,7 @@
 #include "output/output_channel.h"
 #include "output/soft_fonts.h"
 #include "run/settings.h"
+#include "text/byte_words.h"
 
 namespace {
 
@@ -189,12 +190,59 @@ void storeSameFontGlyphs(GlyphCursor& at, const GlyphBytes& glyphs, bool spaced)
     at.offset = offset;
 }
 
+// With fixed spacing: the graphic ASCII bytes from text[i] on, which the
+// fixed font holds as they are, copied eight at a time; returns the index
+// after them.
+int storeFixedGraphics(const char* text, int i, int length) {
+    unsigned char* out = channelRoom(static_cast<std::size_t>(length - i) + 8);
+    if (out == nullptr) {
+        for (; i < length && text[i] > ' ' && text[i] < 127; ++i)
+            sendByte(text[i]);
+        return i;
+    }
+    // Every word is stored whole; the room above covers the bytes past the run.
+    for (int taken = 8; taken == 8 && length - i >= 8; i += taken, out += taken) {
+        std::memcpy(out, text + i, 8);
+        taken = byte_words::leadingInRange(text + i, 33, 126);
+    }
+    for (; i < length && text[i] > ' ' && text[i] < 127; ++i)
+        *out++ = static_cast<unsigned char>(text[i]);
+    channelWritten(out);
+    return i;
+}
+
+// putGlyphRun with fixed spacing: every cell is as wide as the next.
+void putFixedGlyphRun(int16_t x, int16_t y, const char* text, int length) {
+    const GlyphBytes& glyphs = kGlyphBytes[0];
+    int i = 0;
+    while (i < length) {
+        const int code = static_cast<unsigned char>(text[i]);
+        if (code == ' ') {
+            while (++i < length && text[i] == ' ') {
+            }
+            if (i < length) moveTo(wrap16(x + i * kFixedCellWidth), y);
+        } else if (code > ' ' && code < 127 && currentFontId == fixedFont) {
+            i = storeFixedGraphics(text, i, length);
+        } else {
+            const GlyphByte glyph = glyphs[code];
+            ++i;
+            if (glyph.fontId == 0) continue; // no font holds it: nothing is sent
+            if (glyph.fontId != currentFontId) selectFont(glyph.fontId);
+            sendByte(glyph.code);
+        }
+    }
+}
+
 } // namespace
 
 // putGlyphRunByGlyphs without a call per cell.
 void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
     const bool spaced = proportional != 0;
-    const GlyphBytes& glyphs = kGlyphBytes[spaced ? 1 : 0];
+    if (!spaced) {
+        putFixedGlyphRun(x, y, text, length);
+        return;
+    }
+    const GlyphBytes& glyphs = kGlyphBytes[1];
     GlyphCursor at{text, length};
     while (at.next < length) {
         const int code = static_cast<unsigned char>(text[at.next++]);
