@@ -190,46 +190,71 @@ void storeSameFontGlyphs(GlyphCursor& at, const GlyphBytes& glyphs, bool spaced)
     at.offset = offset;
 }
 
-// With fixed spacing: the graphic ASCII bytes from text[i] on, which the
-// fixed font holds as they are, copied eight at a time; returns the index
-// after them.
-int storeFixedGraphics(const char* text, int i, int length) {
-    unsigned char* out = channelRoom(static_cast<std::size_t>(length - i) + 8);
-    if (out == nullptr) {
-        for (; i < length && text[i] > ' ' && text[i] < 127; ++i)
-            sendByte(text[i]);
-        return i;
-    }
-    // Every word is stored whole; the room above covers the bytes past the run.
-    for (int taken = 8; taken == 8 && length - i >= 8; i += taken, out += taken) {
-        std::memcpy(out, text + i, 8);
-        taken = byte_words::leadingInRange(text + i, 33, 126);
-    }
-    for (; i < length && text[i] > ' ' && text[i] < 127; ++i)
-        *out++ = static_cast<unsigned char>(text[i]);
-    channelWritten(out);
-    return i;
+// The longest bytes one cell of a fixed-spacing line stores: an X move
+// written with a whole digit slot.
+constexpr std::size_t kCellRoom = 4 + sizeof(decimal_digits::Slot);
+
+// Writes the X move to x at out (kCellRoom bytes of room); the end of it.
+unsigned char* putMoveX(unsigned char* out, int16_t x) {
+    std::memcpy(out, "\x1b*p", 3);
+    out = decimal_digits::putDigits(out + 3, x);
+    *out = 'X';
+    settings.cursorXCache = x;
+    return out + 1;
 }
 
-// putGlyphRun with fixed spacing: every cell is as wide as the next.
-void putFixedGlyphRun(int16_t x, int16_t y, const char* text, int length) {
-    const GlyphBytes& glyphs = kGlyphBytes[0];
-    int i = 0;
+// The cells of a fixed-spacing line from text[i] on while they are graphic
+// ASCII bytes in the fixed font or blanks, stored at out: the bytes eight at
+// a time (each word whole, the room covers what lies past the run), each run
+// of blanks that a cell follows as one X move. Returns the index where it
+// stopped; out is left after the bytes written.
+int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int length) {
     while (i < length) {
         const int code = static_cast<unsigned char>(text[i]);
         if (code == ' ') {
             while (++i < length && text[i] == ' ') {
             }
-            if (i < length) moveTo(wrap16(x + i * kFixedCellWidth), y);
-        } else if (code > ' ' && code < 127 && currentFontId == fixedFont) {
-            i = storeFixedGraphics(text, i, length);
-        } else {
-            const GlyphByte glyph = glyphs[code];
-            ++i;
-            if (glyph.fontId == 0) continue; // no font holds it: nothing is sent
-            if (glyph.fontId != currentFontId) selectFont(glyph.fontId);
-            sendByte(glyph.code);
+            const int16_t to = wrap16(x + i * kFixedCellWidth);
+            if (i < length && to != settings.cursorXCache) out = putMoveX(out, to);
+            continue;
         }
+        if (code < '!' || code > '~') break;
+        for (int taken = 8; taken == 8 && length - i >= 8; i += taken, out += taken) {
+            std::memcpy(out, text + i, 8);
+            taken = byte_words::leadingInRange(text + i, '!', '~');
+        }
+        for (; i < length && text[i] > ' ' && text[i] < 127; ++i)
+            *out++ = static_cast<unsigned char>(text[i]);
+    }
+    return i;
+}
+
+// putGlyphRun with fixed spacing: every cell is as wide as the next. The
+// common cells are stored into the buffer at once, while the fixed font is
+// selected and the cursor stands on the line's y; the rest go one by one.
+void putFixedGlyphRun(int16_t x, int16_t y, const char* text, int length) {
+    const GlyphBytes& glyphs = kGlyphBytes[0];
+    const bool inTable = decimal_digits::inTable(x) &&
+                         decimal_digits::inTable(x + length * kFixedCellWidth);
+    int i = 0;
+    while (i < length) {
+        unsigned char* out = nullptr;
+        if (inTable && currentFontId == fixedFont && y == settings.cursorYCache)
+            out = channelRoom(static_cast<std::size_t>(length - i) * kCellRoom + 8);
+        if (out != nullptr) {
+            i = storeFixedCells(out, x, text, i, length);
+            channelWritten(out);
+            if (i == length) break;
+        }
+        const int code = static_cast<unsigned char>(text[i++]);
+        if (code == ' ') {
+            if (i < length && text[i] != ' ') moveTo(wrap16(x + i * kFixedCellWidth), y);
+            continue;
+        }
+        const GlyphByte glyph = glyphs[code];
+        if (glyph.fontId == 0) continue; // no font holds it: nothing is sent
+        if (glyph.fontId != currentFontId) selectFont(glyph.fontId);
+        sendByte(glyph.code);
     }
 }
 
