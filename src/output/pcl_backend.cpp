@@ -132,6 +132,78 @@ void verticalRule(int16_t x, int16_t y, int16_t length) {
     sendEscape("*c0P");            // fill solid black
 }
 
+namespace {
+
+// The ready bytes of the marks of one row: for x and step, the X move and
+// the dot of the mark at each cell 1, 1 + step, ... up to kMarkRowCells,
+// one after the other, as the marks of one line send them after its first.
+constexpr int kMarkRowCells = 512;
+constexpr std::size_t kMarkBytes = 4 + sizeof(decimal_digits::Slot) + sizeof kDotRule;
+
+struct MarkRow {
+    int16_t x = 0;
+    int16_t step = 0; // 0: not built
+    std::array<uint16_t, kMarkRowCells + 1> starts{}; // of the mark of each stop, then the end
+    std::array<unsigned char, kMarkRowCells * kMarkBytes> bytes{};
+};
+
+// A few rows at once: columns and sides each have their own x.
+constexpr int kMarkRows = 8;
+std::array<MarkRow, kMarkRows> markRows;
+int nextMarkRow = 0;
+
+// Whether every mark of a row from x stands within the ready digits.
+bool rowInTable(int16_t x) {
+    return decimal_digits::inTable(x) && decimal_digits::inTable(x + kMarkRowCells * kFixedCellWidth);
+}
+
+void buildMarkRow(MarkRow& row, int16_t x, int16_t step) {
+    row.x = x;
+    row.step = step;
+    unsigned char* const begin = row.bytes.data();
+    unsigned char* out = begin;
+    int stop = 0;
+    for (int cell = 1; cell <= kMarkRowCells; cell += step, ++stop) {
+        row.starts[stop] = static_cast<uint16_t>(out - begin);
+        std::memcpy(out, "\x1b*p", 3);
+        out = decimal_digits::putDigits(out + 3, x + cell * kFixedCellWidth);
+        *out++ = 'X';
+        std::memcpy(out, kDotRule, sizeof kDotRule - 1);
+        out += sizeof kDotRule - 1;
+    }
+    row.starts[stop] = static_cast<uint16_t>(out - begin);
+}
+
+// The row of x and step, built when it is not at hand.
+const MarkRow& markRow(int16_t x, int16_t step) {
+    for (const MarkRow& row : markRows)
+        if (row.step == step && row.x == x) return row;
+    MarkRow& row = markRows[nextMarkRow];
+    nextMarkRow = (nextMarkRow + 1) % kMarkRows;
+    buildMarkRow(row, x, step);
+    return row;
+}
+
+} // namespace
+
+// After the first mark, which may need the Y move and must not match the X
+// cache, the marks are one copy from their row.
+void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                    int16_t /*previous*/) {
+    verticalRule(wrap16(x + first * kFixedCellWidth), y, 1);
+    if (first == last) return;
+    if (step < 1 || (first - 1) % step != 0 || last > kMarkRowCells || !rowInTable(x)) {
+        for (int cell = first + step; cell <= last; cell += step)
+            verticalRule(wrap16(x + cell * kFixedCellWidth), y, 1);
+        return;
+    }
+    const MarkRow& row = markRow(x, step);
+    const uint16_t from = row.starts[static_cast<std::size_t>((first - 1) / step + 1)];
+    const uint16_t to = row.starts[static_cast<std::size_t>((last - 1) / step + 1)];
+    sendPlainBytes(reinterpret_cast<const char*>(row.bytes.data() + from), to - from);
+    settings.cursorXCache = wrap16(x + last * kFixedCellWidth);
+}
+
 // Codes that no font holds (0, 32, 127, 255) send nothing at all.
 void putGlyph(int code, int16_t proportional) {
     GlyphPlace place{};
@@ -300,6 +372,7 @@ const Backend pclBackend = {
     .putGlyph = pcl::putGlyph,
     .putGlyphRun = pcl::putGlyphRun,
     .forgetCursor = pcl::forgetCursor,
+    .putMarkStretch = pcl::putMarkStretch,
     .psTextRun = nullptr,
     .psMarkStep = nullptr,
     .psMarksEnd = nullptr,

@@ -242,6 +242,45 @@ void psMarkStep(int16_t cells) {
     sendLiteral(" g");
 }
 
+namespace {
+
+// The ticks after a stretch's first: " <step> g" again and again, ready for
+// the step last used.
+struct TickRun {
+    int16_t step = 0; // 0: not built
+    std::size_t size = 0; // of one tick
+    std::string bytes;
+};
+TickRun tickRun;
+
+constexpr int kTickRunLength = 512; // ticks ready at once
+
+const TickRun& ticksOf(int16_t step) {
+    if (tickRun.step != step) {
+        const std::string tick = " " + std::to_string(step) + " g";
+        tickRun.step = step;
+        tickRun.size = tick.size();
+        tickRun.bytes.clear();
+        for (int i = 0; i < kTickRunLength; ++i)
+            tickRun.bytes += tick;
+    }
+    return tickRun;
+}
+
+} // namespace
+
+void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                    int16_t previous) {
+    if (previous == 0) moveTo(x, y);
+    psMarkStep(wrap16(first - previous));
+    if (step < 1) return;
+    const TickRun& ticks = ticksOf(step);
+    for (int count = (last - first) / step; count > 0; count -= kTickRunLength) {
+        const int now = count < kTickRunLength ? count : kTickRunLength;
+        sendPlainBytes(ticks.bytes.data(), ticks.size * static_cast<std::size_t>(now));
+    }
+}
+
 void psMarksEnd() {
     sendLiteral(" s");
     sendLineEnd();
@@ -270,6 +309,7 @@ const Backend psBackend = {
     .putGlyph = nullptr,
     .putGlyphRun = nullptr,
     .forgetCursor = nullptr,
+    .putMarkStretch = ps::putMarkStretch,
     .psTextRun = ps::psTextRun,
     .psMarkStep = ps::psMarkStep,
     .psMarksEnd = ps::psMarksEnd,

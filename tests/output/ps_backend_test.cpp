@@ -314,6 +314,27 @@ TEST_F(PsBackendTest, MarksAreStepsFromTheStartAndOneStroke) {
     EXPECT_EQ(sink, "  93 3173 m 1 g 3 g 3 g s\n");
 }
 
+// A stretch of ticks sends what one step after the other sends: the first
+// stretch of a line moves the pen, a later one steps on from the mark
+// before it, and a stretch longer than the ready ticks.
+TEST_F(PsBackendTest, MarkStretchSendsWhatTheStepsSend) {
+    struct Stretch {
+        int16_t first, last, step, previous;
+    };
+    const Stretch stretches[] = {{1, 1, 3, 0},   {1, 28, 3, 0},    {31, 79, 3, 28},
+                                 {4, 4, 3, 1},   {1, 1500, 1, 0},  {1, 10, 12, 0}};
+    for (const Stretch& m : stretches) {
+        SCOPED_TRACE(testing::Message() << m.first << ".." << m.last << " by " << m.step);
+        sink.clear();
+        putMarkStretchByMarks(93, 195, m.first, m.last, m.step, m.previous);
+        const std::string byMarks = sink;
+        sink.clear();
+        ps::putMarkStretch(93, 195, m.first, m.last, m.step, m.previous);
+        EXPECT_EQ(sink, byMarks);
+        EXPECT_NE(sink, "");
+    }
+}
+
 TEST_F(PsBackendTest, PageCommentNumbersTheNextPrintedPage) {
     ps::psPageComment();
     settings.pageCount = 99999; // counts beyond 16 bits
