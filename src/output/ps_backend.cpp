@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "run/settings.h"
+#include "text/byte_words.h"
 
 namespace {
 
@@ -180,11 +181,74 @@ constexpr std::array<bool, 256> buildPlainBytes() {
 
 constexpr std::array<bool, 256> kPlainBytes = buildPlainBytes();
 
+// Each byte's form inside a string, as putPsChar and its backslash make it:
+// itself, a backslash and itself, or a backslash and three octal digits.
+struct ShownByte {
+    char text[4];
+    uint8_t length;
+};
+
+constexpr std::array<ShownByte, 256> buildShownBytes() {
+    std::array<ShownByte, 256> shown{};
+    for (int code = 0; code < 256; ++code) {
+        ShownByte& form = shown[code];
+        if (kPlainBytes[code]) {
+            form = {{static_cast<char>(code)}, 1};
+        } else if (code >= 32 && code <= 126) {
+            form = {{'\\', static_cast<char>(code)}, 2};
+        } else {
+            form = {{'\\', static_cast<char>('0' + (code >> 6)),
+                     static_cast<char>('0' + ((code >> 3) & 7)), static_cast<char>('0' + (code & 7))},
+                    4};
+        }
+    }
+    return shown;
+}
+
+constexpr std::array<ShownByte, 256> kShownBytes = buildShownBytes();
+
+// The high bit of each byte that a string cannot hold as it is (lowest
+// mark exact).
+inline uint64_t escapedMarks(uint64_t word) {
+    using namespace byte_words;
+    return outsideMarks(word, 32, 126) | equalMarks(word, '\\') | equalMarks(word, '%') |
+           equalMarks(word, '(') | equalMarks(word, ')');
+}
+
+// The shown forms of [p, end) written at out, which has room for four bytes
+// per byte and eight more: plain bytes eight at a time (each word whole),
+// the others from the table. Returns the end of what was written.
+unsigned char* putShownBytes(unsigned char* out, const unsigned char* p, const unsigned char* end) {
+    while (p < end) {
+        if (end - p >= 8) {
+            std::memcpy(out, p, 8);
+            const int plain = byte_words::unmarkedBytes(escapedMarks(byte_words::loadWord(p)));
+            out += plain;
+            p += plain;
+            if (plain == 8) continue;
+        }
+        const ShownByte& form = kShownBytes[*p++];
+        std::memcpy(out, form.text, sizeof form.text);
+        out += form.length;
+    }
+    return out;
+}
+
 } // namespace
 
 // Shows the cells [begin, end) in the current font: runs of plain bytes are
 // sent at once, every other byte escaped.
 void sendShow(const char* begin, const char* end) {
+    const auto count = static_cast<std::size_t>(end - begin);
+    if (unsigned char* out = channelRoom(2 + 4 * count + 8 + 4)) {
+        std::memcpy(out, " (", 2);
+        out = putShownBytes(out + 2, reinterpret_cast<const unsigned char*>(begin),
+                            reinterpret_cast<const unsigned char*>(end));
+        std::memcpy(out, ") sh", 4);
+        channelWritten(out + 4);
+        sendLineEnd();
+        return;
+    }
     sendLiteral(" (");
     const char* p = begin;
     while (p < end) {

@@ -24,19 +24,35 @@ constexpr uint64_t outsideMarks(uint64_t word, unsigned first, unsigned last) {
     return (below | above) & kHighs;
 }
 
+// The high bit of each byte of the word equal to b; the lowest mark is
+// exact, as above.
+constexpr uint64_t equalMarks(uint64_t word, unsigned char b) {
+    const uint64_t x = word ^ (kOnes * b);
+    return (x - kOnes) & ~x & kHighs;
+}
+
+// The eight bytes at p as a word whose lowest byte is p[0].
+inline uint64_t loadWord(const void* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if constexpr (std::endian::native != std::endian::little) {
+        const auto* bytes = static_cast<const unsigned char*>(p);
+        word = 0;
+        for (int i = 7; i >= 0; --i)
+            word = word << 8 | bytes[i];
+    }
+    return word;
+}
+
+// How many bytes at the start of a word (as loadWord gives it) come before
+// the lowest mark (0 to 8).
+inline int unmarkedBytes(uint64_t marks) {
+    return std::countr_zero(marks) / 8;
+}
+
 // How many bytes at the start of the eight at p lie in first..last (0 to 8).
 inline int leadingInRange(const void* p, unsigned first, unsigned last) {
-    if constexpr (std::endian::native == std::endian::little) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        return std::countr_zero(outsideMarks(word, first, last)) / 8;
-    } else {
-        const auto* bytes = static_cast<const unsigned char*>(p);
-        int n = 0;
-        while (n < 8 && bytes[n] >= first && bytes[n] <= last)
-            ++n;
-        return n;
-    }
+    return unmarkedBytes(outsideMarks(loadWord(p), first, last));
 }
 
 } // namespace byte_words
