@@ -40,6 +40,17 @@ void sendEscape(const char (&letters)[Size], long value, char last) {
     sendByte(last);
 }
 
+// The cursor position command ESC * p <value> <letter> written at out,
+// which has room for it with a whole digit slot; the end of it. The value
+// lies in the ready digits.
+unsigned char* putCursorPosition(unsigned char* out, int16_t value, char letter) {
+    std::memcpy(out, "\x1b*p", 3);
+    out = decimal_digits::putDigits(out + 3, value);
+    *out = static_cast<unsigned char>(letter);
+    return out + 1;
+}
+constexpr std::size_t kPositionRoom = 4 + sizeof(decimal_digits::Slot);
+
 } // namespace
 
 namespace pcl {
@@ -72,6 +83,16 @@ void selectFont(int16_t id) {
 // signed value as a move relative to its cursor, which is how the job has
 // always placed anything left of or above the page's origin.
 void moveTo(int16_t x, int16_t y) {
+    if (decimal_digits::inTable(x) && decimal_digits::inTable(y)) {
+        if (unsigned char* out = channelRoom(2 * kPositionRoom)) {
+            if (y != settings.cursorYCache) out = putCursorPosition(out, y, 'Y');
+            if (x != settings.cursorXCache) out = putCursorPosition(out, x, 'X');
+            channelWritten(out);
+            settings.cursorYCache = y;
+            settings.cursorXCache = x;
+            return;
+        }
+    }
     if (y != settings.cursorYCache) {
         sendEscape("*p", y, 'Y'); // cursor position
         settings.cursorYCache = y;
@@ -264,16 +285,7 @@ void storeSameFontGlyphs(GlyphCursor& at, const GlyphBytes& glyphs, bool spaced)
 
 // The longest bytes one cell of a fixed-spacing line stores: an X move
 // written with a whole digit slot.
-constexpr std::size_t kCellRoom = 4 + sizeof(decimal_digits::Slot);
-
-// Writes the X move to x at out (kCellRoom bytes of room); the end of it.
-unsigned char* putMoveX(unsigned char* out, int16_t x) {
-    std::memcpy(out, "\x1b*p", 3);
-    out = decimal_digits::putDigits(out + 3, x);
-    *out = 'X';
-    settings.cursorXCache = x;
-    return out + 1;
-}
+constexpr std::size_t kCellRoom = kPositionRoom;
 
 // The cells of a fixed-spacing line from text[i] on while they are graphic
 // ASCII bytes in the fixed font or blanks, stored at out: the bytes eight at
@@ -287,7 +299,10 @@ int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int
             while (++i < length && text[i] == ' ') {
             }
             const int16_t to = wrap16(x + i * kFixedCellWidth);
-            if (i < length && to != settings.cursorXCache) out = putMoveX(out, to);
+            if (i < length && to != settings.cursorXCache) {
+                out = putCursorPosition(out, to, 'X');
+                settings.cursorXCache = to;
+            }
             continue;
         }
         if (code < '!' || code > '~') break;

@@ -31,7 +31,31 @@ int psTop() {
 
 // Coordinates are taken as int, so that a rule's y + 12 and the flipped y
 // are not folded into 16 bits.
+// A number right-aligned in a field of four, written at out (room for
+// four blanks and a digit slot); the end of it. A longer number takes more
+// room, as in sendNumber.
+unsigned char* putField4(unsigned char* out, int value) {
+    const int length = decimal_digits::kSlots[value - decimal_digits::kFirst].length;
+    if (length < 4) {
+        std::memcpy(out, "    ", 4);
+        out += 4 - length;
+    }
+    return decimal_digits::putDigits(out, value);
+}
+
 void sendMove(int x, int y) {
+    const int flipped = psTop() - y;
+    constexpr std::size_t kLongest = 2 * (4 + sizeof(decimal_digits::Slot)) + 3;
+    if (decimal_digits::inTable(x) && decimal_digits::inTable(flipped)) {
+        if (unsigned char* out = channelRoom(kLongest)) {
+            out = putField4(out, x);
+            *out++ = ' ';
+            out = putField4(out, flipped);
+            std::memcpy(out, " m", 2);
+            channelWritten(out + 2);
+            return;
+        }
+    }
     sendNumber(x, 4);
     sendByte(' ');
     sendNumber(psTop() - y, 4);
