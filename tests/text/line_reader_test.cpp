@@ -197,6 +197,10 @@ const ReaderCase kCases[] = {
       {"", "", 10},
       {"0123456789abcdefghij", "", 10},
       {"", "", -1}}},
+    {"TabsPastTheWidth",
+     "a\t\t\t\t\t\t\tX\nab\t\t\t\t\tc\n",
+     [] { useColumns(20); },
+     {{"a" + std::string(20, ' '), "", 10}, {"ab" + std::string(13, ' ') + "c", "", -1}}},
     // The printable test.
     {"PclShowsEveryByte", "a\x01\xc8\x1b", defaults, {{"a\x01\xc8\x1b", "", -1}}},
     {"PostScriptBlanksByte200", "\xc8", postScriptFixed, {{" ", "", -1}}},
