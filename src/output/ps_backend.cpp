@@ -235,8 +235,9 @@ constexpr std::array<ShownByte, 256> kShownBytes = buildShownBytes();
 // mark exact).
 inline uint64_t escapedMarks(uint64_t word) {
     using namespace byte_words;
+    static_assert(('(' | 1) == ')' && ('(' & 1) == 0); // a pair that differs in the low bit
     return outsideMarks(word, 32, 126) | equalMarks(word, '\\') | equalMarks(word, '%') |
-           equalMarks(word, '(') | equalMarks(word, ')');
+           equalMarks(word & ~kOnes, '(');
 }
 
 // The shown forms of [p, end) written at out, which has room for four bytes
