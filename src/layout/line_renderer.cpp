@@ -85,8 +85,7 @@ MarkCells markCells() {
 }
 
 // The marks at the candidate cells from first to last, if any.
-void drawMarkStretch(int x, int y, const MarkCells& cells, int first, int last,
-                     MarkState& marks) {
+void drawMarkStretch(int x, int y, const MarkCells& cells, int first, int last, MarkState& marks) {
     last = std::min(last, cells.last);
     if (first > last) return;
     last = first + (last - first) / cells.step * cells.step; // a candidate

@@ -163,7 +163,7 @@ constexpr std::size_t kMarkBytes = 4 + sizeof(decimal_digits::Slot) + sizeof kDo
 
 struct MarkRow {
     int16_t x = 0;
-    int16_t step = 0; // 0: not built
+    int16_t step = 0;                                 // 0: not built
     std::array<uint16_t, kMarkRowCells + 1> starts{}; // of the mark of each stop, then the end
     std::array<unsigned char, kMarkRowCells * kMarkBytes> bytes{};
 };
@@ -175,7 +175,8 @@ int nextMarkRow = 0;
 
 // Whether every mark of a row from x stands within the ready digits.
 bool rowInTable(int16_t x) {
-    return decimal_digits::inTable(x) && decimal_digits::inTable(x + kMarkRowCells * kFixedCellWidth);
+    return decimal_digits::inTable(x) &&
+           decimal_digits::inTable(x + kMarkRowCells * kFixedCellWidth);
 }
 
 void buildMarkRow(MarkRow& row, int16_t x, int16_t step) {
@@ -321,8 +322,8 @@ int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int
 // selected and the cursor stands on the line's y; the rest go one by one.
 void putFixedGlyphRun(int16_t x, int16_t y, const char* text, int length) {
     const GlyphBytes& glyphs = kGlyphBytes[0];
-    const bool inTable = decimal_digits::inTable(x) &&
-                         decimal_digits::inTable(x + length * kFixedCellWidth);
+    const bool inTable =
+        decimal_digits::inTable(x) && decimal_digits::inTable(x + length * kFixedCellWidth);
     int i = 0;
     while (i < length) {
         unsigned char* out = nullptr;

@@ -222,7 +222,8 @@ constexpr std::array<ShownByte, 256> buildShownBytes() {
             form = {{'\\', static_cast<char>(code)}, 2};
         } else {
             form = {{'\\', static_cast<char>('0' + (code >> 6)),
-                     static_cast<char>('0' + ((code >> 3) & 7)), static_cast<char>('0' + (code & 7))},
+                     static_cast<char>('0' + ((code >> 3) & 7)),
+                     static_cast<char>('0' + (code & 7))},
                     4};
         }
     }
@@ -336,7 +337,7 @@ namespace {
 // The ticks after a stretch's first: " <step> g" again and again, ready for
 // the step last used.
 struct TickRun {
-    int16_t step = 0; // 0: not built
+    int16_t step = 0;     // 0: not built
     std::size_t size = 0; // of one tick
     std::string bytes;
 };

@@ -184,8 +184,8 @@ TEST_F(PclBackend, JobThatCannotOpenItsOutputSendsNothing) {
 // after glyphs, both spacings. Written to a file, since the run's fast path
 // stores into the channel's buffer, which a capture bypasses.
 TEST(PclGlyphRun, SendsWhatTheGlyphWalkSends) {
-    const char* lines[] = {"ab", "  a  b ", "a\x80\x81z\xff\x7f\x01q", "\xde\xdf\xe0 \x20x",
-                           " ", "xy\x1f\x05\x80\xfe",
+    const char* lines[] = {"ab", "  a  b ", "a\x80\x81z\xff\x7f\x01q", "\xde\xdf\xe0 \x20x", " ",
+                           "xy\x1f\x05\x80\xfe",
                            // runs across words of eight bytes, broken at each place
                            "abcdefgh", "abcdefghijklmnop", "abcdefg\x80hijklmnopq rstuvwxyz0123",
                            "        indented_name = 12345678;  /* ~{|}` */",

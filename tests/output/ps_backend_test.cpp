@@ -322,8 +322,8 @@ TEST_F(PsBackendTest, MarkStretchSendsWhatTheStepsSend) {
     struct Stretch {
         int16_t first, last, step, previous;
     };
-    const Stretch stretches[] = {{1, 1, 3, 0},   {1, 28, 3, 0},    {31, 79, 3, 28},
-                                 {4, 4, 3, 1},   {1, 1500, 1, 0},  {1, 10, 12, 0}};
+    const Stretch stretches[] = {{1, 1, 3, 0}, {1, 28, 3, 0},   {31, 79, 3, 28},
+                                 {4, 4, 3, 1}, {1, 1500, 1, 0}, {1, 10, 12, 0}};
     for (const Stretch& m : stretches) {
         SCOPED_TRACE(testing::Message() << m.first << ".." << m.last << " by " << m.step);
         sink.clear();
@@ -369,7 +369,8 @@ TEST(PsTextStored, MatchesTheCapturedBytes) {
     show();
     ASSERT_EQ(closeChannel(0), 0);
     std::string crlf;
-    for (char c : captured) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : captured)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const std::string stored = readFile(settings.outputName);
     EXPECT_EQ(stored, crlf); // a file holds each LF as CR LF
     EXPECT_NE(captured, "");
