@@ -71,18 +71,6 @@ struct MarkState {
     int previousCell = 0; // cell of the line's last mark, 0 before the first
 };
 
-void drawMark(int x, int y, int cell, MarkState& marks) {
-    if (!postScript()) {
-        verticalRule(dots(x + kFixedCellWidth * cell - kMarkToCellMid),
-                     layoutDots(y, y - kMarkRise), 1);
-        return;
-    }
-    if (marks.previousCell == 0)
-        moveTo(layoutDots(x, x - kMarkToCellMid), layoutDots(y, y - kTickRise));
-    psMarkStep(dots(cell - marks.previousCell));
-    marks.previousCell = cell;
-}
-
 // The candidate cells of the marks: every cell with gridAll, else the tab
 // stops 1, 1 + tabWidth, ...; a width below 1 leaves cell 1 alone.
 struct MarkCells {
@@ -96,19 +84,55 @@ MarkCells markCells() {
     return {settings.tabWidth, settings.columnWidth};
 }
 
+// The marks at the candidate cells from first to last, if any.
+void drawMarkStretch(int x, int y, const MarkCells& cells, int first, int last, MarkState& marks) {
+    last = std::min(last, cells.last);
+    if (first > last) return;
+    last = first + (last - first) / cells.step * cells.step; // a candidate
+    const int rise = postScript() ? kTickRise : kMarkRise;
+    // A mark's y, and the PostScript pen's start, computed from an origin
+    // of 0 or more are held at 0 (a PCL mark's x is x + 13 * cell - 7 >= 0).
+    const int16_t startX =
+        postScript() ? layoutDots(x, x - kMarkToCellMid) : dots(x - kMarkToCellMid);
+    putMarkStretch(startX, layoutDots(y, y - rise), static_cast<int16_t>(first),
+                   static_cast<int16_t>(last), static_cast<int16_t>(cells.step),
+                   static_cast<int16_t>(marks.previousCell));
+    marks.previousCell = last;
+}
+
+// With every blank counting (gridMode above 2): each stretch of candidate
+// cells that are blank or past the end.
+void drawEveryBlankMark(int x, int y, const char* text, int length, const MarkCells& cells,
+                        MarkState& marks) {
+    int first = 0; // first cell of the stretch being gathered, 0 for none
+    int cell = 1;
+    for (; cell <= cells.last; cell += cells.step) {
+        const bool marked = cell > length || text[cell - 1] == ' ';
+        if (marked && first == 0) first = cell;
+        if (marked || first == 0) continue;
+        drawMarkStretch(x, y, cells, first, cell - cells.step, marks);
+        first = 0;
+    }
+    if (first != 0) drawMarkStretch(x, y, cells, first, cell - cells.step, marks);
+}
+
 // Indentation marks at the candidate cells, by gridMode, drawn before the
-// text. A cell counts as leading while no text stands left of it.
+// text: on the leading blanks (a cell counts as leading while no text
+// stands left of it), with gridMode 2 also past the end, with a higher one
+// on every blank and past the end.
 void drawMarks(int x, int y, const char* text, int length) {
     MarkState marks;
     const MarkCells cells = markCells();
-    const int firstText = static_cast<int>(std::strspn(text, " ")) + 1; // or length + 1
-    for (int cell = 1; cell <= cells.last; cell += cells.step) {
-        bool pastEnd = cell > length;
-        if (pastEnd && settings.gridMode < 2) break;
-        bool blank = !pastEnd && text[cell - 1] == ' ';
-        bool leadingOrAny = settings.gridMode > 2 || cell <= firstText;
-        if ((blank && leadingOrAny) || (pastEnd && settings.gridMode > 1))
-            drawMark(x, y, cell, marks);
+    if (settings.gridMode > 2) {
+        drawEveryBlankMark(x, y, text, length, cells, marks);
+    } else {
+        const int leading = static_cast<int>(std::strspn(text, " ")); // at most length
+        drawMarkStretch(x, y, cells, 1, leading, marks);
+        if (settings.gridMode == 2) {
+            // The first candidate after the last cell.
+            const int pastEnd = (length + cells.step - 1) / cells.step * cells.step + 1;
+            drawMarkStretch(x, y, cells, pastEnd, cells.last, marks);
+        }
     }
     if (postScript() && marks.previousCell != 0) psMarksEnd();
 }

@@ -25,3 +25,16 @@ void putGlyphRunByGlyphs(int16_t x, int16_t y, int16_t proportional, const char*
             moveTo(wrap16(x + offset), y);
     }
 }
+
+void putMarkStretchByMarks(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                           int16_t previous) {
+    for (int cell = first; cell <= last; cell += step) {
+        if (settings.psMode == 0) {
+            verticalRule(wrap16(x + kFixedCellWidth * cell), y, 1);
+            continue;
+        }
+        if (previous == 0) moveTo(x, y);
+        psMarkStep(wrap16(cell - previous));
+        previous = static_cast<int16_t>(cell);
+    }
+}

@@ -32,6 +32,14 @@ struct Backend {
     // The printer moved its cursor by itself (glyphs advance it): the next
     // moveTo sends the forgotten coordinates even when they look unchanged.
     void (*forgetCursor)(CursorAxes axes);                     // PCL only
+    // A line's indentation marks at the cells first, first + step, ... up
+    // to last (a cell of that row, not before first), placed from (x, y),
+    // where the mark of a cell 0 would stand: in PCL a one-dot rule at
+    // x + 13 * cell; in PostScript a tick at each cell, the pen moved to
+    // (x, y) first when previous, the cell of the line's mark before
+    // these, is 0.
+    void (*putMarkStretch)(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                           int16_t previous);
     void (*psTextRun)(int16_t proportional, const char* text); // PostScript only
     void (*psMarkStep)(int16_t cells);                         // PostScript only
     void (*psMarksEnd)();                                      // PostScript only
@@ -43,6 +51,12 @@ struct Backend {
 // cell: what every faster putGlyphRun must send.
 void putGlyphRunByGlyphs(int16_t x, int16_t y, int16_t proportional, const char* text,
                          int length);
+
+// putMarkStretch made of the table's own verticalRule (PCL) or moveTo and
+// psMarkStep (PostScript), one call per mark: what every faster
+// putMarkStretch must send.
+void putMarkStretchByMarks(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                           int16_t previous);
 
 // The font last selected; 0 before the first selection of a job.
 extern int16_t currentFontId;
@@ -91,6 +105,10 @@ inline void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* 
 }
 inline void forgetCursor(CursorAxes axes) {
     callBackend(&Backend::forgetCursor, axes);
+}
+inline void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                           int16_t previous) {
+    callBackend(&Backend::putMarkStretch, x, y, first, last, step, previous);
 }
 inline void psTextRun(int16_t proportional, const char* text) {
     callBackend(&Backend::psTextRun, proportional, text);

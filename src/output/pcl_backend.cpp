@@ -8,6 +8,7 @@
 #include "output/soft_fonts.h"
 #include "run/paper_settling.h"
 #include "run/settings.h"
+#include "text/byte_words.h"
 
 namespace {
 
@@ -39,6 +40,17 @@ void sendEscape(const char (&letters)[Size], long value, char last) {
     sendNumber(value);
     sendByte(last);
 }
+
+// The cursor position command ESC * p <value> <letter> written at out,
+// which has room for it with a whole digit slot; the end of it. The value
+// lies in the ready digits.
+unsigned char* putCursorPosition(unsigned char* out, int16_t value, char letter) {
+    std::memcpy(out, "\x1b*p", 3);
+    out = decimal_digits::putDigits(out + 3, value);
+    *out = static_cast<unsigned char>(letter);
+    return out + 1;
+}
+constexpr std::size_t kPositionRoom = 4 + sizeof(decimal_digits::Slot);
 
 } // namespace
 
@@ -73,6 +85,16 @@ void selectFont(int16_t id) {
 // signed value as a move relative to its cursor, which is how the job has
 // always placed anything left of or above the page's origin.
 void moveTo(int16_t x, int16_t y) {
+    if (decimal_digits::inTable(x) && decimal_digits::inTable(y)) {
+        if (unsigned char* out = channelRoom(2 * kPositionRoom)) {
+            if (y != settings.cursorYCache) out = putCursorPosition(out, y, 'Y');
+            if (x != settings.cursorXCache) out = putCursorPosition(out, x, 'X');
+            channelWritten(out);
+            settings.cursorYCache = y;
+            settings.cursorXCache = x;
+            return;
+        }
+    }
     if (y != settings.cursorYCache) {
         sendEscape("*p", y, 'Y'); // cursor position
         settings.cursorYCache = y;
@@ -133,6 +155,79 @@ void verticalRule(int16_t x, int16_t y, int16_t length) {
     sendEscape("*c0P");            // fill solid black
 }
 
+namespace {
+
+// The ready bytes of the marks of one row: for x and step, the X move and
+// the dot of the mark at each cell 1, 1 + step, ... up to kMarkRowCells,
+// one after the other, as the marks of one line send them after its first.
+constexpr int kMarkRowCells = 512;
+constexpr std::size_t kMarkBytes = 4 + sizeof(decimal_digits::Slot) + sizeof kDotRule;
+
+struct MarkRow {
+    int16_t x = 0;
+    int16_t step = 0;                                 // 0: not built
+    std::array<uint16_t, kMarkRowCells + 1> starts{}; // of the mark of each stop, then the end
+    std::array<unsigned char, kMarkRowCells * kMarkBytes> bytes{};
+};
+
+// A few rows at once: columns and sides each have their own x.
+constexpr int kMarkRows = 8;
+std::array<MarkRow, kMarkRows> markRows;
+int nextMarkRow = 0;
+
+// Whether every mark of a row from x stands within the ready digits.
+bool rowInTable(int16_t x) {
+    return decimal_digits::inTable(x) &&
+           decimal_digits::inTable(x + kMarkRowCells * kFixedCellWidth);
+}
+
+void buildMarkRow(MarkRow& row, int16_t x, int16_t step) {
+    row.x = x;
+    row.step = step;
+    unsigned char* const begin = row.bytes.data();
+    unsigned char* out = begin;
+    int stop = 0;
+    for (int cell = 1; cell <= kMarkRowCells; cell += step, ++stop) {
+        row.starts[stop] = static_cast<uint16_t>(out - begin);
+        std::memcpy(out, "\x1b*p", 3);
+        out = decimal_digits::putDigits(out + 3, x + cell * kFixedCellWidth);
+        *out++ = 'X';
+        std::memcpy(out, kDotRule, sizeof kDotRule - 1);
+        out += sizeof kDotRule - 1;
+    }
+    row.starts[stop] = static_cast<uint16_t>(out - begin);
+}
+
+// The row of x and step, built when it is not at hand.
+const MarkRow& markRow(int16_t x, int16_t step) {
+    for (const MarkRow& row : markRows)
+        if (row.step == step && row.x == x) return row;
+    MarkRow& row = markRows[nextMarkRow];
+    nextMarkRow = (nextMarkRow + 1) % kMarkRows;
+    buildMarkRow(row, x, step);
+    return row;
+}
+
+} // namespace
+
+// After the first mark, which may need the Y move and must not match the X
+// cache, the marks are one copy from their row.
+void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                    int16_t /*previous*/) {
+    verticalRule(wrap16(x + first * kFixedCellWidth), y, 1);
+    if (first == last) return;
+    if (step < 1 || (first - 1) % step != 0 || last > kMarkRowCells || !rowInTable(x)) {
+        for (int cell = first + step; cell <= last; cell += step)
+            verticalRule(wrap16(x + cell * kFixedCellWidth), y, 1);
+        return;
+    }
+    const MarkRow& row = markRow(x, step);
+    const uint16_t from = row.starts[static_cast<std::size_t>((first - 1) / step + 1)];
+    const uint16_t to = row.starts[static_cast<std::size_t>((last - 1) / step + 1)];
+    sendPlainBytes(reinterpret_cast<const char*>(row.bytes.data() + from), to - from);
+    settings.cursorXCache = wrap16(x + last * kFixedCellWidth);
+}
+
 // Codes that no font holds (0, 32, 127, 255) send nothing at all.
 void putGlyph(int code, int16_t proportional) {
     GlyphPlace place{};
@@ -191,12 +286,78 @@ void storeSameFontGlyphs(GlyphCursor& at, const GlyphBytes& glyphs, bool spaced)
     at.offset = offset;
 }
 
+// The longest bytes one cell of a fixed-spacing line stores: an X move
+// written with a whole digit slot.
+constexpr std::size_t kCellRoom = kPositionRoom;
+
+// The cells of a fixed-spacing line from text[i] on while they are graphic
+// ASCII bytes in the fixed font or blanks, stored at out: the bytes eight at
+// a time (each word whole, the room covers what lies past the run), each run
+// of blanks that a cell follows as one X move. Returns the index where it
+// stopped; out is left after the bytes written.
+int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int length) {
+    while (i < length) {
+        const int code = static_cast<unsigned char>(text[i]);
+        if (code == ' ') {
+            while (++i < length && text[i] == ' ') {
+            }
+            const int16_t to = wrap16(x + i * kFixedCellWidth);
+            if (i < length && to != settings.cursorXCache) {
+                out = putCursorPosition(out, to, 'X');
+                settings.cursorXCache = to;
+            }
+            continue;
+        }
+        if (code < '!' || code > '~') break;
+        for (int taken = 8; taken == 8 && length - i >= 8; i += taken, out += taken) {
+            std::memcpy(out, text + i, 8);
+            taken = byte_words::leadingInRange(text + i, '!', '~');
+        }
+        for (; i < length && text[i] > ' ' && text[i] < 127; ++i)
+            *out++ = static_cast<unsigned char>(text[i]);
+    }
+    return i;
+}
+
+// putGlyphRun with fixed spacing: every cell is as wide as the next. The
+// common cells are stored into the buffer at once, while the fixed font is
+// selected and the cursor stands on the line's y; the rest go one by one.
+void putFixedGlyphRun(int16_t x, int16_t y, const char* text, int length) {
+    const GlyphBytes& glyphs = kGlyphBytes[0];
+    const bool inTable =
+        decimal_digits::inTable(x) && decimal_digits::inTable(x + length * kFixedCellWidth);
+    int i = 0;
+    while (i < length) {
+        unsigned char* out = nullptr;
+        if (inTable && currentFontId == fixedFont && y == settings.cursorYCache)
+            out = channelRoom(static_cast<std::size_t>(length - i) * kCellRoom + 8);
+        if (out != nullptr) {
+            i = storeFixedCells(out, x, text, i, length);
+            channelWritten(out);
+            if (i == length) break;
+        }
+        const int code = static_cast<unsigned char>(text[i++]);
+        if (code == ' ') {
+            if (i < length && text[i] != ' ') moveTo(wrap16(x + i * kFixedCellWidth), y);
+            continue;
+        }
+        const GlyphByte glyph = glyphs[code];
+        if (glyph.fontId == 0) continue; // no font holds it: nothing is sent
+        if (glyph.fontId != currentFontId) selectFont(glyph.fontId);
+        sendByte(glyph.code);
+    }
+}
+
 } // namespace
 
 // putGlyphRunByGlyphs without a call per cell.
 void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
     const bool spaced = proportional != 0;
-    const GlyphBytes& glyphs = kGlyphBytes[spaced ? 1 : 0];
+    if (!spaced) {
+        putFixedGlyphRun(x, y, text, length);
+        return;
+    }
+    const GlyphBytes& glyphs = kGlyphBytes[1];
     GlyphCursor at{text, length};
     while (at.next < length) {
         const int code = static_cast<unsigned char>(text[at.next++]);
@@ -231,6 +392,7 @@ const Backend pclBackend = {
     .putGlyph = pcl::putGlyph,
     .putGlyphRun = pcl::putGlyphRun,
     .forgetCursor = pcl::forgetCursor,
+    .putMarkStretch = pcl::putMarkStretch,
     .psTextRun = nullptr,
     .psMarkStep = nullptr,
     .psMarksEnd = nullptr,

@@ -41,6 +41,8 @@ void moveTo(int16_t x, int16_t y);
 void forgetCursor(CursorAxes axes);
 void horizontalRule(int16_t x, int16_t y, int16_t length);
 void verticalRule(int16_t x, int16_t y, int16_t length);
+void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                    int16_t previous);
 void putGlyph(int code, int16_t proportional);
 void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, int length);
 void ejectPage();

@@ -15,6 +15,7 @@
 #include "run/file_list.h"
 #include "run/paper_settling.h"
 #include "run/settings.h"
+#include "text/byte_words.h"
 
 namespace {
 
@@ -32,7 +33,31 @@ int psTop() {
 
 // Coordinates are taken as int, so that a rule's y + 12 and the flipped y
 // are not folded into 16 bits.
+// A number right-aligned in a field of four, written at out (room for
+// four blanks and a digit slot); the end of it. A longer number takes more
+// room, as in sendNumber.
+unsigned char* putField4(unsigned char* out, int value) {
+    const int length = decimal_digits::kSlots[value - decimal_digits::kFirst].length;
+    if (length < 4) {
+        std::memcpy(out, "    ", 4);
+        out += 4 - length;
+    }
+    return decimal_digits::putDigits(out, value);
+}
+
 void sendMove(int x, int y) {
+    const int flipped = psTop() - y;
+    constexpr std::size_t kLongest = 2 * (4 + sizeof(decimal_digits::Slot)) + 3;
+    if (decimal_digits::inTable(x) && decimal_digits::inTable(flipped)) {
+        if (unsigned char* out = channelRoom(kLongest)) {
+            out = putField4(out, x);
+            *out++ = ' ';
+            out = putField4(out, flipped);
+            std::memcpy(out, " m", 2);
+            channelWritten(out + 2);
+            return;
+        }
+    }
     sendNumber(x, 4);
     sendByte(' ');
     sendNumber(psTop() - y, 4);
@@ -201,11 +226,76 @@ constexpr std::array<bool, 256> buildPlainBytes() {
 
 constexpr std::array<bool, 256> kPlainBytes = buildPlainBytes();
 
+// Each byte's form inside a string, as putPsChar and its backslash make it:
+// itself, a backslash and itself, or a backslash and three octal digits.
+struct ShownByte {
+    char text[4];
+    uint8_t length;
+};
+
+constexpr std::array<ShownByte, 256> buildShownBytes() {
+    std::array<ShownByte, 256> shown{};
+    for (int code = 0; code < 256; ++code) {
+        ShownByte& form = shown[code];
+        if (kPlainBytes[code]) {
+            form = {{static_cast<char>(code)}, 1};
+        } else if (code >= 32 && code <= 126) {
+            form = {{'\\', static_cast<char>(code)}, 2};
+        } else {
+            form = {{'\\', static_cast<char>('0' + (code >> 6)),
+                     static_cast<char>('0' + ((code >> 3) & 7)),
+                     static_cast<char>('0' + (code & 7))},
+                    4};
+        }
+    }
+    return shown;
+}
+
+constexpr std::array<ShownByte, 256> kShownBytes = buildShownBytes();
+
+// The high bit of each byte that a string cannot hold as it is (lowest
+// mark exact).
+inline uint64_t escapedMarks(uint64_t word) {
+    using namespace byte_words;
+    static_assert(('(' | 1) == ')' && ('(' & 1) == 0); // a pair that differs in the low bit
+    return outsideMarks(word, 32, 126) | equalMarks(word, '\\') | equalMarks(word, '%') |
+           equalMarks(word & ~kOnes, '(');
+}
+
+// The shown forms of [p, end) written at out, which has room for four bytes
+// per byte and eight more: plain bytes eight at a time (each word whole),
+// the others from the table. Returns the end of what was written.
+unsigned char* putShownBytes(unsigned char* out, const unsigned char* p, const unsigned char* end) {
+    while (p < end) {
+        if (end - p >= 8) {
+            std::memcpy(out, p, 8);
+            const int plain = byte_words::unmarkedBytes(escapedMarks(byte_words::loadWord(p)));
+            out += plain;
+            p += plain;
+            if (plain == 8) continue;
+        }
+        const ShownByte& form = kShownBytes[*p++];
+        std::memcpy(out, form.text, sizeof form.text);
+        out += form.length;
+    }
+    return out;
+}
+
 } // namespace
 
 // Shows the cells [begin, end) in the current font: runs of plain bytes are
 // sent at once, every other byte escaped.
 void sendShow(const char* begin, const char* end) {
+    const auto count = static_cast<std::size_t>(end - begin);
+    if (unsigned char* out = channelRoom(2 + 4 * count + 8 + 4)) {
+        std::memcpy(out, " (", 2);
+        out = putShownBytes(out + 2, reinterpret_cast<const unsigned char*>(begin),
+                            reinterpret_cast<const unsigned char*>(end));
+        std::memcpy(out, ") sh", 4);
+        channelWritten(out + 4);
+        sendLineEnd();
+        return;
+    }
     sendLiteral(" (");
     const char* p = begin;
     while (p < end) {
@@ -263,6 +353,45 @@ void psMarkStep(int16_t cells) {
     sendLiteral(" g");
 }
 
+namespace {
+
+// The ticks after a stretch's first: " <step> g" again and again, ready for
+// the step last used.
+struct TickRun {
+    int16_t step = 0;     // 0: not built
+    std::size_t size = 0; // of one tick
+    std::string bytes;
+};
+TickRun tickRun;
+
+constexpr int kTickRunLength = 512; // ticks ready at once
+
+const TickRun& ticksOf(int16_t step) {
+    if (tickRun.step != step) {
+        const std::string tick = " " + std::to_string(step) + " g";
+        tickRun.step = step;
+        tickRun.size = tick.size();
+        tickRun.bytes.clear();
+        for (int i = 0; i < kTickRunLength; ++i)
+            tickRun.bytes += tick;
+    }
+    return tickRun;
+}
+
+} // namespace
+
+void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                    int16_t previous) {
+    if (previous == 0) moveTo(x, y);
+    psMarkStep(wrap16(first - previous));
+    if (step < 1) return;
+    const TickRun& ticks = ticksOf(step);
+    for (int count = (last - first) / step; count > 0; count -= kTickRunLength) {
+        const int now = count < kTickRunLength ? count : kTickRunLength;
+        sendPlainBytes(ticks.bytes.data(), ticks.size * static_cast<std::size_t>(now));
+    }
+}
+
 void psMarksEnd() {
     sendLiteral(" s");
     sendLineEnd();
@@ -301,6 +430,7 @@ const Backend psBackend = {
     .putGlyph = nullptr,
     .putGlyphRun = nullptr,
     .forgetCursor = nullptr,
+    .putMarkStretch = ps::putMarkStretch,
     .psTextRun = ps::psTextRun,
     .psMarkStep = ps::psMarkStep,
     .psMarksEnd = ps::psMarksEnd,

@@ -17,6 +17,8 @@ void horizontalRule(int16_t x, int16_t y, int16_t length);
 void verticalRule(int16_t x, int16_t y, int16_t length);
 void putPsChar(int code);
 void psTextRun(int16_t proportional, const char* text);
+void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                    int16_t previous);
 void psMarkStep(int16_t cells);
 void psMarksEnd();
 // Opens a page: its comment, labelled by the page's own number and placed

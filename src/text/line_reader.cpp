@@ -1,5 +1,6 @@
 #include "text/line_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "run/messages.h"
 #include "run/settings.h"
 #include "text/byte_classes.h"
+#include "text/byte_words.h"
 #include "text/char_decoder.h"
 #include "text/decoded_classes.h"
 #include "text/dump_lines.h"
@@ -374,10 +376,64 @@ template <class In> int16_t cutLine(In& in, int count, int la) {
     return dropRest(in, la, count);
 }
 
+// The cells a fixed-spacing line takes before it is full: it is full at
+// kTextLineCells, or once its width passes the limit. 0 when no cell fits.
+int fixedCellsAtFull(const LineRules& rules) {
+    if (rules.limit < 0) return 0;
+    const int byWidth = rules.limit / kFixedCellWidth + 1;
+    return byWidth < kTextLineCells ? byWidth : kTextLineCells;
+}
+
+// The line most inputs are made of: bytes 32 to 126 and tabs up to an LF,
+// all in the buffer, with fixed spacing and room to spare. It is taken
+// straight from the buffer, exactly as fillLine would take it, and the LF
+// consumed; false for any other line, with nothing consumed, for fillLine.
+template <class In>
+bool takeSimpleLine(In& in, const LineRules& rules, int first, char* text, int& count) {
+    const int full = rules.proportional ? 0 : fixedCellsAtFull(rules);
+    const unsigned char* p = in.ahead();
+    const unsigned char* const end = in.aheadEnd();
+    int n = 0;
+    for (int b = first;; b = *p++) {
+        if (n >= full) return false;
+        if (b >= ' ' && b <= '~') {
+            text[n++] = static_cast<char>(b);
+            const int room = full - n;
+            const unsigned char* stop = end - p > room ? p + room : end;
+            for (int taken = 8; taken == 8 && stop - p >= 8; n += taken, p += taken) {
+                std::memcpy(text + n, p, 8);
+                taken = byte_words::leadingInRange(p, ' ', '~');
+            }
+            for (; p < stop && *p >= ' ' && *p <= '~'; ++p)
+                text[n++] = static_cast<char>(*p);
+        } else if (rules.classes[b + 1].kind == kTabulator) {
+            const int stop = std::min((n / rules.tabStep + 1) * rules.tabStep, kTextLineCells);
+            std::memset(text + n, kBlank, static_cast<std::size_t>(stop - n));
+            n = stop;
+        } else if (rules.classes[b + 1].kind == kLineFeed &&
+                   (n > 0 || state.continuationPending == 0)) {
+            in.consumeTo(p);
+            count = n;
+            return true;
+        } else {
+            return false;
+        }
+        if (p == end) return false;
+    }
+}
+
 template <class In>
 int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
                          OverstrikeList& overstrikes) {
     const int first = state.lookahead == kNoLookahead ? nextByte(in) : state.lookahead;
+    if (int count = 0; takeSimpleLine(in, rules, first, target.text, count)) {
+        target.text[count] = '\0';
+        overstrikes.overstrikeChars[0] = '\0';
+        state.continuationPending = 0;
+        const int la = nextByte(in);
+        state.lookahead = la == kLookaheadEnd ? kNoLookahead : la;
+        return la == kLookaheadEnd ? kInputEnded : kLineFeedEnd;
+    }
     const Filled filled = fillLine(
         in, rules, Line{target.text, overstrikes.overstrikeChars, overstrikes.overstrikeCells},
         first);

@@ -210,8 +210,15 @@ TEST_F(PclBackend, JobThatCannotOpenItsOutputSendsNothing) {
 // after glyphs, both spacings. Written to a file, since the run's fast path
 // stores into the channel's buffer, which a capture bypasses.
 TEST(PclGlyphRun, SendsWhatTheGlyphWalkSends) {
-    const char* lines[] = {"ab", "  a  b ", "a\x80\x81z\xff\x7f\x01q", "\xde\xdf\xe0 \x20x",
-                           " ", "xy\x1f\x05\x80\xfe"};
+    const char* lines[] = {"ab", "  a  b ", "a\x80\x81z\xff\x7f\x01q", "\xde\xdf\xe0 \x20x", " ",
+                           "xy\x1f\x05\x80\xfe",
+                           // runs across words of eight bytes, broken at each place
+                           "abcdefgh", "abcdefghijklmnop", "abcdefg\x80hijklmnopq rstuvwxyz0123",
+                           "        indented_name = 12345678;  /* ~{|}` */",
+                           "a\x7f"
+                           "bcdefghijk\xde"
+                           "xyzxyzxyz\x01"
+                           "abcdefgh "};
     TempDir dir;
     for (int16_t proportional : {0, 1}) {
         for (const char* line : lines) {
@@ -266,6 +273,43 @@ TEST(PclRules, MarksStoredAtOnceMatchTheCapturedBytes) {
     ASSERT_EQ(closeChannel(0), 0);
     EXPECT_EQ(readable(readFile(settings.outputName)), readable(captured));
     EXPECT_NE(captured, "");
+}
+
+// A stretch of marks from the ready rows sends what one mark after the
+// other sends: single marks, steps of 1 and 3, a first mark at the cached
+// x, rows reused and replaced, rows past the ready digits or the row's
+// cells, a stretch that does not start on a row's cell.
+TEST(PclRules, MarkStretchSendsWhatTheMarksSend) {
+    struct Stretch {
+        int16_t x, y, first, last, step;
+    };
+    const Stretch stretches[] = {
+        {93, 200, 1, 1, 3},   {93, 200, 1, 28, 3},   {93, 200, 4, 79, 3},  {93, 250, 1, 512, 1},
+        {-20, 250, 7, 19, 3}, {-1100, 300, 1, 7, 3}, {3400, 300, 1, 7, 3}, {93, 300, 1, 520, 1},
+        {93, 300, 2, 8, 3},   {500, 350, 1, 10, 1},  {600, 350, 1, 10, 1}, {700, 350, 1, 10, 1},
+        {800, 350, 1, 10, 1}, {900, 350, 1, 10, 1},  {950, 350, 1, 10, 1}, {990, 350, 1, 10, 1},
+        {999, 350, 1, 10, 1}, {93, 350, 1, 10, 3},   {93, 400, 1, 10, 3}};
+    TempDir dir;
+    std::string stored[2];
+    for (int way = 0; way < 2; ++way) {
+        resetAllState();
+        settings.outputName = dir.file("job");
+        setBackend(&pclBackend);
+        ASSERT_EQ(openChannel(), 0);
+        pcl::forgetCursor(CursorAxes::both);
+        for (const Stretch& m : stretches) {
+            // The mark before the first at the first's x: its X is left out.
+            if (&m == &stretches[1]) pcl::verticalRule(93 + 13, 200, 1);
+            if (way == 0)
+                putMarkStretchByMarks(m.x, m.y, m.first, m.last, m.step, 0);
+            else
+                pcl::putMarkStretch(m.x, m.y, m.first, m.last, m.step, 0);
+        }
+        ASSERT_EQ(closeChannel(0), 0);
+        stored[way] = readable(readFile(settings.outputName));
+    }
+    EXPECT_EQ(stored[1], stored[0]);
+    EXPECT_NE(stored[0], "");
 }
 
 TEST_F(PclBackend, TableNamesEveryPclOperation) {

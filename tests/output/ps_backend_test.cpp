@@ -11,6 +11,7 @@
 #include "run/file_list.h"
 #include "run/settings.h"
 #include "support/fakes.h"
+#include "support/run_binary.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -407,6 +408,67 @@ TEST_F(PsBackendTest, PageCommentLabelsThePageAndItsSetupGivesItsWholeState) {
         EXPECT_EQ(sink, c.bytes);
         EXPECT_EQ(currentFontId, c.fontInForce);
     }
+}
+
+// A stretch of ticks sends what one step after the other sends: the first
+// stretch of a line moves the pen, a later one steps on from the mark
+// before it, and a stretch longer than the ready ticks.
+TEST_F(PsBackendTest, MarkStretchSendsWhatTheStepsSend) {
+    struct Stretch {
+        int16_t first, last, step, previous;
+    };
+    const Stretch stretches[] = {{1, 1, 3, 0}, {1, 28, 3, 0},   {31, 79, 3, 28},
+                                 {4, 4, 3, 1}, {1, 1500, 1, 0}, {1, 10, 12, 0}};
+    for (const Stretch& m : stretches) {
+        SCOPED_TRACE(testing::Message() << m.first << ".." << m.last << " by " << m.step);
+        sink.clear();
+        putMarkStretchByMarks(93, 195, m.first, m.last, m.step, m.previous);
+        const std::string byMarks = sink;
+        sink.clear();
+        ps::putMarkStretch(93, 195, m.first, m.last, m.step, m.previous);
+        EXPECT_EQ(sink, byMarks);
+        EXPECT_NE(sink, "");
+    }
+}
+
+// Text shown into a file (where a line is stored into the buffer at once)
+// holds the bytes of the same text captured (where every byte goes
+// singly): escapes and octal codes at every place of a word, short and
+// long lines, in text mode.
+TEST(PsTextStored, MatchesTheCapturedBytes) {
+    const char* texts[] = {"a",
+                           "abcdefgh",
+                           "(a)bcdefg\\hijklmn%opq",
+                           "abcdefg(hijklmn)opqrstu\x80vwxyz\x01\x7f\xff"
+                           "0123456789",
+                           "%%%%%%%%%%%%%%%%()",
+                           "        int main(void) { return printf(\"%d\\n\", 1); }"};
+    auto show = [&texts] {
+        currentFontId = 0;
+        for (const char* text : texts)
+            ps::psTextRun(0, text);
+    };
+    resetAllState();
+    settings.psMode = 1;
+    selectBackend();
+    std::string captured;
+    captureChannel(&captured);
+    show();
+    captureChannel(nullptr);
+    TempDir dir;
+    resetAllState();
+    settings.psMode = 1;
+    selectBackend();
+    settings.outputName = dir.file("job.ps");
+    ASSERT_EQ(openChannel(), 0);
+    show();
+    ASSERT_EQ(closeChannel(0), 0);
+    std::string crlf;
+    for (char c : captured)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string stored = readFile(settings.outputName);
+    EXPECT_EQ(stored, crlf); // a file holds each LF as CR LF
+    EXPECT_NE(captured, "");
 }
 
 TEST_F(PsBackendTest, JobWithoutPagesEndsWithATrailerOfZeroPages) {

@@ -65,6 +65,7 @@ const Backend recordingBackend = {
     .putGlyph = recording::putGlyph,
     .putGlyphRun = putGlyphRunByGlyphs, // recorded glyph by glyph
     .forgetCursor = recording::forgetCursor,
+    .putMarkStretch = putMarkStretchByMarks, // recorded mark by mark
     .psTextRun = recording::psTextRun,
     .psMarkStep = recording::psMarkStep,
     .psMarksEnd = recording::psMarksEnd,

@@ -170,6 +170,37 @@ const ReaderCase kCases[] = {
          settings.tabWidth = 8;
      },
      {{std::string(510, 'a') + "  ", "", 10}, {"c", "", -1}}},
+    // Long lines, taken eight bytes at a time, at and around the width.
+    {"LongLinesAroundTheWidth",
+     "0123456789abcdefghi\n0123456789abcdefghij\n0123456789abcdefghijK\n",
+     [] { useColumns(20); },
+     {{"0123456789abcdefghi", "", 10},
+      {"0123456789abcdefghij", "", 10},
+      {"0123456789abcdefghij", "", 10},
+      {"", "", -1}}},
+    {"TabsBetweenLongRuns",
+     "abcdefghij\tklmnopqrstuvwxyz\t.\n\t\tabcdefghijklmnop\n",
+     defaults,
+     {{"abcdefghij  klmnopqrstuvwxyz  .", "", 10}, {"      abcdefghijklmnop", "", -1}}},
+    {"NulAndBackspaceInsideLongRuns",
+     "abcdefghijkl\0mnopqrstu\nabcdefghijklmnop\b_qrstuvwx\n"s,
+     defaults,
+     {{"abcdefghijklmnopqrstu", "", 10}, {"abcdefghijklmnopqrstuvwx", "_@16", -1}}},
+    {"WrapThenLongLines",
+     "0123456789abcdefghijKLM\n\n0123456789abcdefghij\n",
+     [] {
+         useColumns(20);
+         settings.wrapMode = 1;
+     },
+     {{"0123456789abcdefghij", "", 10},
+      {"KLM", "", 10},
+      {"", "", 10},
+      {"0123456789abcdefghij", "", 10},
+      {"", "", -1}}},
+    {"TabsPastTheWidth",
+     "a\t\t\t\t\t\t\tX\nab\t\t\t\t\tc\n",
+     [] { useColumns(20); },
+     {{"a" + std::string(20, ' '), "", 10}, {"ab" + std::string(13, ' ') + "c", "", -1}}},
     // The printable test.
     {"PclShowsEveryByte", "a\x01\xc8\x1b", defaults, {{"a\x01\xc8\x1b", "", -1}}},
     {"PostScriptBlanksByte200", "\xc8", postScriptFixed, {{" ", "", -1}}},

@@ -1,0 +1,58 @@
+// Eight bytes at a time: how many bytes at the start of a 64-bit word lie
+// in a range of ASCII codes. Scans of plain text (the reader, the back
+// ends' glyph and string runs) take runs this way instead of byte by byte.
+//
+// State: none. Callers: the line reader, the PCL and PostScript back ends.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace byte_words {
+
+constexpr uint64_t kOnes = 0x0101010101010101;
+constexpr uint64_t kHighs = 0x8080808080808080;
+
+// The high bit of each byte of the word that lies outside first..last
+// (1 <= first <= last <= 127). Borrows and carries only run towards higher
+// bytes, from a byte that is itself marked, so the lowest mark is exact;
+// marks above it may not be.
+constexpr uint64_t outsideMarks(uint64_t word, unsigned first, unsigned last) {
+    const uint64_t below = (word - kOnes * first) & ~word;
+    const uint64_t above = (word + kOnes * (127 - last)) | word;
+    return (below | above) & kHighs;
+}
+
+// The high bit of each byte of the word equal to b; the lowest mark is
+// exact, as above.
+constexpr uint64_t equalMarks(uint64_t word, unsigned char b) {
+    const uint64_t x = word ^ (kOnes * b);
+    return (x - kOnes) & ~x & kHighs;
+}
+
+// The eight bytes at p as a word whose lowest byte is p[0].
+inline uint64_t loadWord(const void* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if constexpr (std::endian::native != std::endian::little) {
+        const auto* bytes = static_cast<const unsigned char*>(p);
+        word = 0;
+        for (int i = 7; i >= 0; --i)
+            word = word << 8 | bytes[i];
+    }
+    return word;
+}
+
+// How many bytes at the start of a word (as loadWord gives it) come before
+// the lowest mark (0 to 8).
+inline int unmarkedBytes(uint64_t marks) {
+    return std::countr_zero(marks) / 8;
+}
+
+// How many bytes at the start of the eight at p lie in first..last (0 to 8).
+inline int leadingInRange(const void* p, unsigned first, unsigned last) {
+    return unmarkedBytes(outsideMarks(loadWord(p), first, last));
+}
+
+} // namespace byte_words
