@@ -428,6 +428,7 @@ int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
     const int first = state.lookahead == kNoLookahead ? nextByte(in) : state.lookahead;
     if (int count = 0; takeSimpleLine(in, rules, first, target.text, count)) {
         target.text[count] = '\0';
+        target.length = count;
         overstrikes.overstrikeChars[0] = '\0';
         state.continuationPending = 0;
         const int la = nextByte(in);
@@ -445,6 +446,7 @@ int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
         la = nextByte(in);
     }
     line.terminate();
+    target.length = line.count;
     if (filled.stop == Stop::Full) return cutLine(in, line.count, la);
     state.continuationPending = 0;
     if (filled.stop == Stop::InputEnded || la == kLookaheadEnd) {
@@ -475,9 +477,14 @@ int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
     overstrikes.overstrikeChars[0] = '\0';
     if (settings.inputStream == nullptr) {
         line.text[0] = '\0';
+        line.length = 0;
         return kInputEnded;
     }
-    if (settings.dumpMode != 0) return readDumpLine(line);
+    if (settings.dumpMode != 0) {
+        const int16_t r = readDumpLine(line);
+        line.length = static_cast<int>(std::strlen(line.text));
+        return r;
+    }
     return readTextLine(line, overstrikes);
 }
 
