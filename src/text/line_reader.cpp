@@ -197,6 +197,24 @@ bool decodingInput() {
     return settings.charSetGiven != 0 && settings.charSet != CharSet::Cp437;
 }
 
+// The rules stay for a whole input, so they are made at its first line
+// and forgotten when the reader starts afresh.
+struct InputRules {
+    LineRules rules{};
+    bool decoding = false;
+    bool ready = false;
+};
+InputRules inputRules;
+
+const InputRules& rulesOfInput() {
+    if (!inputRules.ready) {
+        inputRules.decoding = decodingInput();
+        inputRules.rules = inputRules.decoding ? decodedRules() : currentRules();
+        inputRules.ready = true;
+    }
+    return inputRules;
+}
+
 // How filling a line stopped.
 enum class Stop { InputEnded, LineEnded, Full };
 
@@ -459,12 +477,13 @@ int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
 
 int16_t readTextLine(TextLine& target, OverstrikeList& overstrikes) {
     InputFile& file = *settings.inputStream;
-    if (decodingInput()) {
+    const InputRules& rules = rulesOfInput();
+    if (rules.decoding) {
         DecodedInput in(file, state.decoder);
-        return readTextLineFrom(in, decodedRules(), target, overstrikes);
+        return readTextLineFrom(in, rules.rules, target, overstrikes);
     }
     InputCursor in(file);
-    return readTextLineFrom(in, currentRules(), target, overstrikes);
+    return readTextLineFrom(in, rules.rules, target, overstrikes);
 }
 
 } // namespace
@@ -507,6 +526,7 @@ void noticeDecodingCounts(const std::string& name) {
 
 void resetLineReader() {
     state = LineReaderState{};
+    inputRules.ready = false;
     startDecoding(state.decoder, settings.charSet);
 }
 
