@@ -159,7 +159,16 @@ struct LineRules {
     int limit;      // a cell is still taken while the width is at most this [dots]
     int tabStep;    // [cells]
     bool skipAfterFormFeed;
+    int simpleFull; // a line of the fast path is full at this many cells; 0: no fast path
 };
+
+// The cells a fixed-spacing line takes before it is full: it is full at
+// kTextLineCells, or once its width passes the limit. 0 when no cell fits.
+int fixedCellsAtFull(int limit) {
+    if (limit < 0) return 0;
+    const int byWidth = limit / kFixedCellWidth + 1;
+    return byWidth < kTextLineCells ? byWidth : kTextLineCells;
+}
 
 // With -C PostScript shows the whole repertoire, as PCL does.
 bool showsEveryCode() {
@@ -169,15 +178,17 @@ bool showsEveryCode() {
 LineRules currentRules() {
     const bool proportional = settings.proportional != 0;
     const int variant = tableVariant(!showsEveryCode(), proportional, settings.ctrlZEndsFile != 0);
+    const int limit =
+        settings.wrapMode >= 0 ? settings.columnWidthDots - kFixedCellWidth : kUnlimitedWidth;
     return {
         .classes = kClassTables[variant].data(),
         .runCells = kRunTables[variant].data(),
         .proportional = proportional,
         .blankWidth = cellWidth(kBlank, proportional),
-        .limit =
-            settings.wrapMode >= 0 ? settings.columnWidthDots - kFixedCellWidth : kUnlimitedWidth,
+        .limit = limit,
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,
         .skipAfterFormFeed = settings.formFeedSkipsLine != 0,
+        .simpleFull = proportional ? 0 : fixedCellsAtFull(limit),
     };
 }
 
@@ -394,21 +405,13 @@ template <class In> int16_t cutLine(In& in, int count, int la) {
     return dropRest(in, la, count);
 }
 
-// The cells a fixed-spacing line takes before it is full: it is full at
-// kTextLineCells, or once its width passes the limit. 0 when no cell fits.
-int fixedCellsAtFull(const LineRules& rules) {
-    if (rules.limit < 0) return 0;
-    const int byWidth = rules.limit / kFixedCellWidth + 1;
-    return byWidth < kTextLineCells ? byWidth : kTextLineCells;
-}
-
 // The line most inputs are made of: bytes 32 to 126 and tabs up to an LF,
 // all in the buffer, with fixed spacing and room to spare. It is taken
 // straight from the buffer, exactly as fillLine would take it, and the LF
 // consumed; false for any other line, with nothing consumed, for fillLine.
 template <class In>
 bool takeSimpleLine(In& in, const LineRules& rules, int first, char* text, int& count) {
-    const int full = rules.proportional ? 0 : fixedCellsAtFull(rules);
+    const int full = rules.simpleFull;
     const unsigned char* p = in.ahead();
     const unsigned char* const end = in.aheadEnd();
     int n = 0;
