@@ -360,6 +360,18 @@ void countTruncation(int64_t length) {
     }
 }
 
+// Words of bytes 32 to 126 from p on, which all count, skipped whole: the
+// dropped rest of a long line is mostly made of them.
+const unsigned char* skipPlainWords(const unsigned char* p, const unsigned char* end,
+                                    int64_t& length, unsigned& seen) {
+    constexpr uint64_t kBlanks = byte_words::kOnes * ' ';
+    for (; end - p >= 8 && byte_words::leadingInRange(p, ' ', '~') == 8; p += 8) {
+        length += 8;
+        if (byte_words::loadWord(p) != kBlanks) seen |= kRestCounts | kRestNonBlank;
+    }
+    return p;
+}
+
 // Drops the rest of a cut input line, b being its first byte, up to and
 // including its line end; returns the result code that line end gives.
 template <class In> int16_t dropRest(In& in, int b, int cells) {
@@ -373,6 +385,8 @@ template <class In> int16_t dropRest(In& in, int b, int cells) {
         const unsigned char* p = in.ahead();
         const unsigned char* end = in.aheadEnd();
         for (; p < end; ++p) {
+            p = skipPlainWords(p, end, length, seen);
+            if (p == end) break;
             const uint8_t kind = scan[*p];
             if ((kind & kRestEnds) != 0) break;
             length += kind & kRestCounts;
