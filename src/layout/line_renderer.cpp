@@ -154,7 +154,7 @@ void drawText(int16_t x, int16_t y, int16_t proportional, const char* text, int 
     if (length > 0) {
         moveTo(x, y);
         if (postScript())
-            psTextRun(proportional, text);
+            psTextRun(proportional, text, length);
         else
             drawPclText(x, y, proportional, text, length);
     }
