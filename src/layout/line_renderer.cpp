@@ -145,9 +145,8 @@ void drawPclText(int16_t x, int16_t y, int16_t proportional, const char* text, i
 
 // Both forms of drawLine: a line with its overstrike list (which allows
 // marks, even when empty), or a plain text with none.
-void drawText(int16_t x, int16_t y, int16_t proportional, const char* text,
+void drawText(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
               const OverstrikeList* overstrikes) {
-    int length = static_cast<int>(std::strlen(text));
     if (overstrikes != nullptr && !overstrikes->empty() && length > 0)
         drawOverstrikes(x, y, proportional, text, length, *overstrikes);
     if (settings.gridMode != 0 && proportional == 0 && overstrikes != nullptr)
@@ -155,7 +154,7 @@ void drawText(int16_t x, int16_t y, int16_t proportional, const char* text,
     if (length > 0) {
         moveTo(x, y);
         if (postScript())
-            psTextRun(proportional, text);
+            psTextRun(proportional, text, length);
         else
             drawPclText(x, y, proportional, text, length);
     }
@@ -168,11 +167,11 @@ void drawText(int16_t x, int16_t y, int16_t proportional, const char* text,
 
 void drawLine(int16_t x, int16_t y, int16_t proportional, const TextLine& line,
               const OverstrikeList& overstrikes) {
-    drawText(x, y, proportional, line.text, &overstrikes);
+    drawText(x, y, proportional, line.text, line.length, &overstrikes);
 }
 
 void drawLine(int16_t x, int16_t y, int16_t proportional, const char* text) {
-    drawText(x, y, proportional, text, nullptr);
+    drawText(x, y, proportional, text, static_cast<int>(std::strlen(text)), nullptr);
 }
 
 int16_t textWidth(const char* text) {

@@ -11,6 +11,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #include "output/fonts/font_ids.h" // the soft-font IDs, also PostScript's font choice
 
@@ -40,7 +41,7 @@ struct Backend {
     // these, is 0.
     void (*putMarkStretch)(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
                            int16_t previous);
-    void (*psTextRun)(int16_t proportional, const char* text); // PostScript only
+    void (*psTextRun)(int16_t proportional, const char* text, int length); // PostScript only
     void (*psMarkStep)(int16_t cells);                         // PostScript only
     void (*psMarksEnd)();                                      // PostScript only
     void (*psPageComment)(int32_t pageNumber);                 // PostScript only
@@ -110,8 +111,11 @@ inline void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, in
                            int16_t previous) {
     callBackend(&Backend::putMarkStretch, x, y, first, last, step, previous);
 }
+inline void psTextRun(int16_t proportional, const char* text, int length) {
+    callBackend(&Backend::psTextRun, proportional, text, length);
+}
 inline void psTextRun(int16_t proportional, const char* text) {
-    callBackend(&Backend::psTextRun, proportional, text);
+    psTextRun(proportional, text, static_cast<int>(std::strlen(text)));
 }
 inline void psMarkStep(int16_t cells) {
     callBackend(&Backend::psMarkStep, cells);

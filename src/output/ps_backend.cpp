@@ -338,13 +338,17 @@ void showWholeRepertoire(int16_t proportional, const char* text) {
     }
 }
 
-void psTextRun(int16_t proportional, const char* text) {
+void psTextRun(int16_t proportional, const char* text, int length) {
     if (settings.charSetGiven != 0) {
         showWholeRepertoire(proportional, text);
         return;
     }
     selectFont(proportional != 0 ? propFont : fixedFont);
-    sendShow(text, text + std::strlen(text));
+    sendShow(text, text + length);
+}
+
+void psTextRun(int16_t proportional, const char* text) {
+    psTextRun(proportional, text, static_cast<int>(std::strlen(text)));
 }
 
 void psMarkStep(int16_t cells) {
@@ -431,7 +435,7 @@ const Backend psBackend = {
     .putGlyphRun = nullptr,
     .forgetCursor = nullptr,
     .putMarkStretch = ps::putMarkStretch,
-    .psTextRun = ps::psTextRun,
+    .psTextRun = static_cast<void (*)(int16_t, const char*, int)>(ps::psTextRun),
     .psMarkStep = ps::psMarkStep,
     .psMarksEnd = ps::psMarksEnd,
     .psPageComment = ps::psPageComment,

@@ -159,7 +159,16 @@ struct LineRules {
     int limit;      // a cell is still taken while the width is at most this [dots]
     int tabStep;    // [cells]
     bool skipAfterFormFeed;
+    int simpleFull; // a line of the fast path is full at this many cells; 0: no fast path
 };
+
+// The cells a fixed-spacing line takes before it is full: it is full at
+// kTextLineCells, or once its width passes the limit. 0 when no cell fits.
+int fixedCellsAtFull(int limit) {
+    if (limit < 0) return 0;
+    const int byWidth = limit / kFixedCellWidth + 1;
+    return byWidth < kTextLineCells ? byWidth : kTextLineCells;
+}
 
 // With -C PostScript shows the whole repertoire, as PCL does.
 bool showsEveryCode() {
@@ -169,15 +178,17 @@ bool showsEveryCode() {
 LineRules currentRules() {
     const bool proportional = settings.proportional != 0;
     const int variant = tableVariant(!showsEveryCode(), proportional, settings.ctrlZEndsFile != 0);
+    const int limit =
+        settings.wrapMode >= 0 ? settings.columnWidthDots - kFixedCellWidth : kUnlimitedWidth;
     return {
         .classes = kClassTables[variant].data(),
         .runCells = kRunTables[variant].data(),
         .proportional = proportional,
         .blankWidth = cellWidth(kBlank, proportional),
-        .limit =
-            settings.wrapMode >= 0 ? settings.columnWidthDots - kFixedCellWidth : kUnlimitedWidth,
+        .limit = limit,
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,
         .skipAfterFormFeed = settings.formFeedSkipsLine != 0,
+        .simpleFull = proportional ? 0 : fixedCellsAtFull(limit),
     };
 }
 
@@ -195,6 +206,24 @@ LineRules decodedRules() {
 // than the plain bytes, and the input is text.
 bool decodingInput() {
     return settings.charSetGiven != 0 && settings.charSet != CharSet::Cp437;
+}
+
+// The rules stay for a whole input, so they are made at its first line
+// and forgotten when the reader starts afresh.
+struct InputRules {
+    LineRules rules{};
+    bool decoding = false;
+    bool ready = false;
+};
+InputRules inputRules;
+
+const InputRules& rulesOfInput() {
+    if (!inputRules.ready) {
+        inputRules.decoding = decodingInput();
+        inputRules.rules = inputRules.decoding ? decodedRules() : currentRules();
+        inputRules.ready = true;
+    }
+    return inputRules;
 }
 
 // How filling a line stopped.
@@ -331,6 +360,18 @@ void countTruncation(int64_t length) {
     }
 }
 
+// Words of bytes 32 to 126 from p on, which all count, skipped whole: the
+// dropped rest of a long line is mostly made of them.
+const unsigned char* skipPlainWords(const unsigned char* p, const unsigned char* end,
+                                    int64_t& length, unsigned& seen) {
+    constexpr uint64_t kBlanks = byte_words::kOnes * ' ';
+    for (; end - p >= 8 && byte_words::leadingInRange(p, ' ', '~') == 8; p += 8) {
+        length += 8;
+        if (byte_words::loadWord(p) != kBlanks) seen |= kRestCounts | kRestNonBlank;
+    }
+    return p;
+}
+
 // Drops the rest of a cut input line, b being its first byte, up to and
 // including its line end; returns the result code that line end gives.
 template <class In> int16_t dropRest(In& in, int b, int cells) {
@@ -344,6 +385,8 @@ template <class In> int16_t dropRest(In& in, int b, int cells) {
         const unsigned char* p = in.ahead();
         const unsigned char* end = in.aheadEnd();
         for (; p < end; ++p) {
+            p = skipPlainWords(p, end, length, seen);
+            if (p == end) break;
             const uint8_t kind = scan[*p];
             if ((kind & kRestEnds) != 0) break;
             length += kind & kRestCounts;
@@ -376,21 +419,13 @@ template <class In> int16_t cutLine(In& in, int count, int la) {
     return dropRest(in, la, count);
 }
 
-// The cells a fixed-spacing line takes before it is full: it is full at
-// kTextLineCells, or once its width passes the limit. 0 when no cell fits.
-int fixedCellsAtFull(const LineRules& rules) {
-    if (rules.limit < 0) return 0;
-    const int byWidth = rules.limit / kFixedCellWidth + 1;
-    return byWidth < kTextLineCells ? byWidth : kTextLineCells;
-}
-
 // The line most inputs are made of: bytes 32 to 126 and tabs up to an LF,
 // all in the buffer, with fixed spacing and room to spare. It is taken
 // straight from the buffer, exactly as fillLine would take it, and the LF
 // consumed; false for any other line, with nothing consumed, for fillLine.
 template <class In>
 bool takeSimpleLine(In& in, const LineRules& rules, int first, char* text, int& count) {
-    const int full = rules.proportional ? 0 : fixedCellsAtFull(rules);
+    const int full = rules.simpleFull;
     const unsigned char* p = in.ahead();
     const unsigned char* const end = in.aheadEnd();
     int n = 0;
@@ -428,6 +463,7 @@ int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
     const int first = state.lookahead == kNoLookahead ? nextByte(in) : state.lookahead;
     if (int count = 0; takeSimpleLine(in, rules, first, target.text, count)) {
         target.text[count] = '\0';
+        target.length = count;
         overstrikes.overstrikeChars[0] = '\0';
         state.continuationPending = 0;
         const int la = nextByte(in);
@@ -445,6 +481,7 @@ int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
         la = nextByte(in);
     }
     line.terminate();
+    target.length = line.count;
     if (filled.stop == Stop::Full) return cutLine(in, line.count, la);
     state.continuationPending = 0;
     if (filled.stop == Stop::InputEnded || la == kLookaheadEnd) {
@@ -457,12 +494,13 @@ int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
 
 int16_t readTextLine(TextLine& target, OverstrikeList& overstrikes) {
     InputFile& file = *settings.inputStream;
-    if (decodingInput()) {
+    const InputRules& rules = rulesOfInput();
+    if (rules.decoding) {
         DecodedInput in(file, state.decoder);
-        return readTextLineFrom(in, decodedRules(), target, overstrikes);
+        return readTextLineFrom(in, rules.rules, target, overstrikes);
     }
     InputCursor in(file);
-    return readTextLineFrom(in, currentRules(), target, overstrikes);
+    return readTextLineFrom(in, rules.rules, target, overstrikes);
 }
 
 } // namespace
@@ -475,9 +513,14 @@ int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
     overstrikes.overstrikeChars[0] = '\0';
     if (settings.inputStream == nullptr) {
         line.text[0] = '\0';
+        line.length = 0;
         return kInputEnded;
     }
-    if (settings.dumpMode != 0) return readDumpLine(line);
+    if (settings.dumpMode != 0) {
+        const int16_t r = readDumpLine(line);
+        line.length = static_cast<int>(std::strlen(line.text));
+        return r;
+    }
     return readTextLine(line, overstrikes);
 }
 
@@ -500,6 +543,7 @@ void noticeDecodingCounts(const std::string& name) {
 
 void resetLineReader() {
     state = LineReaderState{};
+    inputRules.ready = false;
     startDecoding(state.decoder, settings.charSet);
 }
 

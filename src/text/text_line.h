@@ -10,9 +10,11 @@ constexpr int kOverstrikeLimit = 511;        // entries of an OverstrikeList at 
 constexpr int kOverstrikeCharsStorage = 512; // its characters and a terminating zero
 
 // One output line: its cells (a byte each, blank 32), then a zero. A dump
-// line is one too.
+// line is one too. The reader also leaves the count of cells, so that the
+// renderer need not look for the zero.
 struct TextLine {
     char text[kTextLineStorage];
+    int length = 0; // cells before the zero
 
     bool empty() const { return text[0] == '\0'; }
 };

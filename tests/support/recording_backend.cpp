@@ -1,6 +1,7 @@
 #include "support/recording_backend.h"
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 std::vector<std::string> recordedCalls;
@@ -43,8 +44,8 @@ void putGlyph(int code, int16_t proportional) {
 void forgetCursor(CursorAxes axes) {
     record(axes == CursorAxes::both ? "forgetCursor both" : "forgetCursor horizontal");
 }
-void psTextRun(int16_t proportional, const char* text) {
-    record("psTextRun" + numbers({proportional}) + " " + text);
+void psTextRun(int16_t proportional, const char* text, int length) {
+    record("psTextRun" + numbers({proportional}) + " " + std::string(text, length));
 }
 void psMarkStep(int16_t cells) { record("psMarkStep" + numbers({cells})); }
 void psMarksEnd() { record("psMarksEnd"); }

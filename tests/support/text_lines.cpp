@@ -15,6 +15,7 @@ TextLine textLineOf(std::string_view text) {
     }
     std::memcpy(line.text, text.data(), text.size());
     line.text[text.size()] = '\0';
+    line.length = static_cast<int>(text.size());
     return line;
 }
 
@@ -57,7 +58,10 @@ std::ostream& operator<<(std::ostream& out, const ReadResult& r) {
 
 ReadResult readNextLine(TextLine& line, OverstrikeList& strikes) {
     std::memset(line.text, 'Z', sizeof line.text);
+    line.length = -1;
     const int16_t code = readLine(line, strikes);
+    // The renderer draws by the count the reader leaves, not by the zero.
+    EXPECT_EQ(line.length, static_cast<int>(std::strlen(line.text)));
     return {line.text, strikesOf(strikes), code};
 }
 
