@@ -87,8 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> parts =
         fuzz::split(std::string_view(reinterpret_cast<const char*>(data), size), '\0');
     std::vector<std::string> args = {"smalltxt"};
-    for (std::string& word : fuzz::split(parts[0], '\n'))
+    for (std::string& word : fuzz::split(parts[0], '\n')) {
+        // After "--" every word is a file pattern, which would search the
+        // disk: the words stop there.
+        if (word == "--") break;
         if (isOptionArgument(word.c_str())) args.push_back(word);
+    }
     // One file at least: the run must not read this process's standard input.
     for (std::size_t i = 1; i == 1 || (i < parts.size() && i <= 2); ++i) {
         std::string path = fuzz::scratchPath("file" + std::to_string(i) + ".txt");

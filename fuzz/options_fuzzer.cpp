@@ -1,7 +1,8 @@
 // Option words and option strings through the parser and the settling
 // steps. Input: command-line words, one a line, then after a zero byte an
 // option string as SMALLTXT would hold it. Words that are not options
-// (file patterns) are left out: expanding them would search the disk.
+// (file patterns, and every word after "--") are left out: expanding them
+// would search the disk.
 #include <string>
 #include <vector>
 
@@ -38,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::size_t zero = bytes.find('\0');
     std::vector<std::string> args = {"smalltxt"};
-    for (std::string& word : fuzz::split(bytes.substr(0, zero), '\n'))
+    for (std::string& word : fuzz::split(bytes.substr(0, zero), '\n')) {
+        // After "--" every word is a file pattern: the words stop there.
+        if (word == "--") break;
         if (isOptionArgument(word.c_str())) args.push_back(word);
+    }
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
