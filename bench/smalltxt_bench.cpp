@@ -308,9 +308,8 @@ std::string megabytes(std::uint64_t bytes) {
     return format("%llu MB", static_cast<unsigned long long>(bytes / 1000000));
 }
 
-// Standard input from a pipe that carries the corpus, repeated. With the
-// defaults a job ends after its last page, 32767, near 300 MB of this
-// corpus; taller pages (the last row) take the whole gigabyte.
+// Standard input from a pipe that carries the corpus, repeated; the last
+// row prints the same gigabyte on far fewer, taller pages.
 BenchTable memoryTable(const Options& o, const std::string& corpus) {
     struct Size {
         std::uint64_t bytes;
