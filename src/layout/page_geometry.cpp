@@ -193,13 +193,39 @@ std::string markName(const MarkExtent& mark) {
 }
 
 // The widest column width with which every column fits across; 0 if none.
+// A narrower column never reaches further right, so the widths are halved
+// (a page of thousands of columns costs a few layouts, not hundreds).
 int16_t widestColumnThatFits(LayoutValues v, const Paper& paper, PageBackend backend) {
     SheetBox area = printableArea(paper, landscape(v));
-    for (int16_t width = v.columnWidth; width >= 1; --width) {
-        v.columnWidth = width;
-        if (rightOf(layoutExtents(v, paper, backend), 0) <= area.x1) return width;
+    int fitting = 0;
+    int low = 1;
+    int high = v.columnWidth;
+    while (low <= high) {
+        const int width = low + (high - low) / 2;
+        v.columnWidth = static_cast<int16_t>(width);
+        if (rightOf(layoutExtents(v, paper, backend), 0) <= area.x1) {
+            fitting = width;
+            low = width + 1;
+        } else {
+            high = width - 1;
+        }
     }
-    return 0;
+    return static_cast<int16_t>(fitting);
+}
+
+// How many columns from the first fit across: the right edge of each
+// column in one pass over the marks.
+int columnsThatFit(const LayoutValues& v, const std::vector<MarkExtent>& marks,
+                   const SheetBox& area) {
+    std::vector<int> right(static_cast<std::size_t>(std::max<int>(v.columnsPerPage, 0)) + 1, 0);
+    for (const MarkExtent& m : marks)
+        if (m.column >= 1 && m.column <= v.columnsPerPage)
+            right[static_cast<std::size_t>(m.column)] =
+                std::max(right[static_cast<std::size_t>(m.column)], m.box.x1);
+    int columns = 0;
+    while (columns < v.columnsPerPage && right[static_cast<std::size_t>(columns) + 1] <= area.x1)
+        ++columns;
+    return columns;
 }
 
 std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend backend,
@@ -210,9 +236,7 @@ std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend
                                    (m.column == worst->column && m.box.x1 > worst->box.x1)))
             worst = &m;
     if (worst == nullptr) return "";
-    int columns = 0;
-    while (columns < v.columnsPerPage && rightOf(marks, columns + 1) <= area.x1)
-        ++columns;
+    const int columns = columnsThatFit(v, marks, area);
     std::string line = markName(*worst) + " the right edge of the printable area of " +
                        paperLabel(paper, landscape(v)) + " by " + dots(worst->box.x1 - area.x1);
     std::vector<std::string> fits;
@@ -221,6 +245,13 @@ std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend
         fits.push_back("-c" + std::to_string(width));
     if (!fits.empty()) line += "; " + fits[0] + (fits.size() > 1 ? " or " + fits[1] : "") + " fits";
     return line + "\n";
+}
+
+// The end of a notice line: the offset option that fits, when an option
+// can hold it (offsets are 16-bit; a layout wrapped past them has none).
+std::string offsetThatFits(const char* option, int offset) {
+    if (offset > 32767) return "\n";
+    return std::string("; ") + option + std::to_string(offset) + " fits\n";
 }
 
 std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
@@ -233,8 +264,8 @@ std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
     bool even = worst->evenSide && (v.evenLayoutAlways != 0 || !landscape(v));
     int offset = (even ? v.evenOffset : v.oddOffset) + over;
     return markName(*worst) + " the left edge of the printable area of " +
-           paperLabel(paper, landscape(v)) + " by " + dots(over) + "; " + (even ? "-e" : "-o") +
-           std::to_string(offset) + " fits\n";
+           paperLabel(paper, landscape(v)) + " by " + dots(over) +
+           offsetThatFits(even ? "-e" : "-o", offset);
 }
 
 std::string topEdgeLine(const LayoutValues& v, const Paper& paper,
@@ -249,8 +280,8 @@ std::string topEdgeLine(const LayoutValues& v, const Paper& paper,
     int offset = (even ? v.evenOffset : v.topOffset) + over;
     std::string what = markName(*worst);
     return what.substr(0, what.rfind(' ')) + " runs " + dots(over) +
-           " above the printable area of " + paperLabel(paper, landscape(v)) + "; " +
-           (even ? "-e" : "-u") + std::to_string(offset) + " fits\n";
+           " above the printable area of " + paperLabel(paper, landscape(v)) +
+           offsetThatFits(even ? "-e" : "-u", offset);
 }
 
 std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, const SheetBox& bounds,
@@ -318,11 +349,25 @@ SheetBox layoutBounds(const std::vector<MarkExtent>& marks) {
     return box;
 }
 
+// Every column of a page ends as low as the first, and fewer lines never
+// end lower: one column is measured, the count halved.
 int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBackend backend) {
     LayoutValues v = values;
-    for (; v.linesPerColumn >= 1; --v.linesPerColumn)
-        if (fitsAbove(v, paper, backend)) return v.linesPerColumn;
-    return 0;
+    v.columnsPerPage = 1;
+    int fitting = 0;
+    int low = 1;
+    int high = values.linesPerColumn;
+    while (low <= high) {
+        const int lines = low + (high - low) / 2;
+        v.linesPerColumn = static_cast<int16_t>(lines);
+        if (fitsAbove(v, paper, backend)) {
+            fitting = lines;
+            low = lines + 1;
+        } else {
+            high = lines - 1;
+        }
+    }
+    return static_cast<int16_t>(fitting);
 }
 
 int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper) {

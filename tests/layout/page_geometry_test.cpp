@@ -162,6 +162,15 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
              v.evenOffset = -40;
          }),
          "column 1 passes the left edge of the printable area of a4 by 19 dots; -e-21 fits\n"},
+        // Thousands of columns wrap their x past 16 bits: no offset can fit
+        // them, and the notice is still found at once.
+        {"32042 columns of 2042 lines", "a4", kPcl, with([](LayoutValues& v) {
+             v.columnsPerPage = 32042;
+             v.linesPerColumn = 2042;
+         }),
+         "2042 lines need 45752 dots more than the printable area of a4 holds; -l135 fits\n"
+         "column 8656 passes the left edge of the printable area of a4 by 32747 dots\n"
+         "column 3 passes the right edge of the printable area of a4 by 1001 dots; -s2 fits\n"},
     };
     for (const NoticeCase& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " on " + c.paper +
