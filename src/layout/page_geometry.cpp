@@ -192,25 +192,33 @@ std::string markName(const MarkExtent& mark) {
     }
 }
 
+// The largest n from 1 to most for which holds(n) is true, 0 if none; holds
+// must be true up to some n and false beyond it.
+template <class Holds> int16_t largestThatHolds(int most, Holds holds) {
+    int found = 0;
+    int low = 1;
+    int high = most;
+    while (low <= high) {
+        const int n = low + (high - low) / 2;
+        if (holds(n)) {
+            found = n;
+            low = n + 1;
+        } else {
+            high = n - 1;
+        }
+    }
+    return static_cast<int16_t>(found);
+}
+
 // The widest column width with which every column fits across; 0 if none.
 // A narrower column never reaches further right, so the widths are halved
 // (a page of thousands of columns costs a few layouts, not hundreds).
 int16_t widestColumnThatFits(LayoutValues v, const Paper& paper, PageBackend backend) {
     SheetBox area = printableArea(paper, landscape(v));
-    int fitting = 0;
-    int low = 1;
-    int high = v.columnWidth;
-    while (low <= high) {
-        const int width = low + (high - low) / 2;
+    return largestThatHolds(v.columnWidth, [&](int width) {
         v.columnWidth = static_cast<int16_t>(width);
-        if (rightOf(layoutExtents(v, paper, backend), 0) <= area.x1) {
-            fitting = width;
-            low = width + 1;
-        } else {
-            high = width - 1;
-        }
-    }
-    return static_cast<int16_t>(fitting);
+        return rightOf(layoutExtents(v, paper, backend), 0) <= area.x1;
+    });
 }
 
 // How many columns from the first fit across: the right edge of each
@@ -354,20 +362,10 @@ SheetBox layoutBounds(const std::vector<MarkExtent>& marks) {
 int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBackend backend) {
     LayoutValues v = values;
     v.columnsPerPage = 1;
-    int fitting = 0;
-    int low = 1;
-    int high = values.linesPerColumn;
-    while (low <= high) {
-        const int lines = low + (high - low) / 2;
+    return largestThatHolds(values.linesPerColumn, [&](int lines) {
         v.linesPerColumn = static_cast<int16_t>(lines);
-        if (fitsAbove(v, paper, backend)) {
-            fitting = lines;
-            low = lines + 1;
-        } else {
-            high = lines - 1;
-        }
-    }
-    return static_cast<int16_t>(fitting);
+        return fitsAbove(v, paper, backend);
+    });
 }
 
 int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper) {
