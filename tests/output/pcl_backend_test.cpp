@@ -21,6 +21,16 @@ std::string bytesOf(const FontSet& set) {
     return std::string(reinterpret_cast<const char*>(set.bytes), set.length);
 }
 
+// A PCL job into a file of dir, cursor unknown: the channel's fast paths,
+// which a capture skips, then run.
+void openPclJobFile(const TempDir& dir) {
+    resetAllState();
+    settings.outputName = dir.file("job");
+    setBackend(&pclBackend);
+    ASSERT_EQ(openChannel(), 0);
+    pcl::forgetCursor(CursorAxes::both);
+}
+
 class PclBackend : public ProgramTest {
   protected:
     std::string sink;
@@ -226,12 +236,8 @@ TEST(PclGlyphRun, SendsWhatTheGlyphWalkSends) {
                                             << "\"");
             std::string stored[2];
             for (int way = 0; way < 2; ++way) {
-                resetAllState();
-                settings.outputName = dir.file("job");
-                setBackend(&pclBackend);
-                ASSERT_EQ(openChannel(), 0);
+                ASSERT_NO_FATAL_FAILURE(openPclJobFile(dir));
                 currentFontId = fixedFont;
-                pcl::forgetCursor(CursorAxes::both);
                 int length = static_cast<int>(std::string(line).size());
                 pcl::moveTo(100, 200);
                 if (way == 0)
@@ -292,11 +298,7 @@ TEST(PclRules, MarkStretchSendsWhatTheMarksSend) {
     TempDir dir;
     std::string stored[2];
     for (int way = 0; way < 2; ++way) {
-        resetAllState();
-        settings.outputName = dir.file("job");
-        setBackend(&pclBackend);
-        ASSERT_EQ(openChannel(), 0);
-        pcl::forgetCursor(CursorAxes::both);
+        ASSERT_NO_FATAL_FAILURE(openPclJobFile(dir));
         for (const Stretch& m : stretches) {
             // The mark before the first at the first's x: its X is left out.
             if (&m == &stretches[1]) pcl::verticalRule(93 + 13, 200, 1);
