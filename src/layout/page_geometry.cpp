@@ -262,11 +262,20 @@ std::string offsetThatFits(const char* option, int offset) {
     return std::string("; ") + option + std::to_string(offset) + " fits\n";
 }
 
-std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
-                         const std::vector<MarkExtent>& marks, const SheetBox& area) {
+// The first of the marks that reach furthest past an edge (past gives how
+// far a mark lies beyond it), or nullptr when none does.
+template <class Past>
+const MarkExtent* furthestPast(const std::vector<MarkExtent>& marks, Past past) {
     const MarkExtent* worst = nullptr;
     for (const MarkExtent& m : marks)
-        if (m.box.x0 < area.x0 && (worst == nullptr || m.box.x0 < worst->box.x0)) worst = &m;
+        if (past(m) > 0 && (worst == nullptr || past(m) > past(*worst))) worst = &m;
+    return worst;
+}
+
+std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
+                         const std::vector<MarkExtent>& marks, const SheetBox& area) {
+    const MarkExtent* worst =
+        furthestPast(marks, [&](const MarkExtent& m) { return area.x0 - m.box.x0; });
     if (worst == nullptr) return "";
     int over = area.x0 - worst->box.x0;
     bool even = worst->evenSide && (v.evenLayoutAlways != 0 || !landscape(v));
@@ -278,9 +287,8 @@ std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
 
 std::string topEdgeLine(const LayoutValues& v, const Paper& paper,
                         const std::vector<MarkExtent>& marks, const SheetBox& area) {
-    const MarkExtent* worst = nullptr;
-    for (const MarkExtent& m : marks)
-        if (m.box.y0 < area.y0 && (worst == nullptr || m.box.y0 < worst->box.y0)) worst = &m;
+    const MarkExtent* worst =
+        furthestPast(marks, [&](const MarkExtent& m) { return area.y0 - m.box.y0; });
     if (worst == nullptr) return "";
     int over = area.y0 - worst->box.y0;
     // In landscape the even sides take their top offset from -e.
