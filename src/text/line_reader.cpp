@@ -158,6 +158,7 @@ struct LineRules {
     int blankWidth; // [dots]
     int limit;      // a cell is still taken while the width is at most this [dots]
     int tabStep;    // [cells]
+    const uint16_t* tabStops; // for each cell count, the count after a tab
     bool skipAfterFormFeed;
     int simpleFull; // a line of the fast path is full at this many cells; 0: no fast path
 };
@@ -175,6 +176,21 @@ bool showsEveryCode() {
     return settings.psMode == 0 || settings.charSetGiven != 0;
 }
 
+// The cell count after a tab, for each count before it: the next tab stop,
+// never past the last cell. A division per tab would cost more than the
+// rest of a short line.
+const uint16_t* tabStopsEvery(int step) {
+    static std::array<uint16_t, kTextLineCells + 1> stops{};
+    static int builtFor = 0;
+    if (builtFor != step) {
+        for (int n = 0; n <= kTextLineCells; ++n)
+            stops[static_cast<std::size_t>(n)] =
+                static_cast<uint16_t>(std::min((n / step + 1) * step, kTextLineCells));
+        builtFor = step;
+    }
+    return stops.data();
+}
+
 LineRules currentRules() {
     const bool proportional = settings.proportional != 0;
     const int variant = tableVariant(!showsEveryCode(), proportional, settings.ctrlZEndsFile != 0);
@@ -187,6 +203,7 @@ LineRules currentRules() {
         .blankWidth = cellWidth(kBlank, proportional),
         .limit = limit,
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,
+        .tabStops = tabStopsEvery(settings.tabWidth > 0 ? settings.tabWidth : 1),
         .skipAfterFormFeed = settings.formFeedSkipsLine != 0,
         .simpleFull = proportional ? 0 : fixedCellsAtFull(limit),
     };
@@ -419,49 +436,111 @@ template <class In> int16_t cutLine(In& in, int count, int la) {
     return dropRest(in, la, count);
 }
 
-// The line most inputs are made of: bytes 32 to 126 and tabs up to an LF,
-// all in the buffer, with fixed spacing and room to spare. It is taken
-// straight from the buffer, exactly as fillLine would take it, and the LF
-// consumed; false for any other line, with nothing consumed, for fillLine.
+constexpr char kEightBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// Copies the bytes 32 to 126 from p on to out while the room (in cells)
+// lasts and the buffer holds them, eight at a time (a word is stored whole
+// even when it ends the run: the line's storage has room past its cells);
+// p is left on the first byte not taken. Returns out after the run.
+inline char* copyPlainRun(char* out, const unsigned char*& p, int room,
+                          const unsigned char* end) {
+    const unsigned char* const stop = end - p > room ? p + room : end;
+    const unsigned char* q = p;
+    while (stop - q >= 8) {
+        const uint64_t word = byte_words::loadWord(q);
+        std::memcpy(out, q, 8);
+        const uint64_t marks = byte_words::outsideMarks(word, ' ', '~');
+        if (marks != 0) {
+            const int taken = byte_words::unmarkedBytes(marks);
+            p = q + taken;
+            return out + taken;
+        }
+        q += 8;
+        out += 8;
+    }
+    for (; q < stop && *q >= ' ' && *q <= '~'; ++q)
+        *out++ = static_cast<char>(*q);
+    p = q;
+    return out;
+}
+
+// How takeSimpleLine ended: not at all (fillLine takes the line), at the
+// line's LF, or with the line full.
+enum class Simple { No, LineEnded, Full };
+
+// The line most inputs are made of: bytes 32 to 126 and tabs, all in the
+// buffer, with fixed spacing. It is taken straight from the buffer, exactly
+// as fillLine would take it, up to its LF (consumed) or until it is full
+// (after: the look-ahead, as fillLine leaves it). Any other line is left
+// whole to fillLine, nothing consumed.
 template <class In>
-bool takeSimpleLine(In& in, const LineRules& rules, int first, char* text, int& count) {
+Simple takeSimpleLine(In& in, const LineRules& rules, int first, char* text, int& count,
+                      int& after) {
     const int full = rules.simpleFull;
+    if (full == 0) return Simple::No;
     const unsigned char* p = in.ahead();
     const unsigned char* const end = in.aheadEnd();
     int n = 0;
     for (int b = first;; b = *p++) {
-        if (n >= full) return false;
+        if (n >= full) {
+            // b, the first byte past the full line, is read again as
+            // fillLine reads its look-ahead (it is never the first byte).
+            in.consumeTo(p - 1);
+            count = n;
+            after = nextByte(in);
+            return Simple::Full;
+        }
         if (b >= ' ' && b <= '~') {
             text[n++] = static_cast<char>(b);
-            const int room = full - n;
-            const unsigned char* stop = end - p > room ? p + room : end;
-            for (int taken = 8; taken == 8 && stop - p >= 8; n += taken, p += taken) {
-                std::memcpy(text + n, p, 8);
-                taken = byte_words::leadingInRange(p, ' ', '~');
-            }
-            for (; p < stop && *p >= ' ' && *p <= '~'; ++p)
-                text[n++] = static_cast<char>(*p);
+            n = copyPlainRun(text + n, p, full - n, end) - text;
         } else if (rules.classes[b + 1].kind == kTabulator) {
-            const int stop = std::min((n / rules.tabStep + 1) * rules.tabStep, kTextLineCells);
-            std::memset(text + n, kBlank, static_cast<std::size_t>(stop - n));
+            const int stop = rules.tabStops[n];
+            // Most tabs fill a few cells: one store of blanks, which the
+            // line's storage holds past the last cell.
+            if (stop - n <= 8 && n + 8 <= kTextLineStorage)
+                std::memcpy(text + n, kEightBlanks, 8);
+            else
+                std::memset(text + n, kBlank, static_cast<std::size_t>(stop - n));
             n = stop;
         } else if (rules.classes[b + 1].kind == kLineFeed &&
                    (n > 0 || state.continuationPending == 0)) {
             in.consumeTo(p);
             count = n;
-            return true;
+            return Simple::LineEnded;
         } else {
-            return false;
+            return Simple::No;
         }
-        if (p == end) return false;
+        if (p == end) return Simple::No;
     }
+}
+
+// A full line: a mark right after it still joins its last cell; the rest
+// is wrapped or dropped.
+template <class In>
+int16_t finishFullLine(In& in, const LineRules& rules, Line line, int la, TextLine& target) {
+    while (rules.classes[la + 1].kind == kCombiningMark) {
+        line.combine(rules.classes[la + 1].cell, rules.proportional);
+        la = nextByte(in);
+    }
+    line.terminate();
+    target.length = line.count;
+    return cutLine(in, line.count, la);
 }
 
 template <class In>
 int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
                          OverstrikeList& overstrikes) {
     const int first = state.lookahead == kNoLookahead ? nextByte(in) : state.lookahead;
-    if (int count = 0; takeSimpleLine(in, rules, first, target.text, count)) {
+    Line line{target.text, overstrikes.overstrikeChars, overstrikes.overstrikeCells};
+    int count = 0;
+    int after = 0;
+    const Simple simple = takeSimpleLine(in, rules, first, target.text, count, after);
+    if (simple == Simple::Full) {
+        line.count = line.cursor = count;
+        line.width = count * kFixedCellWidth;
+        return finishFullLine(in, rules, line, after, target);
+    }
+    if (simple == Simple::LineEnded) {
         target.text[count] = '\0';
         target.length = count;
         overstrikes.overstrikeChars[0] = '\0';
@@ -470,19 +549,12 @@ int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
         state.lookahead = la == kLookaheadEnd ? kNoLookahead : la;
         return la == kLookaheadEnd ? kInputEnded : kLineFeedEnd;
     }
-    const Filled filled = fillLine(
-        in, rules, Line{target.text, overstrikes.overstrikeChars, overstrikes.overstrikeCells},
-        first);
-    Line line = filled.line;
-    int la = filled.lookahead;
-    // A mark right after a full line still joins its last cell.
-    while (filled.stop == Stop::Full && rules.classes[la + 1].kind == kCombiningMark) {
-        line.combine(rules.classes[la + 1].cell, rules.proportional);
-        la = nextByte(in);
-    }
+    const Filled filled = fillLine(in, rules, line, first);
+    line = filled.line;
+    const int la = filled.lookahead;
+    if (filled.stop == Stop::Full) return finishFullLine(in, rules, line, la, target);
     line.terminate();
     target.length = line.count;
-    if (filled.stop == Stop::Full) return cutLine(in, line.count, la);
     state.continuationPending = 0;
     if (filled.stop == Stop::InputEnded || la == kLookaheadEnd) {
         state.lookahead = kNoLookahead;
