@@ -30,9 +30,12 @@ public:
 // kIntervalNs; a key typed meanwhile is seen by the first poll after it,
 // at most one interval (plus one line) later. A check that found a key, or a
 // key read, makes the next poll real again, so a prompt's keys never wait.
+// Even the clock is read only on every kPollsPerClockRead-th poll: polls
+// come a line apart, and reading it cost more than the rest of the poll.
 class KeyPollThrottle {
 public:
     static constexpr int64_t kIntervalNs = 10'000'000; // 10 ms
+    static constexpr int kPollsPerClockRead = 16;
 
     // Whether the poll at `nowNs` (a monotonic clock) must ask the terminal;
     // a true answer starts a new interval.
@@ -44,11 +47,19 @@ public:
         }
         return false;
     }
+    // Whether the poll must read the clock for due(); without it the answer
+    // "no key" holds.
+    bool clockDue() {
+        if (!fresh_ && ++pollsUnread_ < kPollsPerClockRead) return false;
+        pollsUnread_ = 0;
+        return true;
+    }
     // The next poll asks the terminal, whatever the time.
     void expire() { fresh_ = true; }
 
 private:
     int64_t lastNs_ = 0;
+    int pollsUnread_ = 0;
     bool fresh_ = true;
 };
 

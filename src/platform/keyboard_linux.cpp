@@ -51,7 +51,7 @@ public:
 
     bool keyWaiting() override {
         if (triedOpen_ && fd_ < 0) return false; // no terminal: nothing to ask
-        if (!throttle_.due(coarseNowNs())) return false;
+        if (!throttle_.clockDue() || !throttle_.due(coarseNowNs())) return false;
         // A job in the background never takes keys (and must not stop on
         // a terminal change it may not make).
         if (!openTerminal() || !inForeground() || !enterKeyMode()) return false;

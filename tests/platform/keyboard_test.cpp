@@ -137,6 +137,25 @@ TEST(KeyPollThrottle, AsksAtMostOncePerIntervalUnlessExpired) {
     }
 }
 
+// Between clock reads the answer holds without one; a key found or read
+// makes the very next poll read it again.
+TEST(KeyPollThrottle, ReadsTheClockOnEveryFewPollsUnlessExpired) {
+    constexpr int kN = KeyPollThrottle::kPollsPerClockRead;
+    KeyPollThrottle throttle;
+    EXPECT_TRUE(throttle.clockDue()); // the first poll
+    EXPECT_TRUE(throttle.due(5));
+    for (int poll = 1; poll < kN; ++poll) {
+        SCOPED_TRACE(poll);
+        EXPECT_FALSE(throttle.clockDue());
+    }
+    EXPECT_TRUE(throttle.clockDue());
+    EXPECT_FALSE(throttle.clockDue());
+    throttle.expire();
+    EXPECT_TRUE(throttle.clockDue());
+    EXPECT_TRUE(throttle.due(6));
+    EXPECT_FALSE(throttle.clockDue());
+}
+
 // Polled as fast as the composer polls, a typed key is still seen, and
 // after it is read the next key is seen too.
 TEST(TerminalKeyboard, KeysTypedWhileBusyPollingAreSeenPromptly) {
