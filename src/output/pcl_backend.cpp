@@ -299,7 +299,15 @@ int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int
     while (i < length) {
         const int code = static_cast<unsigned char>(text[i]);
         if (code == ' ') {
-            while (++i < length && text[i] == ' ') {
+            if (++i < length && text[i] == ' ') {
+                int run = 0;
+                do {
+                    const int left = length - i;
+                    const uint64_t word = left >= 8 ? byte_words::loadWord(text + i)
+                                                    : byte_words::loadPartial(text + i, left);
+                    run = byte_words::unmarkedBytes(byte_words::outsideMarks(word, ' ', ' '));
+                    i += run;
+                } while (run == 8);
             }
             const int16_t to = wrap16(x + i * kFixedCellWidth);
             if (i < length && to != settings.cursorXCache) {

@@ -253,30 +253,46 @@ constexpr std::array<ShownByte, 256> buildShownBytes() {
 
 constexpr std::array<ShownByte, 256> kShownBytes = buildShownBytes();
 
-// The high bit of each byte that a string cannot hold as it is (lowest
-// mark exact).
+// The high bit of each byte that a string cannot hold as it is, exact for
+// every byte.
 inline uint64_t escapedMarks(uint64_t word) {
     using namespace byte_words;
     static_assert(('(' | 1) == ')' && ('(' & 1) == 0); // a pair that differs in the low bit
-    return outsideMarks(word, 32, 126) | equalMarks(word, '\\') | equalMarks(word, '%') |
-           equalMarks(word & ~kOnes, '(');
+    const uint64_t plain = insideMarksExact(word, 32, 126);
+    return (~plain & kHighs) | equalMarksExact(word, '\\') | equalMarksExact(word, '%') |
+           equalMarksExact(word & ~kOnes, '(');
+}
+
+// The shown forms of the count bytes (1 to 8) of a word written at out,
+// which has room for four bytes per byte and eight more: the plain ones at
+// once (the word whole from the last escape on), the others from the table.
+unsigned char* putShownWord(unsigned char* out, uint64_t word, int count) {
+    uint64_t marks = escapedMarks(word);
+    if (count < 8) marks &= (uint64_t{1} << (8 * count)) - 1;
+    int from = 0; // the first byte not yet written
+    while (marks != 0) {
+        const int at = byte_words::unmarkedBytes(marks);
+        byte_words::storeWord(out, word >> (8 * from));
+        out += at - from;
+        const ShownByte& form = kShownBytes[(word >> (8 * at)) & 0xFF];
+        std::memcpy(out, form.text, sizeof form.text);
+        out += form.length;
+        from = at + 1;
+        marks &= marks - 1;
+    }
+    if (from < 8) byte_words::storeWord(out, word >> (8 * from));
+    return out + (count - from);
 }
 
 // The shown forms of [p, end) written at out, which has room for four bytes
-// per byte and eight more: plain bytes eight at a time (each word whole),
-// the others from the table. Returns the end of what was written.
+// per byte and eight more, a word at a time. Returns the end of what was
+// written.
 unsigned char* putShownBytes(unsigned char* out, const unsigned char* p, const unsigned char* end) {
-    while (p < end) {
-        if (end - p >= 8) {
-            std::memcpy(out, p, 8);
-            const int plain = byte_words::unmarkedBytes(escapedMarks(byte_words::loadWord(p)));
-            out += plain;
-            p += plain;
-            if (plain == 8) continue;
-        }
-        const ShownByte& form = kShownBytes[*p++];
-        std::memcpy(out, form.text, sizeof form.text);
-        out += form.length;
+    for (; end - p >= 8; p += 8)
+        out = putShownWord(out, byte_words::loadWord(p), 8);
+    if (p < end) {
+        const int count = static_cast<int>(end - p);
+        out = putShownWord(out, byte_words::loadPartial(p, count), count);
     }
     return out;
 }
@@ -287,13 +303,18 @@ unsigned char* putShownBytes(unsigned char* out, const unsigned char* p, const u
 // sent at once, every other byte escaped.
 void sendShow(const char* begin, const char* end) {
     const auto count = static_cast<std::size_t>(end - begin);
-    if (unsigned char* out = channelRoom(2 + 4 * count + 8 + 4)) {
+    if (unsigned char* out = channelRoom(2 + 4 * count + 8 + 6)) {
         std::memcpy(out, " (", 2);
         out = putShownBytes(out + 2, reinterpret_cast<const unsigned char*>(begin),
                             reinterpret_cast<const unsigned char*>(end));
-        std::memcpy(out, ") sh", 4);
-        channelWritten(out + 4);
-        sendLineEnd();
+        // The line end with it: CR LF in text mode, else LF.
+        std::memcpy(out, ") sh\r\n", 6);
+        if (outputChannel.textMode) {
+            channelWritten(out + 6);
+        } else {
+            out[4] = '\n';
+            channelWritten(out + 5);
+        }
         return;
     }
     sendLiteral(" (");

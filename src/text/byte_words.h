@@ -1,6 +1,8 @@
 // Eight bytes at a time: how many bytes at the start of a 64-bit word lie
-// in a range of ASCII codes. Scans of plain text (the reader, the back
-// ends' glyph and string runs) take runs this way instead of byte by byte.
+// in a range of ASCII codes, the exact marks of the bytes of a word that
+// are one byte or lie in a range, and the loads of a text's last few bytes.
+// Scans of plain text (the reader, the back ends' glyph and string runs)
+// take runs this way instead of byte by byte.
 //
 // State: none. Callers: the line reader, the PCL and PostScript back ends.
 #pragma once
@@ -42,6 +44,52 @@ inline uint64_t loadWord(const void* p) {
             word = word << 8 | bytes[i];
     }
     return word;
+}
+
+// The count bytes at p (0 to 8) as a word like loadWord's, zero above them;
+// no byte past them is read. Two overlapping loads, so that a line's last
+// few bytes need no loop.
+inline uint64_t loadPartial(const void* p, int count) {
+    const auto* bytes = static_cast<const unsigned char*>(p);
+    if (count >= 4) {
+        const auto half = [](const unsigned char* q) {
+            return uint64_t{q[0]} | uint64_t{q[1]} << 8 | uint64_t{q[2]} << 16 |
+                   uint64_t{q[3]} << 24;
+        };
+        return half(bytes) | half(bytes + count - 4) << (8 * (count - 4));
+    }
+    if (count == 0) return 0;
+    return uint64_t{bytes[0]} | uint64_t{bytes[count / 2]} << (8 * (count / 2)) |
+           uint64_t{bytes[count - 1]} << (8 * (count - 1));
+}
+
+// Stores a word (as loadWord gives it) as the eight bytes at p.
+inline void storeWord(void* p, uint64_t word) {
+    if constexpr (std::endian::native != std::endian::little) {
+        auto* bytes = static_cast<unsigned char*>(p);
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = static_cast<unsigned char>(word >> (8 * i));
+        return;
+    }
+    std::memcpy(p, &word, 8);
+}
+
+// The high bit of each byte of the word that lies in first..last
+// (first <= last <= 127), exact for every byte: no sum crosses into the
+// next byte. Walks over every mark of a word need these.
+constexpr uint64_t insideMarksExact(uint64_t word, unsigned first, unsigned last) {
+    constexpr uint64_t kLows = ~kHighs;
+    const uint64_t low7 = word & kLows;
+    const uint64_t atLeastFirst = low7 + kOnes * (128 - first);
+    const uint64_t aboveLast = low7 + kOnes * (127 - last);
+    return atLeastFirst & ~aboveLast & ~word & kHighs;
+}
+
+// The high bit of each byte of the word equal to b, exact for every byte.
+constexpr uint64_t equalMarksExact(uint64_t word, unsigned char b) {
+    constexpr uint64_t kLows = ~kHighs;
+    const uint64_t x = word ^ (kOnes * b);
+    return ~(((x & kLows) + kLows) | x) & kHighs;
 }
 
 // How many bytes at the start of a word (as loadWord gives it) come before

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "output/backend.h"
 #include "output/output_channel.h"
@@ -250,6 +251,56 @@ TEST(PclGlyphRun, SendsWhatTheGlyphWalkSends) {
             EXPECT_EQ(stored[1], stored[0]);
             EXPECT_NE(stored[0], "");
         }
+    }
+}
+
+// The shapes the word-at-a-time run must get right, each as the glyph walk
+// sends it: stretches of 1 to 17 glyphs and runs of 1 to 17 blanks across
+// the words of eight, lines of 0 to 17 cells (the last partial word), lines
+// that end in blanks, bytes no font holds or another font holds next to
+// blanks, and a line whose end lies past the ready digits.
+TEST(PclGlyphRun, WordsAtATimeSendWhatTheGlyphWalkSends) {
+    struct Line {
+        std::string text;
+        int16_t x;
+    };
+    std::vector<Line> lines;
+    for (int glyphs = 1; glyphs <= 17; ++glyphs)
+        for (int blanks = 1; blanks <= 17; ++blanks) {
+            // The graphic bytes next to the blank's code and at the top.
+            const std::string low(static_cast<std::size_t>(glyphs), '!');
+            const std::string high(static_cast<std::size_t>(glyphs), '~');
+            const std::string run(static_cast<std::size_t>(blanks), ' ');
+            lines.push_back({low + run + high + run + "\"", 100});
+            lines.push_back({run + low + run, 100});
+        }
+    for (int length = 0; length <= 17; ++length) {
+        lines.push_back({std::string(static_cast<std::size_t>(length), '#'), 100});
+        lines.push_back({std::string(static_cast<std::size_t>(length), ' ') + "q", 100});
+    }
+    for (const char* odd : {"\x7f", "\x80", "\xff", "\x01", "\xde"}) {
+        lines.push_back({std::string("ab ") + odd + " cd", 100});
+        lines.push_back({std::string("abcdefg ") + odd + odd + "  h", 100});
+        lines.push_back({std::string(odd) + "       x", 100});
+    }
+    lines.push_back({"abc   defgh ijklmnopq", 9900}); // past 9999 from the fourth cell
+    TempDir dir;
+    for (const Line& line : lines) {
+        SCOPED_TRACE(testing::Message() << "x " << line.x << ", \"" << readable(line.text) << "\"");
+        const int length = static_cast<int>(line.text.size());
+        std::string stored[2];
+        for (int way = 0; way < 2; ++way) {
+            ASSERT_NO_FATAL_FAILURE(openPclJobFile(dir));
+            currentFontId = fixedFont;
+            pcl::moveTo(line.x, 200);
+            if (way == 0)
+                putGlyphRunByGlyphs(line.x, 200, 0, line.text.data(), length);
+            else
+                pcl::putGlyphRun(line.x, 200, 0, line.text.data(), length);
+            ASSERT_EQ(closeChannel(0), 0);
+            stored[way] = readable(readFile(settings.outputName));
+        }
+        EXPECT_EQ(stored[1], stored[0]);
     }
 }
 

@@ -443,10 +443,29 @@ TEST(PsTextStored, MatchesTheCapturedBytes) {
                            "0123456789",
                            "%%%%%%%%%%%%%%%%()",
                            "        int main(void) { return printf(\"%d\\n\", 1); }"};
-    auto show = [&texts] {
+    // Every length of the last partial word, an escape at each of its
+    // places, and every byte value.
+    std::vector<std::string> more;
+    for (int length = 1; length <= 17; ++length) {
+        const std::string plain(static_cast<std::size_t>(length), 'p');
+        more.push_back(plain);
+        for (int at = 0; at < length; ++at)
+            for (char escaped : {'(', ')', '\\', '%', '\x7f', '\x1f', '\xff', '\x80'}) {
+                std::string text = plain;
+                text[static_cast<std::size_t>(at)] = escaped;
+                more.push_back(text);
+            }
+    }
+    std::string everyByte;
+    for (int code = 1; code < 256; ++code)
+        everyByte += static_cast<char>(code);
+    more.push_back(everyByte);
+    auto show = [&texts, &more] {
         currentFontId = 0;
         for (const char* text : texts)
             ps::psTextRun(0, text);
+        for (const std::string& text : more)
+            ps::psTextRun(0, text.data(), static_cast<int>(text.size()));
     };
     resetAllState();
     settings.psMode = 1;
