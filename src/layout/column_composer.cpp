@@ -83,8 +83,8 @@ void drawLineNumber(const ColumnJob& job, int64_t number, int16_t y) {
 
 // The user may stop the run between any two lines; the key that asks is
 // swallowed so that it does not answer the prompt.
-void pollForAbort() {
-    if (settings.verbosity == 0 || !keyboard().keyWaiting()) return;
+void pollForAbort(Keyboard& keys) {
+    if (settings.verbosity == 0 || !keys.keyWaiting()) return;
     waitForKey();
     askKey("*** abort ? [n] ", 'y');
 }
@@ -103,6 +103,7 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
     OverstrikeList overstrikes;
     int32_t p = job.start + 1;
     const bool showPosition = !suppressed && settings.verbosity > 3 && liveProgress();
+    Keyboard& keys = keyboard();
     while (p <= settings.linesPerColumn && settings.atEof == 0) {
         int16_t r = readLine(text, overstrikes);
         if (deliversLine(r, text.empty())) {
@@ -115,7 +116,7 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
                 }
             }
         }
-        pollForAbort();
+        pollForAbort(keys);
         if (showPosition) report("%3d\b\b\b", static_cast<int>(p));
         if (r < 0) settings.atEof = 1;
         p = nextLinePosition(p, settings.linesPerColumn, r, text.empty());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/text_file.h"
 #include "run/file_list.h"
@@ -464,6 +465,18 @@ inline char* copyPlainRun(char* out, const unsigned char*& p, int room,
     return out;
 }
 
+// A tab after n cells: blanks up to its stop; returns the new count. Most
+// tabs fill a few cells: one store of blanks, which the line's storage
+// holds past the last cell.
+inline int expandTabAt(char* text, int n, const LineRules& rules) {
+    const int stop = rules.tabStops[n];
+    if (stop - n <= 8 && n + 8 <= kTextLineStorage)
+        std::memcpy(text + n, kEightBlanks, 8);
+    else
+        std::memset(text + n, kBlank, static_cast<std::size_t>(stop - n));
+    return stop;
+}
+
 // How takeSimpleLine ended: not at all (fillLine takes the line), at the
 // line's LF, or with the line full.
 enum class Simple { No, LineEnded, Full };
@@ -494,14 +507,7 @@ Simple takeSimpleLine(In& in, const LineRules& rules, int first, char* text, int
             text[n++] = static_cast<char>(b);
             n = copyPlainRun(text + n, p, full - n, end) - text;
         } else if (rules.classes[b + 1].kind == kTabulator) {
-            const int stop = rules.tabStops[n];
-            // Most tabs fill a few cells: one store of blanks, which the
-            // line's storage holds past the last cell.
-            if (stop - n <= 8 && n + 8 <= kTextLineStorage)
-                std::memcpy(text + n, kEightBlanks, 8);
-            else
-                std::memset(text + n, kBlank, static_cast<std::size_t>(stop - n));
-            n = stop;
+            n = expandTabAt(text, n, rules);
         } else if (rules.classes[b + 1].kind == kLineFeed &&
                    (n > 0 || state.continuationPending == 0)) {
             in.consumeTo(p);
@@ -527,27 +533,83 @@ int16_t finishFullLine(In& in, const LineRules& rules, Line line, int la, TextLi
     return cutLine(in, line.count, la);
 }
 
+// takeSimpleLine for plain bytes with nothing read ahead: the line's first
+// byte is scanned with the rest, and the LF is consumed without reading the
+// byte after it (the caller looks at it in the buffer).
+Simple takeBufferedLine(InputCursor& in, const LineRules& rules, char* text, int& count,
+                        int& after) {
+    const int full = rules.simpleFull;
+    if (full == 0) return Simple::No;
+    const unsigned char* p = in.ahead();
+    const unsigned char* const end = in.aheadEnd();
+    int n = 0;
+    for (;;) {
+        n = static_cast<int>(copyPlainRun(text + n, p, full - n, end) - text);
+        if (p == end) return Simple::No;
+        if (n >= full) {
+            in.consumeTo(p);
+            count = n;
+            after = nextByte(in); // as fillLine reads its look-ahead
+            return Simple::Full;
+        }
+        const uint8_t kind = rules.classes[*p + 1].kind;
+        if (kind == kTabulator) {
+            ++p;
+            n = expandTabAt(text, n, rules);
+        } else if (kind == kLineFeed && (n > 0 || state.continuationPending == 0)) {
+            in.consumeTo(p + 1);
+            count = n;
+            return Simple::LineEnded;
+        } else {
+            return Simple::No;
+        }
+    }
+}
+
+// A line that ended at its LF: terminated, and its code told by what
+// follows (the end of the input makes it the last).
+template <class In>
+int16_t endSimpleLine(In& in, TextLine& target, OverstrikeList& overstrikes, int count) {
+    target.text[count] = '\0';
+    target.length = count;
+    overstrikes.overstrikeChars[0] = '\0';
+    state.continuationPending = 0;
+    // A byte in the buffer that is not NUL is input still to come, left
+    // unread; else the look-ahead finds out.
+    if constexpr (std::is_same_v<In, InputCursor>) {
+        if (in.ahead() < in.aheadEnd() && *in.ahead() != 0) {
+            state.lookahead = kNoLookahead;
+            return kLineFeedEnd;
+        }
+    }
+    const int la = nextByte(in);
+    state.lookahead = la == kLookaheadEnd ? kNoLookahead : la;
+    return la == kLookaheadEnd ? kInputEnded : kLineFeedEnd;
+}
+
 template <class In>
 int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
                          OverstrikeList& overstrikes) {
-    const int first = state.lookahead == kNoLookahead ? nextByte(in) : state.lookahead;
-    Line line{target.text, overstrikes.overstrikeChars, overstrikes.overstrikeCells};
     int count = 0;
     int after = 0;
-    const Simple simple = takeSimpleLine(in, rules, first, target.text, count, after);
+    Simple simple = Simple::No;
+    int first = state.lookahead;
+    if constexpr (std::is_same_v<In, InputCursor>) {
+        if (first == kNoLookahead) {
+            simple = takeBufferedLine(in, rules, target.text, count, after);
+            if (simple == Simple::LineEnded) return endSimpleLine(in, target, overstrikes, count);
+        }
+    }
+    Line line{target.text, overstrikes.overstrikeChars, overstrikes.overstrikeCells};
+    if (simple == Simple::No) {
+        if (first == kNoLookahead) first = nextByte(in);
+        simple = takeSimpleLine(in, rules, first, target.text, count, after);
+        if (simple == Simple::LineEnded) return endSimpleLine(in, target, overstrikes, count);
+    }
     if (simple == Simple::Full) {
         line.count = line.cursor = count;
         line.width = count * kFixedCellWidth;
         return finishFullLine(in, rules, line, after, target);
-    }
-    if (simple == Simple::LineEnded) {
-        target.text[count] = '\0';
-        target.length = count;
-        overstrikes.overstrikeChars[0] = '\0';
-        state.continuationPending = 0;
-        const int la = nextByte(in);
-        state.lookahead = la == kLookaheadEnd ? kNoLookahead : la;
-        return la == kLookaheadEnd ? kInputEnded : kLineFeedEnd;
     }
     const Filled filled = fillLine(in, rules, line, first);
     line = filled.line;

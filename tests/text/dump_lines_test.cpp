@@ -205,8 +205,8 @@ TEST_F(DumpLinesTest, StandardInputIsReadInBinaryForADump) {
 }
 
 TEST_F(DumpLinesTest, LookaheadOfTheTextReaderIsLeftAlone) {
-    openBytes("ab\ncd");
-    next(); // a text line leaves the look-ahead on c
+    openBytes("ab\fcd");
+    next(); // a line ended by a form feed leaves the look-ahead on c
     ASSERT_EQ(lineReaderState().lookahead, 'c');
     settings.dumpMode = 'x';
     EXPECT_EQ(next(), (DumpLine{"64 " + blanks(18 * 3) + " d", -1}));
