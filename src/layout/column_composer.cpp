@@ -84,7 +84,7 @@ void drawLineNumber(const ColumnJob& job, int64_t number, int16_t y) {
 // The user may stop the run between any two lines; the key that asks is
 // swallowed so that it does not answer the prompt.
 void pollForAbort(Keyboard& keys) {
-    if (settings.verbosity == 0 || !keys.keyWaiting()) return;
+    if (settings.verbosity == 0 || !keys.mayHaveKeys() || !keys.keyWaiting()) return;
     waitForKey();
     askKey("*** abort ? [n] ", 'y');
 }

@@ -22,6 +22,12 @@ public:
     virtual int readKey() = 0;
     // Puts the terminal back as it was found.
     virtual void restore() = 0;
+    // False once no key can ever come (there is no terminal): the poll
+    // before every line is then one load, not a call.
+    bool mayHaveKeys() const { return mayHaveKeys_; }
+
+protected:
+    bool mayHaveKeys_ = true;
 };
 
 // How often the terminal keyboard really asks the terminal: the column

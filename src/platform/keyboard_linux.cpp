@@ -94,6 +94,7 @@ private:
         if (fd_ < 0 && !triedOpen_) {
             triedOpen_ = true;
             fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+            if (fd_ < 0) mayHaveKeys_ = false; // never tried again
         }
         return fd_ >= 0;
     }

@@ -163,6 +163,7 @@ TEST(TerminalKeyboard, KeysTypedWhileBusyPollingAreSeenPromptly) {
     ASSERT_TRUE(tty.ok());
     auto keys = makeTerminalKeyboard(tty.path());
     EXPECT_FALSE(keys->keyWaiting());
+    EXPECT_TRUE(keys->mayHaveKeys());
     for (const char* key : {"a", "b"}) {
         SCOPED_TRACE(key);
         tty.type(key);
@@ -181,7 +182,9 @@ class NoTerminal : public ProgramTest {};
 // The keyboard only reports it; the prompt decides what that means.
 TEST_F(NoTerminal, NoKeyIsWaitingAndReadingOneReportsNoTerminal) {
     auto keys = makeTerminalKeyboard("/nonexistent/tty");
+    EXPECT_TRUE(keys->mayHaveKeys()); // not known before the first poll
     EXPECT_FALSE(keys->keyWaiting());
+    EXPECT_FALSE(keys->mayHaveKeys()); // the composer stops asking
     EXPECT_EQ(keys->readKey(), -1);
     EXPECT_EQ(fakeConsole.errors, "");
 }
