@@ -290,40 +290,47 @@ void storeSameFontGlyphs(GlyphCursor& at, const GlyphBytes& glyphs, bool spaced)
 // written with a whole digit slot.
 constexpr std::size_t kCellRoom = kPositionRoom;
 
+// The next eight bytes of a text from i on, zeros past its length.
+uint64_t wordAt(const char* text, int i, int length) {
+    const int left = length - i;
+    return left >= 8 ? byte_words::loadWord(text + i) : byte_words::loadPartial(text + i, left);
+}
+
 // The cells of a fixed-spacing line from text[i] on while they are graphic
-// ASCII bytes in the fixed font or blanks, stored at out: the bytes eight at
-// a time (each word whole, the room covers what lies past the run), each run
-// of blanks that a cell follows as one X move. Returns the index where it
-// stopped; out is left after the bytes written.
+// ASCII bytes in the fixed font or blanks, stored at out: the glyphs eight
+// at a time (each word whole, the room covers what lies past the run), each
+// run of blanks that a cell follows as one X move. The end of the line needs
+// no byte-wise tail: the zeros past it stop either kind of run. Returns the
+// index where it stopped; out is left after the bytes written.
 int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int length) {
-    while (i < length) {
-        const int code = static_cast<unsigned char>(text[i]);
-        if (code == ' ') {
-            if (++i < length && text[i] == ' ') {
-                int run = 0;
-                do {
-                    const int left = length - i;
-                    const uint64_t word = left >= 8 ? byte_words::loadWord(text + i)
-                                                    : byte_words::loadPartial(text + i, left);
-                    run = byte_words::unmarkedBytes(byte_words::outsideMarks(word, ' ', ' '));
-                    i += run;
-                } while (run == 8);
-            }
-            const int16_t to = wrap16(x + i * kFixedCellWidth);
-            if (i < length && to != settings.cursorXCache) {
-                out = putCursorPosition(out, to, 'X');
-                settings.cursorXCache = to;
-            }
-            continue;
+    int32_t cursorX = settings.cursorXCache;
+    for (;;) {
+        int taken = 0;
+        do {
+            const uint64_t word = wordAt(text, i, length);
+            byte_words::storeWord(out, word);
+            taken = byte_words::unmarkedBytes(byte_words::outsideMarks(word, '!', '~'));
+            out += taken;
+            i += taken;
+        } while (taken == 8);
+        if (i == length || text[i] != ' ') break;
+        // Most runs are one blank: a longer one is measured eight at a time.
+        if (++i < length && text[i] == ' ') {
+            int run = 0;
+            do {
+                run = byte_words::unmarkedBytes(
+                    byte_words::outsideMarks(wordAt(text, i, length), ' ', ' '));
+                i += run;
+            } while (run == 8);
         }
-        if (code < '!' || code > '~') break;
-        for (int taken = 8; taken == 8 && length - i >= 8; i += taken, out += taken) {
-            std::memcpy(out, text + i, 8);
-            taken = byte_words::leadingInRange(text + i, '!', '~');
+        if (i == length) break;
+        const int16_t to = wrap16(x + i * kFixedCellWidth);
+        if (to != cursorX) {
+            out = putCursorPosition(out, to, 'X');
+            cursorX = to;
         }
-        for (; i < length && text[i] > ' ' && text[i] < 127; ++i)
-            *out++ = static_cast<unsigned char>(text[i]);
     }
+    settings.cursorXCache = cursorX;
     return i;
 }
 
