@@ -156,8 +156,8 @@ void drawCells(int16_t x, int16_t y, int16_t proportional, const char* text, int
 
 // Both forms of drawLine: a line with its overstrike list (which allows
 // marks, even when empty), or a plain text with none.
-void drawText(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
-              const OverstrikeList* overstrikes) {
+[[gnu::noinline]] void drawText(int16_t x, int16_t y, int16_t proportional, const char* text,
+                                int length, const OverstrikeList* overstrikes) {
     if (overstrikes != nullptr && !overstrikes->empty() && length > 0)
         drawOverstrikes(x, y, proportional, text, length, *overstrikes);
     if (settings.gridMode != 0 && proportional == 0 && overstrikes != nullptr)
@@ -169,9 +169,9 @@ void drawText(int16_t x, int16_t y, int16_t proportional, const char* text, int 
 
 void drawLine(int16_t x, int16_t y, int16_t proportional, const TextLine& line,
               const OverstrikeList& overstrikes) {
-    // Most lines have neither overstrikes nor marks.
-    if (overstrikes.empty() && settings.gridMode == 0) {
-        drawCells(x, y, proportional, line.text, line.length);
+    // Most lines of a PostScript job have neither overstrikes nor marks.
+    if (postScript() && overstrikes.empty() && settings.gridMode == 0) {
+        if (line.length > 0) psTextLine(x, y, proportional, line.text, line.length);
         return;
     }
     drawText(x, y, proportional, line.text, line.length, &overstrikes);

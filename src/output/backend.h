@@ -44,7 +44,7 @@ struct Backend {
     void (*psTextRun)(int16_t proportional, const char* text, int length); // PostScript only
     // A line's text at (x, y): moveTo, then psTextRun.
     void (*psTextLine)(int16_t x, int16_t y, int16_t proportional, const char* text,
-                       int length); // PostScript only
+                       int length);                            // PostScript only
     void (*psMarkStep)(int16_t cells);                         // PostScript only
     void (*psMarksEnd)();                                      // PostScript only
     void (*psPageComment)(int32_t pageNumber);                 // PostScript only
@@ -120,8 +120,7 @@ inline void psTextRun(int16_t proportional, const char* text, int length) {
 inline void psTextRun(int16_t proportional, const char* text) {
     psTextRun(proportional, text, static_cast<int>(std::strlen(text)));
 }
-inline void psTextLine(int16_t x, int16_t y, int16_t proportional, const char* text,
-                       int length) {
+inline void psTextLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
     callBackend(&Backend::psTextLine, x, y, proportional, text, length);
 }
 // psTextLine made of the table's own moveTo and psTextRun: what every

@@ -33,30 +33,17 @@ int psTop() {
 
 // Coordinates are taken as int, so that a rule's y + 12 and the flipped y
 // are not folded into 16 bits.
-// Whether a number fills at most a field of four: the move's usual case.
-bool fitsField4(int value) { return value >= -999 && value <= 9999; }
+using decimal_digits::fitsField4;
 
-// A number that fits, right-aligned in a field of four, written at out
-// (room for eight bytes): the digit slot shifted past its padding blanks.
-unsigned char* putField4(unsigned char* out, int value) {
-    const decimal_digits::Slot& slot = decimal_digits::kSlots[value - decimal_digits::kFirst];
-    const uint64_t digits = byte_words::loadWord(slot.text) & 0xFFFFFFFF; // the digits, then zeros
-    const uint64_t blanks = uint64_t{0x20202020} >> (8 * slot.length);
-    byte_words::storeWord(out, digits << (8 * (4 - slot.length)) | blanks);
-    return out + 4;
-}
-
-// Room the move's bytes take when both fields fit, and the eight-byte
-// stores ask for.
-constexpr std::size_t kMoveRoom = 16;
+// Room the move's bytes take when both fields fit.
 constexpr std::size_t kMoveLength = 11; // "XXXX YYYY m"
 
 // The move to (x, flipped), both fitting a field of four, written at out
-// (room for kMoveRoom bytes).
+// (room for kMoveLength bytes).
 unsigned char* putMove(unsigned char* out, int x, int flipped) {
-    out = putField4(out, x);
+    out = decimal_digits::putField4(out, x);
     *out++ = ' ';
-    out = putField4(out, flipped);
+    out = decimal_digits::putField4(out, flipped);
     std::memcpy(out, " m", 2);
     return out + 2;
 }
@@ -64,7 +51,7 @@ unsigned char* putMove(unsigned char* out, int x, int flipped) {
 void sendMove(int x, int y) {
     const int flipped = psTop() - y;
     if (fitsField4(x) && fitsField4(flipped)) {
-        if (unsigned char* out = channelRoom(kMoveRoom)) {
+        if (unsigned char* out = channelRoom(kMoveLength)) {
             channelWritten(putMove(out, x, flipped));
             return;
         }
@@ -323,25 +310,34 @@ unsigned char* putShownPart(unsigned char* out, uint64_t word, int count) {
 // The shown forms of [p, end) written at out, which has room for four bytes
 // per byte and eight more, a word at a time. Returns the end of what was
 // written.
-unsigned char* putShownBytes(unsigned char* out, const unsigned char* p, const unsigned char* end) {
-    const auto length = end - p;
-    for (; end - p >= 8; p += 8)
+inline unsigned char* putShownBytes(unsigned char* out, const unsigned char* p,
+                                    const unsigned char* end) {
+    if (end - p < 8) {
+        const int count = static_cast<int>(end - p);
+        return count == 0 ? out : putShownPart(out, byte_words::loadPartial(p, count), count);
+    }
+    for (const unsigned char* const lastWord = end - 8; p <= lastWord; p += 8)
         out = putShownPart(out, byte_words::loadWord(p), 8);
     const int count = static_cast<int>(end - p);
     if (count == 0) return out;
-    // The last few bytes: the last eight of a longer text, shifted down to
-    // them, or a short text's bytes alone.
-    const uint64_t word = length >= 8 ? byte_words::loadWord(end - 8) >> (8 * (8 - count))
-                                      : byte_words::loadPartial(p, count);
-    return putShownPart(out, word, count);
+    // The last eight bytes. When none needs an escape, those before the last
+    // few were stored as they are, and are stored again in their place.
+    const uint64_t last = byte_words::loadWord(end - 8);
+    if (anyEscaped(last) == 0) {
+        byte_words::storeWord(out - (8 - count), last);
+        return out + count;
+    }
+    return putShownWord(out, last >> (8 * (8 - count)), count);
 }
 
 // The opening of a string, its shown cells, its closing and show, and the
 // line end written at out, which has room for showRoom(count) bytes; the
 // end of them.
-constexpr std::size_t showRoom(std::size_t count) { return 2 + 4 * count + 8 + 6; }
+constexpr std::size_t showRoom(std::size_t count) {
+    return 2 + 4 * count + 8 + 6;
+}
 
-unsigned char* putShow(unsigned char* out, const char* begin, const char* end) {
+inline unsigned char* putShow(unsigned char* out, const char* begin, const char* end) {
     std::memcpy(out, " (", 2);
     out = putShownBytes(out + 2, reinterpret_cast<const unsigned char*>(begin),
                         reinterpret_cast<const unsigned char*>(end));
@@ -425,8 +421,8 @@ void psTextLine(int16_t x, int16_t y, int16_t proportional, const char* text, in
     const int16_t font = proportional != 0 ? propFont : fixedFont;
     if (font == currentFontId && settings.charSetGiven == 0 && fitsField4(x) &&
         fitsField4(flipped)) {
-        static_assert(kMoveLength + showRoom(0) >= kMoveRoom);
-        if (unsigned char* out = channelRoom(kMoveLength + showRoom(static_cast<std::size_t>(length)))) {
+        if (unsigned char* out =
+                channelRoom(kMoveLength + showRoom(static_cast<std::size_t>(length)))) {
             out = putMove(out, x, flipped);
             channelWritten(putShow(out, text, text + length));
             return;
