@@ -137,36 +137,43 @@ void drawMarks(int x, int y, const char* text, int length) {
     if (postScript() && marks.previousCell != 0) psMarksEnd();
 }
 
-// The text in PCL, in one call: blanks are never sent, the cursor is moved
-// over each run of them instead.
-void drawPclText(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
-    putGlyphRun(x, y, proportional, text, length);
+// The cells alone: in PostScript a move and a string in one call; in PCL
+// one call too, where blanks are never sent, the cursor is moved over each
+// run of them instead.
+void drawCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+    if (postScript()) {
+        if (length > 0) psTextLine(x, y, proportional, text, length);
+        return;
+    }
+    if (length > 0) {
+        moveTo(x, y);
+        putGlyphRun(x, y, proportional, text, length);
+    }
+    // The glyphs have moved the printer's cursor: the next move sends both
+    // coordinates.
+    forgetCursor(CursorAxes::both);
 }
 
 // Both forms of drawLine: a line with its overstrike list (which allows
 // marks, even when empty), or a plain text with none.
-void drawText(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
-              const OverstrikeList* overstrikes) {
+[[gnu::noinline]] void drawText(int16_t x, int16_t y, int16_t proportional, const char* text,
+                                int length, const OverstrikeList* overstrikes) {
     if (overstrikes != nullptr && !overstrikes->empty() && length > 0)
         drawOverstrikes(x, y, proportional, text, length, *overstrikes);
     if (settings.gridMode != 0 && proportional == 0 && overstrikes != nullptr)
         drawMarks(x, y, text, length);
-    if (length > 0) {
-        moveTo(x, y);
-        if (postScript())
-            psTextRun(proportional, text, length);
-        else
-            drawPclText(x, y, proportional, text, length);
-    }
-    // The glyphs have moved the printer's cursor: the next move sends both
-    // coordinates.
-    if (!postScript()) forgetCursor(CursorAxes::both);
+    drawCells(x, y, proportional, text, length);
 }
 
 } // namespace
 
 void drawLine(int16_t x, int16_t y, int16_t proportional, const TextLine& line,
               const OverstrikeList& overstrikes) {
+    // Most lines of a PostScript job have neither overstrikes nor marks.
+    if (postScript() && overstrikes.empty() && settings.gridMode == 0) {
+        if (line.length > 0) psTextLine(x, y, proportional, line.text, line.length);
+        return;
+    }
     drawText(x, y, proportional, line.text, line.length, &overstrikes);
 }
 

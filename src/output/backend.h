@@ -42,6 +42,9 @@ struct Backend {
     void (*putMarkStretch)(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
                            int16_t previous);
     void (*psTextRun)(int16_t proportional, const char* text, int length); // PostScript only
+    // A line's text at (x, y): moveTo, then psTextRun.
+    void (*psTextLine)(int16_t x, int16_t y, int16_t proportional, const char* text,
+                       int length);                            // PostScript only
     void (*psMarkStep)(int16_t cells);                         // PostScript only
     void (*psMarksEnd)();                                      // PostScript only
     void (*psPageComment)(int32_t pageNumber);                 // PostScript only
@@ -116,6 +119,16 @@ inline void psTextRun(int16_t proportional, const char* text, int length) {
 }
 inline void psTextRun(int16_t proportional, const char* text) {
     psTextRun(proportional, text, static_cast<int>(std::strlen(text)));
+}
+inline void psTextLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+    callBackend(&Backend::psTextLine, x, y, proportional, text, length);
+}
+// psTextLine made of the table's own moveTo and psTextRun: what every
+// faster psTextLine must send.
+inline void psTextLineByParts(int16_t x, int16_t y, int16_t proportional, const char* text,
+                              int length) {
+    moveTo(x, y);
+    psTextRun(proportional, text, length);
 }
 inline void psMarkStep(int16_t cells) {
     callBackend(&Backend::psMarkStep, cells);

@@ -1,6 +1,7 @@
 // Ready decimal forms of the numbers jobs send most (coordinates, lengths,
 // font IDs, counts), built at compile time: a number in the table is
-// written with two small copies instead of a conversion.
+// written with two small copies instead of a conversion. PostScript's moves
+// also find their coordinates ready right-aligned in fields of four.
 //
 // State: none. Callers: the output channel's number writer.
 #pragma once
@@ -55,6 +56,36 @@ inline unsigned char* putDigits(unsigned char* out, long value) {
     const Slot& slot = kSlots[static_cast<std::size_t>(value - kFirst)];
     std::memcpy(out, slot.text, sizeof slot.text);
     return out + slot.length;
+}
+
+// The numbers that fill at most a field of four, each right-aligned in one
+// padded with blanks: a PostScript move's coordinates.
+constexpr long kFirstField4 = -999;
+constexpr long kLastField4 = 9999;
+
+constexpr std::array<std::array<char, 4>, kLastField4 - kFirstField4 + 1> buildFields4() {
+    std::array<std::array<char, 4>, kLastField4 - kFirstField4 + 1> fields{};
+    for (long value = kFirstField4; value <= kLastField4; ++value) {
+        const Slot form = formOf(value);
+        std::array<char, 4>& field = fields[value - kFirstField4];
+        const int pad = 4 - form.length;
+        for (int i = 0; i < 4; ++i)
+            field[i] = i < pad ? ' ' : form.text[i - pad];
+    }
+    return fields;
+}
+
+inline constexpr std::array<std::array<char, 4>, kLastField4 - kFirstField4 + 1> kFields4 =
+    buildFields4();
+
+constexpr bool fitsField4(long value) {
+    return value >= kFirstField4 && value <= kLastField4;
+}
+
+// Writes the field of a value that fits at out (four bytes); the end of it.
+inline unsigned char* putField4(unsigned char* out, long value) {
+    std::memcpy(out, kFields4[static_cast<std::size_t>(value - kFirstField4)].data(), 4);
+    return out + 4;
 }
 
 } // namespace decimal_digits

@@ -409,6 +409,7 @@ const Backend pclBackend = {
     .forgetCursor = pcl::forgetCursor,
     .putMarkStretch = pcl::putMarkStretch,
     .psTextRun = nullptr,
+    .psTextLine = nullptr,
     .psMarkStep = nullptr,
     .psMarksEnd = nullptr,
     .psPageComment = nullptr,

@@ -33,34 +33,32 @@ int psTop() {
 
 // Coordinates are taken as int, so that a rule's y + 12 and the flipped y
 // are not folded into 16 bits.
-// A number right-aligned in a field of four, written at out (room for
-// four blanks and a digit slot); the end of it. A longer number takes more
-// room, as in sendNumber.
-unsigned char* putField4(unsigned char* out, int value) {
-    const int length = decimal_digits::kSlots[value - decimal_digits::kFirst].length;
-    if (length < 4) {
-        std::memcpy(out, "    ", 4);
-        out += 4 - length;
-    }
-    return decimal_digits::putDigits(out, value);
+using decimal_digits::fitsField4;
+
+// Room the move's bytes take when both fields fit.
+constexpr std::size_t kMoveLength = 11; // "XXXX YYYY m"
+
+// The move to (x, flipped), both fitting a field of four, written at out
+// (room for kMoveLength bytes).
+unsigned char* putMove(unsigned char* out, int x, int flipped) {
+    out = decimal_digits::putField4(out, x);
+    *out++ = ' ';
+    out = decimal_digits::putField4(out, flipped);
+    std::memcpy(out, " m", 2);
+    return out + 2;
 }
 
 void sendMove(int x, int y) {
     const int flipped = psTop() - y;
-    constexpr std::size_t kLongest = 2 * (4 + sizeof(decimal_digits::Slot)) + 3;
-    if (decimal_digits::inTable(x) && decimal_digits::inTable(flipped)) {
-        if (unsigned char* out = channelRoom(kLongest)) {
-            out = putField4(out, x);
-            *out++ = ' ';
-            out = putField4(out, flipped);
-            std::memcpy(out, " m", 2);
-            channelWritten(out + 2);
+    if (fitsField4(x) && fitsField4(flipped)) {
+        if (unsigned char* out = channelRoom(kMoveLength)) {
+            channelWritten(putMove(out, x, flipped));
             return;
         }
     }
     sendNumber(x, 4);
     sendByte(' ');
-    sendNumber(psTop() - y, 4);
+    sendNumber(flipped, 4);
     sendLiteral(" m");
 }
 
@@ -284,17 +282,70 @@ unsigned char* putShownWord(unsigned char* out, uint64_t word, int count) {
     return out + (count - from);
 }
 
+// The high bit of some byte when any byte of the word needs an escape, and
+// of none when none does: each term is clear at a plain byte (32 to 126 but
+// the four) and sets the high bit at the byte it tests for, and borrows and
+// carries only run upward from such a byte. Far cheaper than escapedMarks;
+// a word that has marks takes the exact walk.
+inline uint64_t anyEscaped(uint64_t word) {
+    using byte_words::kOnes;
+    const uint64_t tested = (word - kOnes * 32) | ((word ^ (kOnes * '\\')) - kOnes) |
+                            ((word ^ (kOnes * '%')) - kOnes) |
+                            (((word | kOnes) ^ (kOnes * ')')) - kOnes); // ( and )
+    return (tested | word | (word + kOnes)) & byte_words::kHighs;
+}
+
+// The shown forms of the count bytes (0 to 8) of a word written at out, as
+// putShownWord writes them: a word without escapes is stored whole.
+unsigned char* putShownPart(unsigned char* out, uint64_t word, int count) {
+    uint64_t marks = anyEscaped(word);
+    if (count < 8) marks &= (uint64_t{1} << (8 * count)) - 1; // the zeros above are no text
+    if (marks == 0) {
+        byte_words::storeWord(out, word);
+        return out + count;
+    }
+    return putShownWord(out, word, count);
+}
+
 // The shown forms of [p, end) written at out, which has room for four bytes
 // per byte and eight more, a word at a time. Returns the end of what was
 // written.
-unsigned char* putShownBytes(unsigned char* out, const unsigned char* p, const unsigned char* end) {
-    for (; end - p >= 8; p += 8)
-        out = putShownWord(out, byte_words::loadWord(p), 8);
-    if (p < end) {
+inline unsigned char* putShownBytes(unsigned char* out, const unsigned char* p,
+                                    const unsigned char* end) {
+    if (end - p < 8) {
         const int count = static_cast<int>(end - p);
-        out = putShownWord(out, byte_words::loadPartial(p, count), count);
+        return count == 0 ? out : putShownPart(out, byte_words::loadPartial(p, count), count);
     }
-    return out;
+    for (const unsigned char* const lastWord = end - 8; p <= lastWord; p += 8)
+        out = putShownPart(out, byte_words::loadWord(p), 8);
+    const int count = static_cast<int>(end - p);
+    if (count == 0) return out;
+    // The last eight bytes. When none needs an escape, those before the last
+    // few were stored as they are, and are stored again in their place.
+    const uint64_t last = byte_words::loadWord(end - 8);
+    if (anyEscaped(last) == 0) {
+        byte_words::storeWord(out - (8 - count), last);
+        return out + count;
+    }
+    return putShownWord(out, last >> (8 * (8 - count)), count);
+}
+
+// The opening of a string, its shown cells, its closing and show, and the
+// line end written at out, which has room for showRoom(count) bytes; the
+// end of them.
+constexpr std::size_t showRoom(std::size_t count) {
+    return 2 + 4 * count + 8 + 6;
+}
+
+inline unsigned char* putShow(unsigned char* out, const char* begin, const char* end) {
+    std::memcpy(out, " (", 2);
+    out = putShownBytes(out + 2, reinterpret_cast<const unsigned char*>(begin),
+                        reinterpret_cast<const unsigned char*>(end));
+    // The line end with it: CR LF in text mode, else LF.
+    std::memcpy(out, ") sh\r\n", 6);
+    if (outputChannel.textMode) return out + 6;
+    out[4] = '\n';
+    return out + 5;
 }
 
 } // namespace
@@ -303,18 +354,8 @@ unsigned char* putShownBytes(unsigned char* out, const unsigned char* p, const u
 // sent at once, every other byte escaped.
 void sendShow(const char* begin, const char* end) {
     const auto count = static_cast<std::size_t>(end - begin);
-    if (unsigned char* out = channelRoom(2 + 4 * count + 8 + 6)) {
-        std::memcpy(out, " (", 2);
-        out = putShownBytes(out + 2, reinterpret_cast<const unsigned char*>(begin),
-                            reinterpret_cast<const unsigned char*>(end));
-        // The line end with it: CR LF in text mode, else LF.
-        std::memcpy(out, ") sh\r\n", 6);
-        if (outputChannel.textMode) {
-            channelWritten(out + 6);
-        } else {
-            out[4] = '\n';
-            channelWritten(out + 5);
-        }
+    if (unsigned char* out = channelRoom(showRoom(count))) {
+        channelWritten(putShow(out, begin, end));
         return;
     }
     sendLiteral(" (");
@@ -370,6 +411,25 @@ void psTextRun(int16_t proportional, const char* text, int length) {
 
 void psTextRun(int16_t proportional, const char* text) {
     psTextRun(proportional, text, static_cast<int>(std::strlen(text)));
+}
+
+// What moveTo and psTextRun send; in the common case (the line's font in
+// force, no -C, a move whose fields fit) with one reservation for the move,
+// the string and the line end.
+void psTextLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+    const int flipped = psTop() - y;
+    const int16_t font = proportional != 0 ? propFont : fixedFont;
+    if (font == currentFontId && settings.charSetGiven == 0 && fitsField4(x) &&
+        fitsField4(flipped)) {
+        if (unsigned char* out =
+                channelRoom(kMoveLength + showRoom(static_cast<std::size_t>(length)))) {
+            out = putMove(out, x, flipped);
+            channelWritten(putShow(out, text, text + length));
+            return;
+        }
+    }
+    sendMove(x, y);
+    psTextRun(proportional, text, length);
 }
 
 void psMarkStep(int16_t cells) {
@@ -457,6 +517,7 @@ const Backend psBackend = {
     .forgetCursor = nullptr,
     .putMarkStretch = ps::putMarkStretch,
     .psTextRun = static_cast<void (*)(int16_t, const char*, int)>(ps::psTextRun),
+    .psTextLine = ps::psTextLine,
     .psMarkStep = ps::psMarkStep,
     .psMarksEnd = ps::psMarksEnd,
     .psPageComment = ps::psPageComment,

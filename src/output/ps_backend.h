@@ -18,6 +18,7 @@ void verticalRule(int16_t x, int16_t y, int16_t length);
 void putPsChar(int code);
 void psTextRun(int16_t proportional, const char* text, int length); // length: strlen(text)
 void psTextRun(int16_t proportional, const char* text);
+void psTextLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length);
 void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
                     int16_t previous);
 void psMarkStep(int16_t cells);

@@ -68,6 +68,7 @@ const Backend recordingBackend = {
     .forgetCursor = recording::forgetCursor,
     .putMarkStretch = putMarkStretchByMarks, // recorded mark by mark
     .psTextRun = recording::psTextRun,
+    .psTextLine = psTextLineByParts, // recorded as its move and its run
     .psMarkStep = recording::psMarkStep,
     .psMarksEnd = recording::psMarksEnd,
     .psPageComment = recording::psPageComment,
