@@ -137,14 +137,11 @@ void drawMarks(int x, int y, const char* text, int length) {
     if (postScript() && marks.previousCell != 0) psMarksEnd();
 }
 
-// The cells alone: in PostScript a move and a string in one call; in PCL
-// one call too, where blanks are never sent, the cursor is moved over each
-// run of them instead.
-void drawCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
-    if (postScript()) {
-        if (length > 0) psTextLine(x, y, proportional, text, length);
-        return;
-    }
+// The cells in PCL, in one call: blanks are never sent, the cursor is moved
+// over each run of them instead. Out of line, so that a PostScript line
+// passes drawLine without a stack frame.
+[[gnu::noinline]] void drawPclCells(int16_t x, int16_t y, int16_t proportional, const char* text,
+                                    int length) {
     if (length > 0) {
         moveTo(x, y);
         putGlyphRun(x, y, proportional, text, length);
@@ -154,8 +151,18 @@ void drawCells(int16_t x, int16_t y, int16_t proportional, const char* text, int
     forgetCursor(CursorAxes::both);
 }
 
+// The cells alone: in PostScript a move and a string in one call.
+void drawCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+    if (!postScript()) {
+        drawPclCells(x, y, proportional, text, length);
+        return;
+    }
+    if (length > 0) psTextLine(x, y, proportional, text, length);
+}
+
 // Both forms of drawLine: a line with its overstrike list (which allows
 // marks, even when empty), or a plain text with none.
+// Out of line, as drawPclCells.
 [[gnu::noinline]] void drawText(int16_t x, int16_t y, int16_t proportional, const char* text,
                                 int length, const OverstrikeList* overstrikes) {
     if (overstrikes != nullptr && !overstrikes->empty() && length > 0)
@@ -169,9 +176,9 @@ void drawCells(int16_t x, int16_t y, int16_t proportional, const char* text, int
 
 void drawLine(int16_t x, int16_t y, int16_t proportional, const TextLine& line,
               const OverstrikeList& overstrikes) {
-    // Most lines of a PostScript job have neither overstrikes nor marks.
-    if (postScript() && overstrikes.empty() && settings.gridMode == 0) {
-        if (line.length > 0) psTextLine(x, y, proportional, line.text, line.length);
+    // Most lines have neither overstrikes nor marks.
+    if (overstrikes.empty() && settings.gridMode == 0) {
+        drawCells(x, y, proportional, line.text, line.length);
         return;
     }
     drawText(x, y, proportional, line.text, line.length, &overstrikes);

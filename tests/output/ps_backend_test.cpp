@@ -490,6 +490,123 @@ TEST(PsTextStored, MatchesTheCapturedBytes) {
     EXPECT_NE(captured, "");
 }
 
+// The bytes `show` sends captured singly (with the LF of text mode shown as
+// CR LF) and stored into a file, where lines are written into the buffer at
+// once.
+struct CapturedAndStored {
+    std::string captured;
+    std::string stored;
+};
+
+template <typename Show> CapturedAndStored captureAndStore(Show show) {
+    CapturedAndStored bytes;
+    resetAllState();
+    settings.psMode = 1;
+    selectBackend();
+    std::string sink;
+    captureChannel(&sink);
+    show();
+    captureChannel(nullptr);
+    for (char c : sink)
+        bytes.captured += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    TempDir dir;
+    resetAllState();
+    settings.psMode = 1;
+    selectBackend();
+    settings.outputName = dir.file("job.ps");
+    EXPECT_EQ(openChannel(), 0);
+    show();
+    EXPECT_EQ(closeChannel(0), 0);
+    bytes.stored = readFile(settings.outputName);
+    return bytes;
+}
+
+// The two alike; else the place where they first differ, shown with the
+// bytes around it (a diff of whole jobs would not be read).
+void expectSameBytes(const CapturedAndStored& bytes) {
+    ASSERT_NE(bytes.captured, "");
+    const std::string& a = bytes.stored;
+    const std::string& b = bytes.captured;
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t from = at < 60 ? 0 : at - 60;
+    EXPECT_EQ(a.substr(from, 120), b.substr(from, 120)) << "first difference at byte " << at;
+    EXPECT_EQ(a.size(), b.size());
+}
+
+// A line's move and string in one call, stored, are the bytes of moveTo and
+// psTextRun captured: every byte value at every place of short and long
+// lines (the word test, the last eight bytes taken again), escapes at any
+// two places, moves whose fields fit or not, a font to select, and -C.
+TEST(PsTextLine, StoredIsTheMoveAndTheRunCaptured) {
+    std::vector<std::string> texts;
+    for (int length = 0; length <= 24; ++length) {
+        const std::string plain(static_cast<std::size_t>(length), 'p');
+        texts.push_back(plain);
+        for (int at = 0; at < length; ++at)
+            for (int code = 0; code < 256; ++code) {
+                std::string text = plain;
+                text[static_cast<std::size_t>(at)] = static_cast<char>(code);
+                texts.push_back(text);
+            }
+        for (int first = 0; first < length && length <= 17; ++first)
+            for (int second = first + 1; second < length; ++second)
+                for (const char* pair : {"()", "\\%", "\x7f\x80", "\xff~", " \x1f"}) {
+                    std::string text = plain;
+                    text[static_cast<std::size_t>(first)] = pair[0];
+                    text[static_cast<std::size_t>(second)] = pair[1];
+                    texts.push_back(text);
+                }
+    }
+    struct Case {
+        const char* name;
+        int16_t charSetGiven;
+    };
+    for (const Case c : {Case{"resident fonts", 0}, Case{"-C", 1}}) {
+        SCOPED_TRACE(c.name);
+        auto run = [&texts, &c](auto line) {
+            settings.charSetGiven = c.charSetGiven;
+            currentFontId = 0;
+            int16_t y = 0;
+            for (const std::string& text : texts) {
+                y = static_cast<int16_t>((y + 7) % 3500);
+                // The font changes now and then; the fields fit but for the
+                // last lines' x.
+                const int16_t proportional = y % 11 == 0 ? 1 : 0;
+                line(static_cast<int16_t>(148 + y % 2), y, proportional, text);
+            }
+            for (int16_t x : {-1025, -1000, -999, 9999, 10000, 12345})
+                line(x, 100, 0, texts.back());
+        };
+        const CapturedAndStored bytes = captureAndStore([&run] {
+            run([](int16_t x, int16_t y, int16_t proportional, const std::string& text) {
+                if (outputChannel.sink != nullptr) {
+                    ps::moveTo(x, y);
+                    ps::psTextRun(proportional, text.data(), static_cast<int>(text.size()));
+                } else {
+                    ps::psTextLine(x, y, proportional, text.data(), static_cast<int>(text.size()));
+                }
+            });
+        });
+        expectSameBytes(bytes);
+    }
+}
+
+// Moves stored, with both fields ready in the table, are the moves captured,
+// whose numbers are converted: every x and flipped y from below the table
+// to past it.
+TEST(PsMove, StoredFieldsAreTheNumbersCaptured) {
+    const CapturedAndStored bytes = captureAndStore([] {
+        for (int value = -1100; value <= 10100; ++value) {
+            const auto v = static_cast<int16_t>(value);
+            ps::moveTo(v, 100);
+            ps::moveTo(100, v); // flipped against the page top
+        }
+    });
+    expectSameBytes(bytes);
+}
+
 TEST_F(PsBackendTest, JobWithoutPagesEndsWithATrailerOfZeroPages) {
     ScopedEnvironment host("HOST", nullptr);
     ScopedEnvironment user("USER", nullptr);
