@@ -142,13 +142,12 @@ void drawMarks(int x, int y, const char* text, int length) {
 // passes drawLine without a stack frame.
 [[gnu::noinline]] void drawPclCells(int16_t x, int16_t y, int16_t proportional, const char* text,
                                     int length) {
-    if (length > 0) {
-        moveTo(x, y);
-        putGlyphRun(x, y, proportional, text, length);
-    }
-    // The glyphs have moved the printer's cursor: the next move sends both
+    // The glyphs move the printer's cursor: the next move sends both
     // coordinates.
-    forgetCursor(CursorAxes::both);
+    if (length > 0)
+        pclTextLine(x, y, proportional, text, length);
+    else
+        forgetCursor(CursorAxes::both);
 }
 
 // The cells alone: in PostScript a move and a string in one call.

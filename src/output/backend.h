@@ -45,6 +45,10 @@ struct Backend {
     // A line's text at (x, y): moveTo, then psTextRun.
     void (*psTextLine)(int16_t x, int16_t y, int16_t proportional, const char* text,
                        int length);                            // PostScript only
+    // A line's text at (x, y): moveTo, putGlyphRun, then forgetCursor of
+    // both axes.
+    void (*pclTextLine)(int16_t x, int16_t y, int16_t proportional, const char* text,
+                        int length); // PCL only
     void (*psMarkStep)(int16_t cells);                         // PostScript only
     void (*psMarksEnd)();                                      // PostScript only
     void (*psPageComment)(int32_t pageNumber);                 // PostScript only
@@ -129,6 +133,18 @@ inline void psTextLineByParts(int16_t x, int16_t y, int16_t proportional, const 
                               int length) {
     moveTo(x, y);
     psTextRun(proportional, text, length);
+}
+inline void pclTextLine(int16_t x, int16_t y, int16_t proportional, const char* text,
+                        int length) {
+    callBackend(&Backend::pclTextLine, x, y, proportional, text, length);
+}
+// pclTextLine made of the table's own moveTo, putGlyphRun and forgetCursor:
+// what every faster pclTextLine must send.
+inline void pclTextLineByParts(int16_t x, int16_t y, int16_t proportional, const char* text,
+                               int length) {
+    moveTo(x, y);
+    putGlyphRun(x, y, proportional, text, length);
+    forgetCursor(CursorAxes::both);
 }
 inline void psMarkStep(int16_t cells) {
     callBackend(&Backend::psMarkStep, cells);

@@ -337,11 +337,11 @@ int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int
 // putGlyphRun with fixed spacing: every cell is as wide as the next. The
 // common cells are stored into the buffer at once, while the fixed font is
 // selected and the cursor stands on the line's y; the rest go one by one.
-void putFixedGlyphRun(int16_t x, int16_t y, const char* text, int length) {
+void putFixedGlyphRun(int16_t x, int16_t y, const char* text, int length, int from = 0) {
     const GlyphBytes& glyphs = kGlyphBytes[0];
     const bool inTable =
         decimal_digits::inTable(x) && decimal_digits::inTable(x + length * kFixedCellWidth);
-    int i = 0;
+    int i = from;
     while (i < length) {
         unsigned char* out = nullptr;
         if (inTable && currentFontId == fixedFont && y == settings.cursorYCache)
@@ -389,6 +389,31 @@ void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, i
     }
 }
 
+// moveTo, putGlyphRun and forgetCursor(both) of a line. With fixed
+// spacing, the fixed font in force and every position within the ready
+// digits, the moves and the cells go into one reservation of the buffer;
+// a cell the stored run stops at takes putGlyphRun's own way from there.
+void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+    if (proportional == 0 && currentFontId == fixedFont && decimal_digits::inTable(x) &&
+        decimal_digits::inTable(y) && decimal_digits::inTable(x + length * kFixedCellWidth)) {
+        const auto room = 2 * kPositionRoom + static_cast<std::size_t>(length) * kCellRoom + 8;
+        if (unsigned char* out = channelRoom(room)) {
+            if (y != settings.cursorYCache) out = putCursorPosition(out, y, 'Y');
+            if (x != settings.cursorXCache) out = putCursorPosition(out, x, 'X');
+            settings.cursorYCache = y;
+            settings.cursorXCache = x;
+            const int stopped = storeFixedCells(out, x, text, 0, length);
+            channelWritten(out);
+            if (stopped < length) putFixedGlyphRun(x, y, text, length, stopped);
+            pcl::forgetCursor(CursorAxes::both);
+            return;
+        }
+    }
+    moveTo(x, y);
+    putGlyphRun(x, y, proportional, text, length);
+    pcl::forgetCursor(CursorAxes::both);
+}
+
 void ejectPage() {
     sendByte(12); // form feed
     // The printer's cursor is now at the top of the new page.
@@ -410,6 +435,7 @@ const Backend pclBackend = {
     .putMarkStretch = pcl::putMarkStretch,
     .psTextRun = nullptr,
     .psTextLine = nullptr,
+    .pclTextLine = pcl::textLine,
     .psMarkStep = nullptr,
     .psMarksEnd = nullptr,
     .psPageComment = nullptr,

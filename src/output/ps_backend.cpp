@@ -518,6 +518,7 @@ const Backend psBackend = {
     .putMarkStretch = ps::putMarkStretch,
     .psTextRun = static_cast<void (*)(int16_t, const char*, int)>(ps::psTextRun),
     .psTextLine = ps::psTextLine,
+    .pclTextLine = nullptr,
     .psMarkStep = ps::psMarkStep,
     .psMarksEnd = ps::psMarksEnd,
     .psPageComment = ps::psPageComment,

@@ -304,6 +304,53 @@ TEST(PclGlyphRun, WordsAtATimeSendWhatTheGlyphWalkSends) {
     }
 }
 
+// A whole line in one reservation sends what its move, its run and the
+// forgetting send one after the other: from a known or a forgotten cursor,
+// in the fixed font or another, proportional, with a cell the stored run
+// stops at, and with positions past the ready digits.
+TEST(PclTextLine, OneReservationSendsWhatItsPartsSend) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int16_t x, y;
+        int16_t proportional;
+        int16_t font;         // in force before the line
+        bool cursorAtTheLine; // the cursor is known to stand at (x, y)
+    };
+    const Case cases[] = {
+        {"plain", "int main(void)  {  return 0; }", 148, 200, 0, fixedFont, false},
+        {"empty", "", 148, 200, 0, fixedFont, false},
+        {"leading and trailing blanks", "   x = 1;   ", 148, 200, 0, fixedFont, false},
+        {"cursor already there", "abc def", 148, 200, 0, fixedFont, true},
+        {"another font in force", "abc def", 148, 200, 0, propFont, false},
+        {"proportional", "abc def", 148, 200, 1, propFont, false},
+        {"a byte of another font", "ab á cd  ³³ e", 148, 200, 0, fixedFont, false},
+        {"a byte no font holds", "ab  cd", 148, 200, 0, fixedFont, false},
+        {"past the ready digits", "abc   defgh ijklmnopq", 9900, 200, 0, fixedFont, false},
+        {"above the page", "abc def", 148, -2000, 0, fixedFont, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int length = static_cast<int>(c.text.size());
+        std::string stored[2];
+        for (int way = 0; way < 2; ++way) {
+            ASSERT_NO_FATAL_FAILURE(openPclJobFile(dir));
+            currentFontId = c.font;
+            if (c.cursorAtTheLine) pcl::moveTo(c.x, c.y);
+            if (way == 0)
+                pclTextLineByParts(c.x, c.y, c.proportional, c.text.data(), length);
+            else
+                pcl::textLine(c.x, c.y, c.proportional, c.text.data(), length);
+            // The caches are forgotten alike: the next move sends both.
+            pcl::moveTo(c.x, static_cast<int16_t>(c.y + 24));
+            ASSERT_EQ(closeChannel(0), 0);
+            stored[way] = readable(readFile(settings.outputName));
+        }
+        EXPECT_EQ(stored[1], stored[0]);
+    }
+}
+
 // Rules into a file (where marks take the buffer's fast path) hold the
 // bytes of the same rules captured (where every byte goes singly): marks
 // on one line, at the cached x, beyond the ready digits, on a new line.

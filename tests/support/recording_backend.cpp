@@ -69,6 +69,7 @@ const Backend recordingBackend = {
     .putMarkStretch = putMarkStretchByMarks, // recorded mark by mark
     .psTextRun = recording::psTextRun,
     .psTextLine = psTextLineByParts, // recorded as its move and its run
+    .pclTextLine = pclTextLineByParts, // recorded as its move, its run and the forgetting
     .psMarkStep = recording::psMarkStep,
     .psMarksEnd = recording::psMarksEnd,
     .psPageComment = recording::psPageComment,
