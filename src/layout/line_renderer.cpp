@@ -141,19 +141,21 @@ void drawMarks(int x, int y, const char* text, int length) {
 // over each run of them instead. Out of line, so that a PostScript line
 // passes drawLine without a stack frame.
 [[gnu::noinline]] void drawPclCells(int16_t x, int16_t y, int16_t proportional, const char* text,
-                                    int length) {
+                                    int length, bool padded) {
     // The glyphs move the printer's cursor: the next move sends both
     // coordinates.
     if (length > 0)
-        pclTextLine(x, y, proportional, text, length);
+        pclTextLine(x, y, proportional, text, length, padded);
     else
         forgetCursor(CursorAxes::both);
 }
 
-// The cells alone: in PostScript a move and a string in one call.
-void drawCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+// The cells alone: in PostScript a move and a string in one call. padded:
+// the text is a TextLine's, which may be read a word past its cells.
+void drawCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+               bool padded) {
     if (!postScript()) {
-        drawPclCells(x, y, proportional, text, length);
+        drawPclCells(x, y, proportional, text, length, padded);
         return;
     }
     if (length > 0) psTextLine(x, y, proportional, text, length);
@@ -168,7 +170,8 @@ void drawCells(int16_t x, int16_t y, int16_t proportional, const char* text, int
         drawOverstrikes(x, y, proportional, text, length, *overstrikes);
     if (settings.gridMode != 0 && proportional == 0 && overstrikes != nullptr)
         drawMarks(x, y, text, length);
-    drawCells(x, y, proportional, text, length);
+    // Only a line (with its list) comes from a TextLine.
+    drawCells(x, y, proportional, text, length, overstrikes != nullptr);
 }
 
 } // namespace
@@ -177,7 +180,7 @@ void drawLine(int16_t x, int16_t y, int16_t proportional, const TextLine& line,
               const OverstrikeList& overstrikes) {
     // Most lines have neither overstrikes nor marks.
     if (overstrikes.empty() && settings.gridMode == 0) {
-        drawCells(x, y, proportional, line.text, line.length);
+        drawCells(x, y, proportional, line.text, line.length, true);
         return;
     }
     drawText(x, y, proportional, line.text, line.length, &overstrikes);

@@ -46,9 +46,9 @@ struct Backend {
     void (*psTextLine)(int16_t x, int16_t y, int16_t proportional, const char* text,
                        int length);                            // PostScript only
     // A line's text at (x, y): moveTo, putGlyphRun, then forgetCursor of
-    // both axes.
+    // both axes. padded: eight bytes past the text may be read (a TextLine).
     void (*pclTextLine)(int16_t x, int16_t y, int16_t proportional, const char* text,
-                        int length); // PCL only
+                        int length, bool padded); // PCL only
     void (*psMarkStep)(int16_t cells);                         // PostScript only
     void (*psMarksEnd)();                                      // PostScript only
     void (*psPageComment)(int32_t pageNumber);                 // PostScript only
@@ -135,13 +135,13 @@ inline void psTextLineByParts(int16_t x, int16_t y, int16_t proportional, const 
     psTextRun(proportional, text, length);
 }
 inline void pclTextLine(int16_t x, int16_t y, int16_t proportional, const char* text,
-                        int length) {
-    callBackend(&Backend::pclTextLine, x, y, proportional, text, length);
+                        int length, bool padded) {
+    callBackend(&Backend::pclTextLine, x, y, proportional, text, length, padded);
 }
 // pclTextLine made of the table's own moveTo, putGlyphRun and forgetCursor:
 // what every faster pclTextLine must send.
 inline void pclTextLineByParts(int16_t x, int16_t y, int16_t proportional, const char* text,
-                               int length) {
+                               int length, bool /*padded*/) {
     moveTo(x, y);
     putGlyphRun(x, y, proportional, text, length);
     forgetCursor(CursorAxes::both);

@@ -334,6 +334,51 @@ int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int
     return i;
 }
 
+// The next eight bytes of a text that may be read a word past its length,
+// from i on, zeros past its length (they stop either kind of run): one
+// load, the bytes past the length masked off without a branch.
+inline uint64_t paddedWordAt(const char* text, int i, int length) {
+    const int left = length - i;
+    const uint64_t kept = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
+    return byte_words::loadWord(text + i) & kept;
+}
+
+// storeFixedCells from the first cell of a text that may be read a word
+// past its length (a TextLine's cells): the same bytes, every word loaded
+// whole. The end of a line is then no test of its own: the partial load's
+// test went the wrong way at most line ends, costing 6% of the job.
+int storePaddedFixedCells(unsigned char*& out, int16_t x, const char* text, int length) {
+    int32_t cursorX = settings.cursorXCache;
+    int i = 0;
+    for (;;) {
+        int taken = 0;
+        do {
+            const uint64_t word = paddedWordAt(text, i, length);
+            byte_words::storeWord(out, word);
+            taken = byte_words::unmarkedBytes(byte_words::outsideMarks(word, '!', '~'));
+            out += taken;
+            i += taken;
+        } while (taken == 8);
+        if (i == length || text[i] != ' ') break;
+        if (++i < length && text[i] == ' ') {
+            int run = 0;
+            do {
+                run = byte_words::unmarkedBytes(
+                    byte_words::outsideMarks(paddedWordAt(text, i, length), ' ', ' '));
+                i += run;
+            } while (run == 8);
+        }
+        if (i == length) break;
+        const int16_t to = wrap16(x + i * kFixedCellWidth);
+        if (to != cursorX) {
+            out = putCursorPosition(out, to, 'X');
+            cursorX = to;
+        }
+    }
+    settings.cursorXCache = cursorX;
+    return i;
+}
+
 // putGlyphRun with fixed spacing: every cell is as wide as the next. The
 // common cells are stored into the buffer at once, while the fixed font is
 // selected and the cursor stands on the line's y; the rest go one by one.
@@ -393,7 +438,8 @@ void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, i
 // spacing, the fixed font in force and every position within the ready
 // digits, the moves and the cells go into one reservation of the buffer;
 // a cell the stored run stops at takes putGlyphRun's own way from there.
-void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+              bool padded) {
     if (proportional == 0 && currentFontId == fixedFont && decimal_digits::inTable(x) &&
         decimal_digits::inTable(y) && decimal_digits::inTable(x + length * kFixedCellWidth)) {
         const auto room = 2 * kPositionRoom + static_cast<std::size_t>(length) * kCellRoom + 8;
@@ -402,7 +448,8 @@ void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int 
             if (x != settings.cursorXCache) out = putCursorPosition(out, x, 'X');
             settings.cursorYCache = y;
             settings.cursorXCache = x;
-            const int stopped = storeFixedCells(out, x, text, 0, length);
+            const int stopped = padded ? storePaddedFixedCells(out, x, text, length)
+                                       : storeFixedCells(out, x, text, 0, length);
             channelWritten(out);
             if (stopped < length) putFixedGlyphRun(x, y, text, length, stopped);
             pcl::forgetCursor(CursorAxes::both);

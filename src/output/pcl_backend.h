@@ -45,7 +45,8 @@ void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t s
                     int16_t previous);
 void putGlyph(int code, int16_t proportional);
 void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, int length);
-void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length);
+void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+              bool padded);
 void ejectPage();
 } // namespace pcl
 

@@ -6,6 +6,7 @@
 
 constexpr int kTextLineCells = 512;          // cells of a TextLine at most
 constexpr int kTextLineStorage = 513;        // the cells and a terminating zero
+constexpr int kTextLineReadable = 520;       // and room for a word read past the last cell
 constexpr int kOverstrikeLimit = 511;        // entries of an OverstrikeList at most
 constexpr int kOverstrikeCharsStorage = 512; // its characters and a terminating zero
 
@@ -13,7 +14,7 @@ constexpr int kOverstrikeCharsStorage = 512; // its characters and a terminating
 // line is one too. The reader also leaves the count of cells, so that the
 // renderer need not look for the zero.
 struct TextLine {
-    char text[kTextLineStorage];
+    char text[kTextLineReadable]; // cells used up to kTextLineStorage
     int length = 0; // cells before the zero
 
     bool empty() const { return text[0] == '\0'; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "support/pcl_fixtures.h"
 #include "support/readable_bytes.h"
 #include "support/run_binary.h"
+#include "text/text_line.h"
 
 namespace {
 
@@ -329,25 +331,43 @@ TEST(PclTextLine, OneReservationSendsWhatItsPartsSend) {
         {"past the ready digits", "abc   defgh ijklmnopq", 9900, 200, 0, fixedFont, false},
         {"above the page", "abc def", 148, -2000, 0, fixedFont, false},
     };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // The ends of lines read a word at a time from a TextLine: every length
+    // up to 17, ending in a glyph or in blanks.
+    for (int length = 1; length <= 17; ++length) {
+        all.push_back({"glyphs", std::string(static_cast<std::size_t>(length), 'g'), 148, 200, 0,
+                       fixedFont, false});
+        all.push_back({"blanks after a glyph", "g" + std::string(static_cast<std::size_t>(length), ' '),
+                       148, 200, 0, fixedFont, false});
+        all.push_back({"a glyph after blanks", std::string(static_cast<std::size_t>(length), ' ') + "g",
+                       148, 200, 0, fixedFont, false});
+    }
     TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& c : all) {
+        SCOPED_TRACE(testing::Message() << c.name << " \"" << readable(c.text) << "\"");
         const int length = static_cast<int>(c.text.size());
-        std::string stored[2];
-        for (int way = 0; way < 2; ++way) {
+        // Other bytes right after the cells: the length alone ends them.
+        TextLine line;
+        std::memset(line.text, 'Z', sizeof line.text);
+        std::memcpy(line.text, c.text.data(), c.text.size());
+        std::string stored[3];
+        for (int way = 0; way < 3; ++way) {
             ASSERT_NO_FATAL_FAILURE(openPclJobFile(dir));
             currentFontId = c.font;
             if (c.cursorAtTheLine) pcl::moveTo(c.x, c.y);
             if (way == 0)
-                pclTextLineByParts(c.x, c.y, c.proportional, c.text.data(), length);
+                pclTextLineByParts(c.x, c.y, c.proportional, c.text.data(), length, false);
+            else if (way == 1)
+                pcl::textLine(c.x, c.y, c.proportional, c.text.data(), length, false);
             else
-                pcl::textLine(c.x, c.y, c.proportional, c.text.data(), length);
+                pcl::textLine(c.x, c.y, c.proportional, line.text, length, true);
             // The caches are forgotten alike: the next move sends both.
             pcl::moveTo(c.x, static_cast<int16_t>(c.y + 24));
             ASSERT_EQ(closeChannel(0), 0);
             stored[way] = readable(readFile(settings.outputName));
         }
         EXPECT_EQ(stored[1], stored[0]);
+        EXPECT_EQ(stored[2], stored[0]);
     }
 }
 
