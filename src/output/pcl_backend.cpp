@@ -1,6 +1,7 @@
 #include "output/pcl_backend.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "output/fonts/prop_widths.h"
@@ -45,8 +46,19 @@ void sendEscape(const char (&letters)[Size], long value, char last) {
 // which has room for it with a whole digit slot; the end of it. The value
 // lies in the ready digits.
 unsigned char* putCursorPosition(unsigned char* out, int16_t value, char letter) {
-    std::memcpy(out, "\x1b*p", 3);
-    out = decimal_digits::putDigits(out + 3, value);
+    if constexpr (std::endian::native == std::endian::little) {
+        // ESC * p and the digits (five at most) as one store.
+        const decimal_digits::Slot& slot =
+            decimal_digits::kSlots[static_cast<std::size_t>(value - decimal_digits::kFirst)];
+        uint64_t digits;
+        std::memcpy(&digits, slot.text, sizeof digits);
+        const uint64_t word = uint64_t{0x702a1b} | digits << 24;
+        std::memcpy(out, &word, sizeof word);
+        out += 3 + slot.length;
+    } else {
+        std::memcpy(out, "\x1b*p", 3);
+        out = decimal_digits::putDigits(out + 3, value);
+    }
     *out = static_cast<unsigned char>(letter);
     return out + 1;
 }
