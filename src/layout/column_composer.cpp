@@ -104,13 +104,17 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
     int32_t p = job.start + 1;
     const bool showPosition = !suppressed && settings.verbosity > 3 && liveProgress();
     Keyboard& keys = keyboard();
-    while (p <= settings.linesPerColumn && settings.atEof == 0) {
+    // Fixed for the column; held here, the line's calls cannot change them.
+    const int32_t lines = settings.linesPerColumn;
+    const int16_t proportional = settings.proportional;
+    const int16_t textX = wrap16(job.x + kTextIndent);
+    while (p <= lines && settings.atEof == 0) {
         int16_t r = readLine(text, overstrikes);
         if (deliversLine(r, text.empty())) {
             ++settings.lineCounter;
             if (!suppressed) {
                 int16_t y = linePositionY(p);
-                drawLine(wrap16(job.x + kTextIndent), y, settings.proportional, text, overstrikes);
+                drawLine(textX, y, proportional, text, overstrikes);
                 if (int64_t number = lineNumberOf(job, p); number != 0) {
                     drawLineNumber(job, number, y);
                 }
@@ -119,7 +123,7 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
         pollForAbort(keys);
         if (showPosition) report("%3d\b\b\b", static_cast<int>(p));
         if (r < 0) settings.atEof = 1;
-        p = nextLinePosition(p, settings.linesPerColumn, r, text.empty());
+        p = nextLinePosition(p, lines, r, text.empty());
     }
     return p - 1;
 }
