@@ -1,5 +1,6 @@
 #include "output/pcl_backend.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -359,7 +360,66 @@ inline uint64_t paddedWordAt(const char* text, int i, int length) {
 // past its length (a TextLine's cells): the same bytes, every word loaded
 // whole. The end of a line is then no test of its own: the partial load's
 // test went the wrong way at most line ends, costing 6% of the job.
+// The high bit of each byte (as loadWord gives them) gathered into bit k
+// for byte k.
+inline unsigned gatherHighBits(uint64_t marks) {
+    return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080) >> 56);
+}
+
+// The cells a line is stored by bits for: one word of bits.
+constexpr int kBitCells = 64;
+
+// storePaddedFixedCells for a line of at most kBitCells cells that are all
+// graphic ASCII bytes or blanks: the bits of its blanks are gathered a word
+// at a time, then each stretch of glyphs is found by counting bits (its
+// first and its last cell) and stored at once, an X move before each that
+// follows blanks. False, with nothing stored, for a line with any other
+// byte. The words are independent of each other, where a walk from cell to
+// cell waits for every stretch before it. (A form over two words of bits,
+// for longer lines, measured slower than the walk.)
+bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int length) {
+    uint64_t blanks = 0;
+    uint64_t others = 0;
+    for (int k = 0; k < length; k += 8) {
+        const uint64_t word = paddedWordAt(text, k, length);
+        const int left = length - k;
+        const uint64_t kept = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
+        others |= byte_words::outsideMarks(word, ' ', '~') & kept;
+        blanks |= uint64_t{gatherHighBits(byte_words::equalMarksExact(word, ' '))} << k;
+    }
+    if (others != 0) return false;
+    const uint64_t cells = length == 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1;
+    const uint64_t glyphs = ~blanks & cells;
+    // A stretch's first cell has no glyph before it, its last none after it.
+    uint64_t starts = glyphs & ~(glyphs << 1);
+    uint64_t ends = glyphs & ~(glyphs >> 1);
+    unsigned char* out = stored;
+    int32_t cursorX = settings.cursorXCache;
+    while (starts != 0) {
+        const int first = std::countr_zero(starts);
+        const int last = std::countr_zero(ends);
+        starts &= starts - 1;
+        ends &= ends - 1;
+        if (first > 0) {
+            const int32_t to = x + first * kFixedCellWidth;
+            if (to != cursorX) {
+                out = putCursorPosition(out, static_cast<int16_t>(to), 'X');
+                cursorX = to;
+            }
+        }
+        const int count = last - first + 1;
+        byte_words::storeWord(out, byte_words::loadWord(text + first));
+        for (int done = 8; done < count; done += 8)
+            byte_words::storeWord(out + done, byte_words::loadWord(text + first + done));
+        out += count;
+    }
+    settings.cursorXCache = cursorX;
+    stored = out;
+    return true;
+}
+
 int storePaddedFixedCells(unsigned char*& out, int16_t x, const char* text, int length) {
+    if (length <= kBitCells && storeLineByBits(out, x, text, length)) return length;
     int32_t cursorX = settings.cursorXCache;
     int i = 0;
     for (;;) {

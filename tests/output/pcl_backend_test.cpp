@@ -332,6 +332,23 @@ TEST(PclTextLine, OneReservationSendsWhatItsPartsSend) {
         {"above the page", "abc def", 148, -2000, 0, fixedFont, false},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Stretches of glyphs and runs of blanks of 1 to 17 cells across the
+    // words, and lines around the 64 cells that are stored by bits.
+    for (int glyphs = 1; glyphs <= 17; ++glyphs)
+        for (int blanks = 1; blanks <= 17; blanks += 4) {
+            const std::string g(static_cast<std::size_t>(glyphs), '!');
+            const std::string b(static_cast<std::size_t>(blanks), ' ');
+            all.push_back({"stretches", g + b + std::string(static_cast<std::size_t>(glyphs), '~') + b,
+                           148, 200, 0, fixedFont, false});
+        }
+    for (int length = 62; length <= 66; ++length) {
+        const std::string cells(static_cast<std::size_t>(length), 'w');
+        all.push_back({"around 64 cells", cells, 148, 200, 0, fixedFont, false});
+        all.push_back({"around 64 cells, words", cells.substr(0, 30) + " " + cells.substr(31), 148,
+                       200, 0, fixedFont, false});
+        all.push_back({"around 64 cells, blank last", cells.substr(1) + " ", 148, 200, 0,
+                       fixedFont, false});
+    }
     // The ends of lines read a word at a time from a TextLine: every length
     // up to 17, ending in a glyph or in blanks.
     for (int length = 1; length <= 17; ++length) {
