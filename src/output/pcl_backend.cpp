@@ -309,18 +309,33 @@ uint64_t wordAt(const char* text, int i, int length) {
     return left >= 8 ? byte_words::loadWord(text + i) : byte_words::loadPartial(text + i, left);
 }
 
+// The next eight bytes of a text that may be read a word past its length,
+// from i on, zeros past its length: one load, the bytes past the length
+// masked off without a branch. A partial load's test went the wrong way at
+// most line ends, costing 6% of the job.
+inline uint64_t paddedWordAt(const char* text, int i, int length) {
+    const int left = length - i;
+    const uint64_t kept = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
+    return byte_words::loadWord(text + i) & kept;
+}
+
 // The cells of a fixed-spacing line from text[i] on while they are graphic
 // ASCII bytes in the fixed font or blanks, stored at out: the glyphs eight
 // at a time (each word whole, the room covers what lies past the run), each
 // run of blanks that a cell follows as one X move. The end of the line needs
-// no byte-wise tail: the zeros past it stop either kind of run. Returns the
+// no byte-wise tail: the zeros past it stop either kind of run. Padded: the
+// text may be read a word past its length (a TextLine's cells). Returns the
 // index where it stopped; out is left after the bytes written.
-int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int length) {
+template <bool Padded>
+int storeCells(unsigned char*& out, int16_t x, const char* text, int i, int length) {
+    const auto wordFrom = [text, length](int at) {
+        return Padded ? paddedWordAt(text, at, length) : wordAt(text, at, length);
+    };
     int32_t cursorX = settings.cursorXCache;
     for (;;) {
         int taken = 0;
         do {
-            const uint64_t word = wordAt(text, i, length);
+            const uint64_t word = wordFrom(i);
             byte_words::storeWord(out, word);
             taken = byte_words::unmarkedBytes(byte_words::outsideMarks(word, '!', '~'));
             out += taken;
@@ -331,8 +346,7 @@ int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int
         if (++i < length && text[i] == ' ') {
             int run = 0;
             do {
-                run = byte_words::unmarkedBytes(
-                    byte_words::outsideMarks(wordAt(text, i, length), ' ', ' '));
+                run = byte_words::unmarkedBytes(byte_words::outsideMarks(wordFrom(i), ' ', ' '));
                 i += run;
             } while (run == 8);
         }
@@ -347,45 +361,30 @@ int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int
     return i;
 }
 
-// The next eight bytes of a text that may be read a word past its length,
-// from i on, zeros past its length (they stop either kind of run): one
-// load, the bytes past the length masked off without a branch.
-inline uint64_t paddedWordAt(const char* text, int i, int length) {
-    const int left = length - i;
-    const uint64_t kept = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
-    return byte_words::loadWord(text + i) & kept;
-}
-
-// storeFixedCells from the first cell of a text that may be read a word
-// past its length (a TextLine's cells): the same bytes, every word loaded
-// whole. The end of a line is then no test of its own: the partial load's
-// test went the wrong way at most line ends, costing 6% of the job.
-// The high bit of each byte (as loadWord gives them) gathered into bit k
-// for byte k.
-inline unsigned gatherHighBits(uint64_t marks) {
-    return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080) >> 56);
+int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int length) {
+    return storeCells<false>(out, x, text, i, length);
 }
 
 // The cells a line is stored by bits for: one word of bits.
 constexpr int kBitCells = 64;
 
-// storePaddedFixedCells for a line of at most kBitCells cells that are all
-// graphic ASCII bytes or blanks: the bits of its blanks are gathered a word
-// at a time, then each stretch of glyphs is found by counting bits (its
-// first and its last cell) and stored at once, an X move before each that
-// follows blanks. False, with nothing stored, for a line with any other
-// byte. The words are independent of each other, where a walk from cell to
-// cell waits for every stretch before it. (A form over two words of bits,
-// for longer lines, measured slower than the walk.)
+// For a padded line of at most kBitCells cells that are all graphic ASCII
+// bytes or blanks: the bits of its blanks are gathered a word at a time,
+// then each stretch of glyphs is found by counting bits (its first and its
+// last cell) and stored at once, an X move before each that follows
+// blanks. False, with nothing stored, for a line with any other byte. The
+// words are independent of each other, where a walk from cell to cell waits
+// for every stretch before it. (A form over two words of bits, for longer
+// lines, measured slower than the walk.)
 bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int length) {
     uint64_t blanks = 0;
     uint64_t others = 0;
     for (int k = 0; k < length; k += 8) {
-        const uint64_t word = paddedWordAt(text, k, length);
         const int left = length - k;
         const uint64_t kept = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
+        const uint64_t word = byte_words::loadWord(text + k) & kept;
         others |= byte_words::outsideMarks(word, ' ', '~') & kept;
-        blanks |= uint64_t{gatherHighBits(byte_words::equalMarksExact(word, ' '))} << k;
+        blanks |= uint64_t{byte_words::gatherMarks(byte_words::equalMarksExact(word, ' '))} << k;
     }
     if (others != 0) return false;
     const uint64_t cells = length == 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1;
@@ -418,37 +417,11 @@ bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int le
     return true;
 }
 
+// storeFixedCells from the first cell of a TextLine's text, which may be
+// read a word past its length.
 int storePaddedFixedCells(unsigned char*& out, int16_t x, const char* text, int length) {
     if (length <= kBitCells && storeLineByBits(out, x, text, length)) return length;
-    int32_t cursorX = settings.cursorXCache;
-    int i = 0;
-    for (;;) {
-        int taken = 0;
-        do {
-            const uint64_t word = paddedWordAt(text, i, length);
-            byte_words::storeWord(out, word);
-            taken = byte_words::unmarkedBytes(byte_words::outsideMarks(word, '!', '~'));
-            out += taken;
-            i += taken;
-        } while (taken == 8);
-        if (i == length || text[i] != ' ') break;
-        if (++i < length && text[i] == ' ') {
-            int run = 0;
-            do {
-                run = byte_words::unmarkedBytes(
-                    byte_words::outsideMarks(paddedWordAt(text, i, length), ' ', ' '));
-                i += run;
-            } while (run == 8);
-        }
-        if (i == length) break;
-        const int16_t to = wrap16(x + i * kFixedCellWidth);
-        if (to != cursorX) {
-            out = putCursorPosition(out, to, 'X');
-            cursorX = to;
-        }
-    }
-    settings.cursorXCache = cursorX;
-    return i;
+    return storeCells<true>(out, x, text, 0, length);
 }
 
 // putGlyphRun with fixed spacing: every cell is as wide as the next. The

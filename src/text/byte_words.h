@@ -92,6 +92,12 @@ constexpr uint64_t equalMarksExact(uint64_t word, unsigned char b) {
     return ~(((x & kLows) + kLows) | x) & kHighs;
 }
 
+// The high bit of each byte of a word of marks (as loadWord gives them)
+// gathered into bit k for byte k: the marks of eight cells as bits.
+inline unsigned gatherMarks(uint64_t marks) {
+    return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080) >> 56);
+}
+
 // How many bytes at the start of a word (as loadWord gives it) come before
 // the lowest mark (0 to 8).
 inline int unmarkedBytes(uint64_t marks) {
