@@ -10,6 +10,7 @@
 #include "output/soft_fonts.h"
 #include "run/paper_settling.h"
 #include "run/settings.h"
+#include "text/byte_blocks.h"
 #include "text/byte_words.h"
 
 namespace {
@@ -365,40 +366,71 @@ int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int
     return storeCells<false>(out, x, text, i, length);
 }
 
-// The cells a line is stored by bits for: one word of bits.
-constexpr int kBitCells = 64;
+// The cells a line is stored by bits for: two words of bits.
+constexpr int kBitCells = 128;
+
+// The cells of a line as bits, the first 64 in low, the rest in high.
+struct CellBits {
+    uint64_t low = 0;
+    uint64_t high = 0;
+};
+
+// The lowest set bit of two words taken off them, as a cell index; of the
+// low word only unless Wide.
+template <bool Wide> inline int takeLowestCell(CellBits& bits) {
+    if (!Wide || bits.low != 0) {
+        const int cell = std::countr_zero(bits.low);
+        bits.low &= bits.low - 1;
+        return cell;
+    }
+    const int cell = 64 + std::countr_zero(bits.high);
+    bits.high &= bits.high - 1;
+    return cell;
+}
+
+// The bits of a line's first `length` cells (0 to 128).
+inline CellBits cellsOf(int length) {
+    const auto ones = [](int n) {
+        return n >= 64 ? ~uint64_t{0} : n <= 0 ? uint64_t{0} : (uint64_t{1} << n) - 1;
+    };
+    return {ones(length), ones(length - 64)};
+}
 
 // For a padded line of at most kBitCells cells that are all graphic ASCII
-// bytes or blanks: the bits of its blanks are gathered a word at a time,
+// bytes or blanks: the bits of its blanks are gathered a block at a time,
 // then each stretch of glyphs is found by counting bits (its first and its
 // last cell) and stored at once, an X move before each that follows
 // blanks. False, with nothing stored, for a line with any other byte. The
-// words are independent of each other, where a walk from cell to cell waits
-// for every stretch before it. (A form over two words of bits, for longer
-// lines, measured slower than the walk.)
+// blocks are independent of each other, where a walk from cell to cell waits
+// for every stretch before it.
+template <bool Wide>
 bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int length) {
-    uint64_t blanks = 0;
-    uint64_t others = 0;
-    for (int k = 0; k < length; k += 8) {
-        const int left = length - k;
-        const uint64_t kept = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
-        const uint64_t word = byte_words::loadWord(text + k) & kept;
-        others |= byte_words::outsideMarks(word, ' ', '~') & kept;
-        blanks |= uint64_t{byte_words::gatherMarks(byte_words::equalMarksExact(word, ' '))} << k;
+    CellBits blanks;
+    CellBits others;
+    int k = 0;
+    for (; k < length && k < 64; k += byte_blocks::kBlockBytes) {
+        const byte_blocks::Block block = byte_blocks::loadBlock(text + k);
+        others.low |= uint64_t{byte_blocks::outsideBits(block, ' ', '~')} << k;
+        blanks.low |= uint64_t{byte_blocks::equalBits(block, ' ')} << k;
     }
-    if (others != 0) return false;
-    const uint64_t cells = length == 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1;
-    const uint64_t glyphs = ~blanks & cells;
+    for (; Wide && k < length; k += byte_blocks::kBlockBytes) {
+        const byte_blocks::Block block = byte_blocks::loadBlock(text + k);
+        others.high |= uint64_t{byte_blocks::outsideBits(block, ' ', '~')} << (k - 64);
+        blanks.high |= uint64_t{byte_blocks::equalBits(block, ' ')} << (k - 64);
+    }
+    const CellBits cells = cellsOf(length);
+    if (((others.low & cells.low) | (others.high & cells.high)) != 0) return false;
+    const CellBits glyphs{~blanks.low & cells.low, ~blanks.high & cells.high};
     // A stretch's first cell has no glyph before it, its last none after it.
-    uint64_t starts = glyphs & ~(glyphs << 1);
-    uint64_t ends = glyphs & ~(glyphs >> 1);
+    CellBits starts{glyphs.low & ~(glyphs.low << 1),
+                    glyphs.high & ~(glyphs.high << 1 | glyphs.low >> 63)};
+    CellBits ends{glyphs.low & ~(glyphs.low >> 1 | glyphs.high << 63),
+                  glyphs.high & ~(glyphs.high >> 1)};
     unsigned char* out = stored;
     int32_t cursorX = settings.cursorXCache;
-    while (starts != 0) {
-        const int first = std::countr_zero(starts);
-        const int last = std::countr_zero(ends);
-        starts &= starts - 1;
-        ends &= ends - 1;
+    while ((starts.low | starts.high) != 0) {
+        const int first = takeLowestCell<Wide>(starts);
+        const int last = takeLowestCell<Wide>(ends);
         if (first > 0) {
             const int32_t to = x + first * kFixedCellWidth;
             if (to != cursorX) {
@@ -420,7 +452,10 @@ bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int le
 // storeFixedCells from the first cell of a TextLine's text, which may be
 // read a word past its length.
 int storePaddedFixedCells(unsigned char*& out, int16_t x, const char* text, int length) {
-    if (length <= kBitCells && storeLineByBits(out, x, text, length)) return length;
+    // The lines of one word of bits take a walk without the second.
+    if (length <= 64 ? storeLineByBits<false>(out, x, text, length)
+                     : length <= kBitCells && storeLineByBits<true>(out, x, text, length))
+        return length;
     return storeCells<true>(out, x, text, 0, length);
 }
 

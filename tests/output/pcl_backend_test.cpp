@@ -333,7 +333,9 @@ TEST(PclTextLine, OneReservationSendsWhatItsPartsSend) {
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     // Stretches of glyphs and runs of blanks of 1 to 17 cells across the
-    // words, and lines around the 64 cells that are stored by bits.
+    // words, and lines around the 64 and the 128 cells that are stored by
+    // bits, with blanks on either side of the 64th cell and a byte of
+    // another font at the end.
     for (int glyphs = 1; glyphs <= 17; ++glyphs)
         for (int blanks = 1; blanks <= 17; blanks += 4) {
             const std::string g(static_cast<std::size_t>(glyphs), '!');
@@ -341,13 +343,21 @@ TEST(PclTextLine, OneReservationSendsWhatItsPartsSend) {
             all.push_back({"stretches", g + b + std::string(static_cast<std::size_t>(glyphs), '~') + b,
                            148, 200, 0, fixedFont, false});
         }
-    for (int length = 62; length <= 66; ++length) {
+    for (int length : {62, 63, 64, 65, 66, 126, 127, 128, 129, 130}) {
         const std::string cells(static_cast<std::size_t>(length), 'w');
         all.push_back({"around 64 cells", cells, 148, 200, 0, fixedFont, false});
         all.push_back({"around 64 cells, words", cells.substr(0, 30) + " " + cells.substr(31), 148,
                        200, 0, fixedFont, false});
         all.push_back({"around 64 cells, blank last", cells.substr(1) + " ", 148, 200, 0,
                        fixedFont, false});
+        all.push_back({"around 64 cells, another font last", cells.substr(1) + "\xE1", 148, 200,
+                       0, fixedFont, false});
+        for (int blank = 61; blank <= 66 && blank < length; ++blank) {
+            std::string words = cells;
+            words[static_cast<std::size_t>(blank)] = ' ';
+            all.push_back({"around 64 cells, a blank near the 64th", words, 148, 200, 0,
+                           fixedFont, false});
+        }
     }
     // The ends of lines read a word at a time from a TextLine: every length
     // up to 17, ending in a glyph or in blanks.

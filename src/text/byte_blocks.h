@@ -1,0 +1,81 @@
+// Sixteen bytes at a time: the bits of the bytes of a block that lie
+// outside a range of ASCII codes or equal one byte, bit k for byte k. One
+// compare and one gathering of bits per block where eight-byte words need a
+// dozen operations and a multiply; the PCL line's blanks are found this way.
+// Without SSE2 the portable form, two words, stands in.
+//
+// State: none. Callers: the PCL back end.
+#pragma once
+
+#include <cstdint>
+
+#include "text/byte_words.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace byte_blocks {
+
+constexpr int kBlockBytes = 16;
+
+namespace portable {
+
+struct Block {
+    uint64_t low;
+    uint64_t high;
+};
+
+inline Block loadBlock(const void* p) {
+    const auto* bytes = static_cast<const unsigned char*>(p);
+    return {byte_words::loadWord(bytes), byte_words::loadWord(bytes + 8)};
+}
+
+inline unsigned outsideBits(Block block, char first, char last) {
+    const auto bits = [first, last](uint64_t word) {
+        const uint64_t inside = byte_words::insideMarksExact(
+            word, static_cast<unsigned char>(first), static_cast<unsigned char>(last));
+        return byte_words::gatherMarks(inside ^ byte_words::kHighs);
+    };
+    return bits(block.low) | bits(block.high) << 8;
+}
+
+inline unsigned equalBits(Block block, char b) {
+    const auto c = static_cast<unsigned char>(b);
+    return byte_words::gatherMarks(byte_words::equalMarksExact(block.low, c)) |
+           byte_words::gatherMarks(byte_words::equalMarksExact(block.high, c)) << 8;
+}
+
+} // namespace portable
+
+#if defined(__SSE2__)
+
+using Block = __m128i;
+
+// The sixteen bytes at p.
+inline Block loadBlock(const void* p) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+
+// Bytes outside first..last (1 <= first <= last <= 127). The compares are
+// signed, so every byte above 127 counts as below first.
+inline unsigned outsideBits(Block block, char first, char last) {
+    const __m128i below = _mm_cmplt_epi8(block, _mm_set1_epi8(first));
+    const __m128i above = _mm_cmpgt_epi8(block, _mm_set1_epi8(last));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(below, above)));
+}
+
+inline unsigned equalBits(Block block, char b) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(b))));
+}
+
+#else
+
+using portable::Block;
+using portable::equalBits;
+using portable::loadBlock;
+using portable::outsideBits;
+
+#endif
+
+} // namespace byte_blocks
