@@ -438,10 +438,11 @@ bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int le
                 cursorX = to;
             }
         }
+        // Most stretches are a word or two: one block, and a loop for longer.
         const int count = last - first + 1;
-        byte_words::storeWord(out, byte_words::loadWord(text + first));
-        for (int done = 8; done < count; done += 8)
-            byte_words::storeWord(out + done, byte_words::loadWord(text + first + done));
+        byte_blocks::storeBlock(out, byte_blocks::loadBlock(text + first));
+        for (int done = byte_blocks::kBlockBytes; done < count; done += byte_blocks::kBlockBytes)
+            byte_blocks::storeBlock(out + done, byte_blocks::loadBlock(text + first + done));
         out += count;
     }
     settings.cursorXCache = cursorX;
@@ -522,7 +523,9 @@ void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int 
               bool padded) {
     if (proportional == 0 && currentFontId == fixedFont && decimal_digits::inTable(x) &&
         decimal_digits::inTable(y) && decimal_digits::inTable(x + length * kFixedCellWidth)) {
-        const auto room = 2 * kPositionRoom + static_cast<std::size_t>(length) * kCellRoom + 8;
+        // A block may be stored past the last glyph.
+        const auto room = 2 * kPositionRoom + static_cast<std::size_t>(length) * kCellRoom +
+                          byte_blocks::kBlockBytes;
         if (unsigned char* out = channelRoom(room)) {
             if (y != settings.cursorYCache) out = putCursorPosition(out, y, 'Y');
             if (x != settings.cursorXCache) out = putCursorPosition(out, x, 'X');

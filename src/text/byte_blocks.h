@@ -31,6 +31,12 @@ inline Block loadBlock(const void* p) {
     return {byte_words::loadWord(bytes), byte_words::loadWord(bytes + 8)};
 }
 
+inline void storeBlock(void* p, Block block) {
+    auto* bytes = static_cast<unsigned char*>(p);
+    byte_words::storeWord(bytes, block.low);
+    byte_words::storeWord(bytes + 8, block.high);
+}
+
 inline unsigned outsideBits(Block block, char first, char last) {
     const auto bits = [first, last](uint64_t word) {
         const uint64_t inside = byte_words::insideMarksExact(
@@ -57,6 +63,10 @@ inline Block loadBlock(const void* p) {
     return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }
 
+inline void storeBlock(void* p, Block block) {
+    _mm_storeu_si128(static_cast<__m128i*>(p), block);
+}
+
 // Bytes outside first..last (1 <= first <= last <= 127). The compares are
 // signed, so every byte above 127 counts as below first.
 inline unsigned outsideBits(Block block, char first, char last) {
@@ -75,6 +85,7 @@ using portable::Block;
 using portable::equalBits;
 using portable::loadBlock;
 using portable::outsideBits;
+using portable::storeBlock;
 
 #endif
 
