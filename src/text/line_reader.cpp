@@ -533,39 +533,6 @@ int16_t finishFullLine(In& in, const LineRules& rules, Line line, int la, TextLi
     return cutLine(in, line.count, la);
 }
 
-// takeSimpleLine for plain bytes with nothing read ahead: the line's first
-// byte is scanned with the rest, and the LF is consumed without reading the
-// byte after it (the caller looks at it in the buffer).
-Simple takeBufferedLine(InputCursor& in, const LineRules& rules, char* text, int& count,
-                        int& after) {
-    const int full = rules.simpleFull;
-    if (full == 0) return Simple::No;
-    const unsigned char* p = in.ahead();
-    const unsigned char* const end = in.aheadEnd();
-    int n = 0;
-    for (;;) {
-        n = static_cast<int>(copyPlainRun(text + n, p, full - n, end) - text);
-        if (p == end) return Simple::No;
-        if (n >= full) {
-            in.consumeTo(p);
-            count = n;
-            after = nextByte(in); // as fillLine reads its look-ahead
-            return Simple::Full;
-        }
-        const uint8_t kind = rules.classes[*p + 1].kind;
-        if (kind == kTabulator) {
-            ++p;
-            n = expandTabAt(text, n, rules);
-        } else if (kind == kLineFeed && (n > 0 || state.continuationPending == 0)) {
-            in.consumeTo(p + 1);
-            count = n;
-            return Simple::LineEnded;
-        } else {
-            return Simple::No;
-        }
-    }
-}
-
 // A line that ended at its LF: terminated, and its code told by what
 // follows (the end of the input makes it the last).
 template <class In>
@@ -592,20 +559,11 @@ int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
                          OverstrikeList& overstrikes) {
     int count = 0;
     int after = 0;
-    Simple simple = Simple::No;
     int first = state.lookahead;
-    if constexpr (std::is_same_v<In, InputCursor>) {
-        if (first == kNoLookahead) {
-            simple = takeBufferedLine(in, rules, target.text, count, after);
-            if (simple == Simple::LineEnded) return endSimpleLine(in, target, overstrikes, count);
-        }
-    }
     Line line{target.text, overstrikes.overstrikeChars, overstrikes.overstrikeCells};
-    if (simple == Simple::No) {
-        if (first == kNoLookahead) first = nextByte(in);
-        simple = takeSimpleLine(in, rules, first, target.text, count, after);
-        if (simple == Simple::LineEnded) return endSimpleLine(in, target, overstrikes, count);
-    }
+    if (first == kNoLookahead) first = nextByte(in);
+    const Simple simple = takeSimpleLine(in, rules, first, target.text, count, after);
+    if (simple == Simple::LineEnded) return endSimpleLine(in, target, overstrikes, count);
     if (simple == Simple::Full) {
         line.count = line.cursor = count;
         line.width = count * kFixedCellWidth;
@@ -626,7 +584,39 @@ int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
     return filled.code;
 }
 
-int16_t readTextLine(TextLine& target, OverstrikeList& overstrikes) {
+// The plain line of takeSimpleLine with nothing set up for the general
+// reader: true, the line taken with its LF, when it ends inside the buffer
+// and a byte other than NUL follows; else false with nothing consumed (the
+// general reader takes it again from the start).
+inline bool takePlainLine(InputFile& file, const LineRules& rules, TextLine& target,
+                          OverstrikeList& overstrikes) {
+    const int full = rules.simpleFull;
+    const unsigned char* p = file.pos;
+    const unsigned char* const end = file.end;
+    char* const text = target.text;
+    int n = 0;
+    for (;;) {
+        n = static_cast<int>(copyPlainRun(text + n, p, full - n, end) - text);
+        if (p == end || n >= full) return false;
+        const uint8_t kind = rules.classes[*p + 1].kind;
+        if (kind == kTabulator) {
+            ++p;
+            n = expandTabAt(text, n, rules);
+        } else if (kind == kLineFeed && (n > 0 || state.continuationPending == 0) &&
+                   end - p > 1 && p[1] != 0) {
+            file.pos = const_cast<unsigned char*>(p + 1);
+            text[n] = '\0';
+            target.length = n;
+            overstrikes.overstrikeChars[0] = '\0';
+            state.continuationPending = 0;
+            return true;
+        } else {
+            return false;
+        }
+    }
+}
+
+[[gnu::noinline]] int16_t readTextLine(TextLine& target, OverstrikeList& overstrikes) {
     InputFile& file = *settings.inputStream;
     const InputRules& rules = rulesOfInput();
     if (rules.decoding) {
@@ -644,6 +634,12 @@ bool psPrintable(int code) {
 }
 
 int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
+    // Most lines of most inputs are plain, and take a short way.
+    InputFile* const file = settings.inputStream;
+    if (file != nullptr && settings.dumpMode == 0 && inputRules.ready && !inputRules.decoding &&
+        state.lookahead == kNoLookahead && inputRules.rules.simpleFull != 0 &&
+        takePlainLine(*file, inputRules.rules, line, overstrikes))
+        return kLineFeedEnd;
     overstrikes.overstrikeChars[0] = '\0';
     if (settings.inputStream == nullptr) {
         line.text[0] = '\0';

@@ -455,6 +455,35 @@ TEST_F(LineReaderTest, BinaryDataReadAsTextKeepsEveryInvariant) {
     }
 }
 
+// Plain lines, a tab, an empty line and a NUL with their LFs on either side
+// of the end of the input buffer read as they do anywhere else, and the last
+// line is the last whether an LF ends it or not (the buffer holds bytes of
+// the block before past the input's end).
+TEST_F(LineReaderTest, LinesAtTheEndOfTheBufferReadAsAnywhere) {
+    const std::string pad = std::string(60, 'p') + "\n";
+    const std::vector<ReadResult> tailLines = {
+        {"xyzw", "", 10}, {"ab c", "", 10}, {"", "", 10}, {"end", "", -1}};
+    for (const std::string& tail : {"xyz\0w\nab\tc\n\nend"s, "xyz\0w\nab\tc\n\nend\n"s})
+    for (std::size_t before = kInputBufferSize - 14; before <= kInputBufferSize + 2; ++before) {
+        SCOPED_TRACE(testing::Message() << "tail at " << before << ", " << tail.size() << " bytes");
+        std::string input;
+        std::vector<ReadResult> expected;
+        while (before - input.size() > 70) {
+            input += pad;
+            expected.push_back({pad.substr(0, 60), "", 10});
+        }
+        const std::size_t last = before - input.size() - 1;
+        input += std::string(last, 'q') + "\n";
+        expected.push_back({std::string(last, 'q'), "", 10});
+        input += tail;
+        expected.insert(expected.end(), tailLines.begin(), tailLines.end());
+        resetAllState();
+        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        openBytes(input);
+        EXPECT_EQ(readAll(expected.size() + 2), expected);
+    }
+}
+
 TEST_F(LineReaderTest, NulOnlyInputIsOneEmptyLine) {
     openBytes(std::string(1 << 20, '\0'));
     EXPECT_EQ(readAll(), (std::vector<ReadResult>{{"", "", -1}}));
