@@ -15,6 +15,7 @@
 #include "run/file_list.h"
 #include "run/paper_settling.h"
 #include "run/settings.h"
+#include "text/byte_blocks.h"
 #include "text/byte_words.h"
 
 namespace {
@@ -307,14 +308,31 @@ unsigned char* putShownPart(unsigned char* out, uint64_t word, int count) {
     return putShownWord(out, word, count);
 }
 
+// The bits of the bytes of a block that a string cannot hold as they are.
+inline unsigned escapedBits(byte_blocks::Block block) {
+    using namespace byte_blocks;
+    return outsideBits(block, ' ', '~') | equalBits(block, '\\') | equalBits(block, '%') |
+           equalBits(block, '(') | equalBits(block, ')');
+}
+
 // The shown forms of [p, end) written at out, which has room for four bytes
-// per byte and eight more, a word at a time. Returns the end of what was
-// written.
+// per byte and eight more, a block or a word at a time. Returns the end of
+// what was written.
 inline unsigned char* putShownBytes(unsigned char* out, const unsigned char* p,
                                     const unsigned char* end) {
     if (end - p < 8) {
         const int count = static_cast<int>(end - p);
         return count == 0 ? out : putShownPart(out, byte_words::loadPartial(p, count), count);
+    }
+    for (; end - p >= byte_blocks::kBlockBytes; p += byte_blocks::kBlockBytes) {
+        const byte_blocks::Block block = byte_blocks::loadBlock(p);
+        if (escapedBits(block) == 0) {
+            byte_blocks::storeBlock(out, block);
+            out += byte_blocks::kBlockBytes;
+        } else {
+            out = putShownWord(out, byte_words::loadWord(p), 8);
+            out = putShownWord(out, byte_words::loadWord(p + 8), 8);
+        }
     }
     for (const unsigned char* const lastWord = end - 8; p <= lastWord; p += 8)
         out = putShownPart(out, byte_words::loadWord(p), 8);

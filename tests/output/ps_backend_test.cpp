@@ -443,10 +443,10 @@ TEST(PsTextStored, MatchesTheCapturedBytes) {
                            "0123456789",
                            "%%%%%%%%%%%%%%%%()",
                            "        int main(void) { return printf(\"%d\\n\", 1); }"};
-    // Every length of the last partial word, an escape at each of its
+    // Every length up to past two blocks, an escape at each of its
     // places, and every byte value.
     std::vector<std::string> more;
-    for (int length = 1; length <= 17; ++length) {
+    for (int length = 1; length <= 40; ++length) {
         const std::string plain(static_cast<std::size_t>(length), 'p');
         more.push_back(plain);
         for (int at = 0; at < length; ++at)
