@@ -1,10 +1,11 @@
 // Sixteen bytes at a time: the bits of the bytes of a block that lie
 // outside a range of ASCII codes or equal one byte, bit k for byte k. One
 // compare and one gathering of bits per block where eight-byte words need a
-// dozen operations and a multiply; the PCL line's blanks are found this way.
-// Without SSE2 the portable form, two words, stands in.
+// dozen operations and a multiply: the reader's plain runs, the PCL line's
+// blanks and the PostScript string's escapes are found this way. Without
+// SSE2 the portable form, two words, stands in.
 //
-// State: none. Callers: the PCL back end.
+// State: none. Callers: the line reader, the PCL and PostScript back ends.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "run/file_list.h"
 #include "run/messages.h"
 #include "run/settings.h"
+#include "text/byte_blocks.h"
 #include "text/byte_classes.h"
 #include "text/byte_words.h"
 #include "text/char_decoder.h"
@@ -440,14 +442,26 @@ template <class In> int16_t cutLine(In& in, int count, int la) {
 constexpr char kEightBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 // Copies the bytes 32 to 126 from p on to out while the room (in cells)
-// lasts and the buffer holds them, eight at a time (a word is stored whole
-// even when it ends the run: the line's storage has room past its cells);
-// p is left on the first byte not taken. Returns out after the run.
+// lasts and the buffer holds them, sixteen at a time, then eight (a block
+// or a word is stored whole even when it ends the run: it lies within the
+// room); p is left on the first byte not taken. Returns out after the run.
 inline char* copyPlainRun(char* out, const unsigned char*& p, int room,
                           const unsigned char* end) {
     const unsigned char* const stop = end - p > room ? p + room : end;
     const unsigned char* q = p;
-    while (stop - q >= 8) {
+    while (stop - q >= byte_blocks::kBlockBytes) {
+        const byte_blocks::Block block = byte_blocks::loadBlock(q);
+        byte_blocks::storeBlock(out, block);
+        const unsigned others = byte_blocks::outsideBits(block, ' ', '~');
+        if (others != 0) {
+            const int taken = std::countr_zero(others);
+            p = q + taken;
+            return out + taken;
+        }
+        q += byte_blocks::kBlockBytes;
+        out += byte_blocks::kBlockBytes;
+    }
+    if (stop - q >= 8) {
         const uint64_t word = byte_words::loadWord(q);
         std::memcpy(out, q, 8);
         const uint64_t marks = byte_words::outsideMarks(word, ' ', '~');
