@@ -400,7 +400,8 @@ inline CellBits cellsOf(int length) {
 // bytes or blanks: the bits of its blanks are gathered a block at a time,
 // then each stretch of glyphs is found by counting bits (its first and its
 // last cell) and stored at once, an X move before each that follows
-// blanks. False, with nothing stored, for a line with any other byte. The
+// blanks. The cursor must stand at x on the line's y. False, with nothing
+// stored, for a line with any other byte. The
 // blocks are independent of each other, where a walk from cell to cell waits
 // for every stretch before it.
 template <bool Wide>
@@ -427,16 +428,15 @@ bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int le
     CellBits ends{glyphs.low & ~(glyphs.low >> 1 | glyphs.high << 63),
                   glyphs.high & ~(glyphs.high >> 1)};
     unsigned char* out = stored;
-    int32_t cursorX = settings.cursorXCache;
+    // The cursor stands at x: a stretch needs a move exactly when blanks
+    // come before it.
+    int32_t cursorX = x;
     while ((starts.low | starts.high) != 0) {
         const int first = takeLowestCell<Wide>(starts);
         const int last = takeLowestCell<Wide>(ends);
         if (first > 0) {
-            const int32_t to = x + first * kFixedCellWidth;
-            if (to != cursorX) {
-                out = putCursorPosition(out, static_cast<int16_t>(to), 'X');
-                cursorX = to;
-            }
+            cursorX = x + first * kFixedCellWidth;
+            out = putCursorPosition(out, static_cast<int16_t>(cursorX), 'X');
         }
         // Most stretches are a word or two: one block, and a loop for longer.
         const int count = last - first + 1;
