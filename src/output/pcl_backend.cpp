@@ -369,6 +369,57 @@ int storeFixedCells(unsigned char*& out, int16_t x, const char* text, int i, int
 // The cells a line is stored by bits for: two words of bits.
 constexpr int kBitCells = 128;
 
+// The X position command to a cell of a line at x, ready in a slot of 16
+// bytes with its length last: the move before each stretch is one copy.
+struct XMoveSlot {
+    unsigned char bytes[15];
+    uint8_t length;
+};
+static_assert(sizeof(XMoveSlot) == 16);
+
+// The moves to the cells 0 to kBitCells of a line at x; cell 0's is empty,
+// the cursor standing there when the line's cells begin.
+struct XMoveRow {
+    int16_t x = 0;
+    bool built = false;
+    std::array<XMoveSlot, kBitCells + 1> moves{};
+};
+
+// A page's columns and sides use a few x positions; the row of the last
+// line is tried first.
+constexpr int kXMoveRows = 8;
+std::array<XMoveRow, kXMoveRows> xMoveRows;
+int nextXMoveRow = 0;
+const XMoveRow* lastXMoveRow = &xMoveRows[0];
+
+// Whether a row for x holds every move it has: each within the ready digits.
+bool xMoveRowInTable(int16_t x) {
+    return decimal_digits::inTable(x) && decimal_digits::inTable(x + kBitCells * kFixedCellWidth);
+}
+
+void buildXMoveRow(XMoveRow& row, int16_t x) {
+    row.x = x;
+    row.built = true;
+    row.moves[0] = {};
+    for (int cell = 1; cell <= kBitCells; ++cell) {
+        XMoveSlot& move = row.moves[static_cast<std::size_t>(cell)];
+        const unsigned char* end =
+            putCursorPosition(move.bytes, static_cast<int16_t>(x + cell * kFixedCellWidth), 'X');
+        move.length = static_cast<uint8_t>(end - move.bytes);
+    }
+}
+
+// The row for x, which xMoveRowInTable allows.
+const XMoveRow& xMoveRow(int16_t x) {
+    if (lastXMoveRow->built && lastXMoveRow->x == x) return *lastXMoveRow;
+    for (const XMoveRow& row : xMoveRows)
+        if (row.built && row.x == x) return *(lastXMoveRow = &row);
+    XMoveRow& row = xMoveRows[static_cast<std::size_t>(nextXMoveRow)];
+    nextXMoveRow = (nextXMoveRow + 1) % kXMoveRows;
+    buildXMoveRow(row, x);
+    return *(lastXMoveRow = &row);
+}
+
 // The cells of a line as bits, the first 64 in low, the rest in high.
 struct CellBits {
     uint64_t low = 0;
@@ -400,8 +451,9 @@ inline CellBits cellsOf(int length) {
 // bytes or blanks: the bits of its blanks are gathered a block at a time,
 // then each stretch of glyphs is found by counting bits (its first and its
 // last cell) and stored at once, an X move before each that follows
-// blanks. The cursor must stand at x on the line's y. False, with nothing
-// stored, for a line with any other byte. The
+// blanks, from the row of moves for x (which xMoveRowInTable must allow).
+// The cursor must stand at x on the line's y. False, with nothing stored,
+// for a line with any other byte. The
 // blocks are independent of each other, where a walk from cell to cell waits
 // for every stretch before it.
 template <bool Wide>
@@ -429,15 +481,16 @@ bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int le
                   glyphs.high & ~(glyphs.high >> 1)};
     unsigned char* out = stored;
     // The cursor stands at x: a stretch needs a move exactly when blanks
-    // come before it.
-    int32_t cursorX = x;
+    // come before it, and the first cell's move is empty. A move's slot is
+    // stored whole, the glyphs then written over the rest of it.
+    const XMoveSlot* const moves = xMoveRow(x).moves.data();
+    int first = 0;
     while ((starts.low | starts.high) != 0) {
-        const int first = takeLowestCell<Wide>(starts);
+        first = takeLowestCell<Wide>(starts);
         const int last = takeLowestCell<Wide>(ends);
-        if (first > 0) {
-            cursorX = x + first * kFixedCellWidth;
-            out = putCursorPosition(out, static_cast<int16_t>(cursorX), 'X');
-        }
+        const XMoveSlot& move = moves[first];
+        std::memcpy(out, &move, sizeof move);
+        out += move.length;
         // Most stretches are a word or two: one block, and a loop for longer.
         const int count = last - first + 1;
         byte_blocks::storeBlock(out, byte_blocks::loadBlock(text + first));
@@ -445,7 +498,7 @@ bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int le
             byte_blocks::storeBlock(out + done, byte_blocks::loadBlock(text + first + done));
         out += count;
     }
-    settings.cursorXCache = cursorX;
+    settings.cursorXCache = wrap16(x + first * kFixedCellWidth);
     stored = out;
     return true;
 }
@@ -454,8 +507,9 @@ bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int le
 // read a word past its length.
 int storePaddedFixedCells(unsigned char*& out, int16_t x, const char* text, int length) {
     // The lines of one word of bits take a walk without the second.
-    if (length <= 64 ? storeLineByBits<false>(out, x, text, length)
-                     : length <= kBitCells && storeLineByBits<true>(out, x, text, length))
+    if (xMoveRowInTable(x) && (length <= 64 ? storeLineByBits<false>(out, x, text, length)
+                                            : length <= kBitCells &&
+                                                  storeLineByBits<true>(out, x, text, length)))
         return length;
     return storeCells<true>(out, x, text, 0, length);
 }

@@ -359,6 +359,13 @@ TEST(PclTextLine, OneReservationSendsWhatItsPartsSend) {
                            fixedFont, false});
         }
     }
+    // Lines at many x, more than the ready rows of moves hold, around the
+    // end of the ready digits and below zero, short and past 64 cells.
+    for (int16_t x : {-1000, -13, 0, 1, 148, 161, 300, 1000, 2500, 4000, 8000, 8335, 8336, 148}) {
+        all.push_back({"at another x", " ab  cd e", x, 200, 0, fixedFont, false});
+        all.push_back({"at another x, long", std::string(70, 'l') + "  m " + std::string(40, 'n'), x,
+                       200, 0, fixedFont, false});
+    }
     // The ends of lines read a word at a time from a TextLine: every length
     // up to 17, ending in a glyph or in blanks.
     for (int length = 1; length <= 17; ++length) {
@@ -369,6 +376,10 @@ TEST(PclTextLine, OneReservationSendsWhatItsPartsSend) {
         all.push_back({"a glyph after blanks", std::string(static_cast<std::size_t>(length), ' ') + "g",
                        148, 200, 0, fixedFont, false});
     }
+    // A move to every cell of the lines stored by bits, and past them.
+    for (int cell = 18; cell <= 130; ++cell)
+        all.push_back({"a glyph after blanks", std::string(static_cast<std::size_t>(cell), ' ') + "g",
+                       148, 200, 0, fixedFont, false});
     TempDir dir;
     for (const Case& c : all) {
         SCOPED_TRACE(testing::Message() << c.name << " \"" << readable(c.text) << "\"");
