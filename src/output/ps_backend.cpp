@@ -310,9 +310,7 @@ unsigned char* putShownPart(unsigned char* out, uint64_t word, int count) {
 
 // The bits of the bytes of a block that a string cannot hold as they are.
 inline unsigned escapedBits(byte_blocks::Block block) {
-    using namespace byte_blocks;
-    return outsideBits(block, ' ', '~') | equalBits(block, '\\') | equalBits(block, '%') |
-           equalBits(block, '(') | equalBits(block, ')');
+    return byte_blocks::outsideOrEqualBits(block, ' ', '~', '\\', '%', '(', ')');
 }
 
 // The shown forms of [p, end) written at out, which has room for four bytes

@@ -53,6 +53,12 @@ inline unsigned equalBits(Block block, char b) {
            byte_words::gatherMarks(byte_words::equalMarksExact(block.high, c)) << 8;
 }
 
+// Bytes outside first..last or equal to any of the others.
+template <class... Bytes>
+inline unsigned outsideOrEqualBits(Block block, char first, char last, Bytes... bytes) {
+    return (outsideBits(block, first, last) | ... | equalBits(block, bytes));
+}
+
 } // namespace portable
 
 #if defined(__SSE2__)
@@ -80,12 +86,24 @@ inline unsigned equalBits(Block block, char b) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(b))));
 }
 
+// Bytes outside first..last or equal to any of the others: the compares
+// joined before one gathering of bits.
+template <class... Bytes>
+inline unsigned outsideOrEqualBits(Block block, char first, char last, Bytes... bytes) {
+    const __m128i outside = _mm_or_si128(_mm_cmplt_epi8(block, _mm_set1_epi8(first)),
+                                         _mm_cmpgt_epi8(block, _mm_set1_epi8(last)));
+    const __m128i any =
+        (outside | ... | _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(bytes))));
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
+}
+
 #else
 
 using portable::Block;
 using portable::equalBits;
 using portable::loadBlock;
 using portable::outsideBits;
+using portable::outsideOrEqualBits;
 using portable::storeBlock;
 
 #endif

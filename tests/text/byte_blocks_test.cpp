@@ -14,6 +14,7 @@ struct Expected {
     unsigned outsideDigits = 0;    // outside '0'..'9'
     unsigned blanks = 0;
     unsigned tabs = 0;
+    unsigned outsideOrParens = 0; // outside ' '..'~', or '(' or ')'
 };
 
 Expected expectedBits(const Bytes& bytes) {
@@ -25,6 +26,7 @@ Expected expectedBits(const Bytes& bytes) {
         if (b < '0' || b > '9') e.outsideDigits |= bit;
         if (b == ' ') e.blanks |= bit;
         if (b == '\t') e.tabs |= bit;
+        if (b < ' ' || b > '~' || b == '(' || b == ')') e.outsideOrParens |= bit;
     }
     return e;
 }
@@ -33,7 +35,7 @@ Expected expectedBits(const Bytes& bytes) {
 // the edges of the ranges (where a borrow or a sign would show), in the
 // native and the portable form alike.
 TEST(ByteBlocks, BitsOfEveryByteInEveryPlace) {
-    const unsigned char neighbours[] = {' ', '~', '0', '9', 0x7F, 0x80, 0xFF, 0x00};
+    const unsigned char neighbours[] = {' ', '~', '0', '9', '(', 0x7F, 0x80, 0xFF, 0x00};
     for (unsigned char around : neighbours)
         for (int place = 0; place < byte_blocks::kBlockBytes; ++place)
             for (int value = 0; value < 256; ++value) {
@@ -48,6 +50,8 @@ TEST(ByteBlocks, BitsOfEveryByteInEveryPlace) {
                 EXPECT_EQ(byte_blocks::outsideBits(native, '0', '9'), e.outsideDigits);
                 EXPECT_EQ(byte_blocks::equalBits(native, ' '), e.blanks);
                 EXPECT_EQ(byte_blocks::equalBits(native, '\t'), e.tabs);
+                EXPECT_EQ(byte_blocks::outsideOrEqualBits(native, ' ', '~', '(', ')'),
+                          e.outsideOrParens);
                 const auto portable = byte_blocks::portable::loadBlock(bytes.data());
                 EXPECT_EQ(byte_blocks::portable::outsideBits(portable, ' ', '~'),
                           e.outsidePrintable);
@@ -55,6 +59,8 @@ TEST(ByteBlocks, BitsOfEveryByteInEveryPlace) {
                           e.outsideDigits);
                 EXPECT_EQ(byte_blocks::portable::equalBits(portable, ' '), e.blanks);
                 EXPECT_EQ(byte_blocks::portable::equalBits(portable, '\t'), e.tabs);
+                EXPECT_EQ(byte_blocks::portable::outsideOrEqualBits(portable, ' ', '~', '(', ')'),
+                          e.outsideOrParens);
                 if (testing::Test::HasFailure()) return;
             }
 }
