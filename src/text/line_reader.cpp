@@ -598,6 +598,15 @@ int16_t readTextLineFrom(In& in, const LineRules& rules, TextLine& target,
     return filled.code;
 }
 
+// Tab and LF mean the same in every table of plain bytes, so the short way
+// below tells them apart without one.
+constexpr bool tabAndLineFeedAlike() {
+    for (const auto& table : kClassTables)
+        if (table[kTab + 1].kind != kTabulator || table[kLF + 1].kind != kLineFeed) return false;
+    return true;
+}
+static_assert(tabAndLineFeedAlike());
+
 // The plain line of takeSimpleLine with nothing set up for the general
 // reader: true, the line taken with its LF, when it ends inside the buffer
 // and a byte other than NUL follows; else false with nothing consumed (the
@@ -612,12 +621,11 @@ inline bool takePlainLine(InputFile& file, const LineRules& rules, TextLine& tar
     for (;;) {
         n = static_cast<int>(copyPlainRun(text + n, p, full - n, end) - text);
         if (p == end || n >= full) return false;
-        const uint8_t kind = rules.classes[*p + 1].kind;
-        if (kind == kTabulator) {
+        if (*p == kTab) {
             ++p;
             n = expandTabAt(text, n, rules);
-        } else if (kind == kLineFeed && (n > 0 || state.continuationPending == 0) &&
-                   end - p > 1 && p[1] != 0) {
+        } else if (*p == kLF && (n > 0 || state.continuationPending == 0) && end - p > 1 &&
+                   p[1] != 0) {
             file.pos = const_cast<unsigned char*>(p + 1);
             text[n] = '\0';
             target.length = n;
