@@ -479,15 +479,13 @@ inline char* copyPlainRun(char* out, const unsigned char*& p, int room,
     return out;
 }
 
-// A tab after n cells: blanks up to its stop; returns the new count. Most
-// tabs fill a few cells: one store of blanks, which the line's storage
-// holds past the last cell.
+// A tab after n cells: blanks up to its stop, eight at a time (the line's
+// storage holds a word past its last cell); returns the new count. Most
+// tabs fill a few cells: one store, and no call to keep registers for.
 inline int expandTabAt(char* text, int n, const LineRules& rules) {
     const int stop = rules.tabStops[n];
-    if (stop - n <= 8 && n + 8 <= kTextLineStorage)
-        std::memcpy(text + n, kEightBlanks, 8);
-    else
-        std::memset(text + n, kBlank, static_cast<std::size_t>(stop - n));
+    for (int i = n; i < stop; i += 8)
+        std::memcpy(text + i, kEightBlanks, 8);
     return stop;
 }
 
@@ -655,13 +653,11 @@ bool psPrintable(int code) {
     return printableFor(code, !showsEveryCode(), settings.proportional != 0);
 }
 
-int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
-    // Most lines of most inputs are plain, and take a short way.
-    InputFile* const file = settings.inputStream;
-    if (file != nullptr && settings.dumpMode == 0 && inputRules.ready && !inputRules.decoding &&
-        state.lookahead == kNoLookahead && inputRules.rules.simpleFull != 0 &&
-        takePlainLine(*file, inputRules.rules, line, overstrikes))
-        return kLineFeedEnd;
+namespace {
+
+// readLine for every line the short way does not take; apart, so that the
+// short way keeps no registers for it.
+[[gnu::noinline]] int16_t readLineTheLongWay(TextLine& line, OverstrikeList& overstrikes) {
     overstrikes.overstrikeChars[0] = '\0';
     if (settings.inputStream == nullptr) {
         line.text[0] = '\0';
@@ -674,6 +670,18 @@ int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
         return r;
     }
     return readTextLine(line, overstrikes);
+}
+
+} // namespace
+
+int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
+    // Most lines of most inputs are plain, and take a short way.
+    InputFile* const file = settings.inputStream;
+    if (file != nullptr && settings.dumpMode == 0 && inputRules.ready && !inputRules.decoding &&
+        state.lookahead == kNoLookahead && inputRules.rules.simpleFull != 0 &&
+        takePlainLine(*file, inputRules.rules, line, overstrikes))
+        return kLineFeedEnd;
+    return readLineTheLongWay(line, overstrikes);
 }
 
 namespace {

@@ -44,6 +44,9 @@ void defaults() {}
 void tabEight() {
     settings.tabWidth = 8;
 }
+void tabTwenty() {
+    settings.tabWidth = 20;
+}
 void skipAfterFormFeed() {
     settings.formFeedSkipsLine = 1;
 }
@@ -90,6 +93,8 @@ const ReaderCase kCases[] = {
     {"TabAfterThreeCells", "abc\td", defaults, {{"abc   d", "", -1}}},
     {"TabInCellTwoAddsOnlyItsOwnCell", "ab\tc", defaults, {{"ab c", "", -1}}},
     {"TabWidthEight", "\tx", tabEight, {{"        x", "", -1}}},
+    {"TabWiderThanAWord", "a\tb\n\t\tc", tabTwenty,
+     {{"a" + std::string(19, ' ') + "b", "", 10}, {std::string(40, ' ') + "c", "", -1}}},
     // Backspace and DEL.
     {"Underline", "a\b_", defaults, {{"a", "_@1", -1}}},
     {"TwoOverstrikes", "ab\b\bcd", defaults, {{"ab", "c@1 d@2", -1}}},
