@@ -457,7 +457,9 @@ inline CellBits cellsOf(int length) {
 // blocks are independent of each other, where a walk from cell to cell waits
 // for every stretch before it.
 template <bool Wide>
-bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int length) {
+[[gnu::always_inline]] inline bool storeLineByBits(unsigned char*& stored, int16_t x,
+                                                   const char* text, int length,
+                                                   const XMoveRow& row) {
     CellBits blanks;
     CellBits others;
     int k = 0;
@@ -483,7 +485,7 @@ bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int le
     // The cursor stands at x: a stretch needs a move exactly when blanks
     // come before it, and the first cell's move is empty. A move's slot is
     // stored whole, the glyphs then written over the rest of it.
-    const XMoveSlot* const moves = xMoveRow(x).moves.data();
+    const XMoveSlot* const moves = row.moves.data();
     int first = 0;
     while ((starts.low | starts.high) != 0) {
         first = takeLowestCell<Wide>(starts);
@@ -503,13 +505,19 @@ bool storeLineByBits(unsigned char*& stored, int16_t x, const char* text, int le
     return true;
 }
 
+// storeLineByBits for a line of at most kBitCells cells: the lines of one
+// word of bits take a walk without the second.
+inline bool storeLineByBits(unsigned char*& out, int16_t x, const char* text, int length) {
+    const XMoveRow& row = xMoveRow(x);
+    return length <= 64 ? storeLineByBits<false>(out, x, text, length, row)
+                        : storeLineByBits<true>(out, x, text, length, row);
+}
+
 // storeFixedCells from the first cell of a TextLine's text, which may be
 // read a word past its length.
 int storePaddedFixedCells(unsigned char*& out, int16_t x, const char* text, int length) {
     // The lines of one word of bits take a walk without the second.
-    if (xMoveRowInTable(x) && (length <= 64 ? storeLineByBits<false>(out, x, text, length)
-                                            : length <= kBitCells &&
-                                                  storeLineByBits<true>(out, x, text, length)))
+    if (xMoveRowInTable(x) && length <= kBitCells && storeLineByBits(out, x, text, length))
         return length;
     return storeCells<true>(out, x, text, 0, length);
 }
@@ -569,12 +577,14 @@ void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, i
     }
 }
 
-// moveTo, putGlyphRun and forgetCursor(both) of a line. With fixed
+namespace {
+
+// textLine for the lines the short way below does not take. With fixed
 // spacing, the fixed font in force and every position within the ready
 // digits, the moves and the cells go into one reservation of the buffer;
 // a cell the stored run stops at takes putGlyphRun's own way from there.
-void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
-              bool padded) {
+[[gnu::noinline]] void textLineTheLongWay(int16_t x, int16_t y, int16_t proportional,
+                                          const char* text, int length, bool padded) {
     if (proportional == 0 && currentFontId == fixedFont && decimal_digits::inTable(x) &&
         decimal_digits::inTable(y) && decimal_digits::inTable(x + length * kFixedCellWidth)) {
         // A block may be stored past the last glyph.
@@ -596,6 +606,33 @@ void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int 
     moveTo(x, y);
     putGlyphRun(x, y, proportional, text, length);
     pcl::forgetCursor(CursorAxes::both);
+}
+
+} // namespace
+
+// moveTo, putGlyphRun and forgetCursor(both) of a line. The common line (a
+// TextLine's, fixed spacing in the fixed font, at most kBitCells cells of
+// graphic ASCII bytes and blanks, at an x whose row of moves is the last
+// one used) is stored by bits with no call and nothing kept for the long
+// way; what it stored is only given to the buffer when the line is whole.
+void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+              bool padded) {
+    if (padded && proportional == 0 && currentFontId == fixedFont && length <= kBitCells &&
+        decimal_digits::inTable(y) && lastXMoveRow->built && lastXMoveRow->x == x) {
+        const auto room = 2 * kPositionRoom + static_cast<std::size_t>(length) * kCellRoom +
+                          byte_blocks::kBlockBytes;
+        if (unsigned char* out = channelRoom(room)) {
+            if (y != settings.cursorYCache) out = putCursorPosition(out, y, 'Y');
+            if (x != settings.cursorXCache) out = putCursorPosition(out, x, 'X');
+            if (length <= 64 ? storeLineByBits<false>(out, x, text, length, *lastXMoveRow)
+                             : storeLineByBits<true>(out, x, text, length, *lastXMoveRow)) {
+                channelWritten(out);
+                pcl::forgetCursor(CursorAxes::both);
+                return;
+            }
+        }
+    }
+    textLineTheLongWay(x, y, proportional, text, length, padded);
 }
 
 void ejectPage() {
