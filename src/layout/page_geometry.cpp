@@ -9,8 +9,6 @@
 namespace {
 
 constexpr int kCell = kFixedCellWidth;  // [dots]
-constexpr int kPsSheetTopGap = 140;     // portrait: sheet rows above the page's y 0 [dots]
-constexpr int kPsLandscapeTop = 2340;   // the landscape page top [dots]
 constexpr int kPsLandscapeShift = 2400; // [dots]
 constexpr int kPsRuleDrop = 12;         // PostScript rules stand 12 dots below their y
 constexpr int kPclTopMargin = 150;      // a LaserJet's y 0 lies 1/2 inch below the page top
@@ -332,10 +330,6 @@ LayoutValues layoutValuesOf(const PrintSettings& s) {
     v.evenLayoutAlways = s.evenLayoutAlways;
     v.orientation = s.orientation;
     return v;
-}
-
-int psPageTop(const Paper& paper, bool landscape) {
-    return landscape ? kPsLandscapeTop : paper.heightDots - kPsSheetTopGap;
 }
 
 int psLandscapeShift(const Paper&) {

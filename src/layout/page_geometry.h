@@ -57,7 +57,12 @@ LayoutValues layoutValuesOf(const PrintSettings& settings);
 // The y against which the PostScript document flips every y [dots]: A4
 // portrait 3368, 140 dots below the top of the sheet; landscape 2340 on
 // every paper.
-int psPageTop(const Paper& paper, bool landscape);
+// Inline: the PostScript back end flips the y of every line with it.
+constexpr int kPsSheetTopGap = 140;   // portrait: sheet rows above the page's y 0 [dots]
+constexpr int kPsLandscapeTop = 2340; // the landscape page top [dots]
+inline int psPageTop(const Paper& paper, bool landscape) {
+    return landscape ? kPsLandscapeTop : paper.heightDots - kPsSheetTopGap;
+}
 // The x of "<x> 0 translate 90 rotate", which turns a landscape page
 // [dots]; the same on every paper, since the turned page's top is the
 // sheet's left edge.
