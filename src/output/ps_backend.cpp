@@ -1,6 +1,7 @@
 #include "output/ps_backend.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -263,24 +264,30 @@ inline uint64_t escapedMarks(uint64_t word) {
 }
 
 // The shown forms of the count bytes (1 to 8) of a word written at out,
-// which has room for four bytes per byte and eight more: the plain ones at
-// once (the word whole from the last escape on), the others from the table.
-unsigned char* putShownWord(unsigned char* out, uint64_t word, int count) {
-    uint64_t marks = escapedMarks(word);
-    if (count < 8) marks &= (uint64_t{1} << (8 * count)) - 1;
+// which has room for four bytes per byte and eight more, the bytes to
+// escape given as bits (bit k for byte k): the plain ones at once (the
+// word whole from the last escape on), the others from the table.
+inline unsigned char* putShownWordByBits(unsigned char* out, uint64_t word, unsigned escapes,
+                                         int count) {
     int from = 0; // the first byte not yet written
-    while (marks != 0) {
-        const int at = byte_words::unmarkedBytes(marks);
+    while (escapes != 0) {
+        const int at = std::countr_zero(escapes);
         byte_words::storeWord(out, word >> (8 * from));
         out += at - from;
         const ShownByte& form = kShownBytes[(word >> (8 * at)) & 0xFF];
         std::memcpy(out, form.text, sizeof form.text);
         out += form.length;
         from = at + 1;
-        marks &= marks - 1;
+        escapes &= escapes - 1;
     }
     if (from < 8) byte_words::storeWord(out, word >> (8 * from));
     return out + (count - from);
+}
+
+// putShownWordByBits finding the bytes to escape itself.
+unsigned char* putShownWord(unsigned char* out, uint64_t word, int count) {
+    const unsigned escapes = byte_words::gatherMarks(escapedMarks(word)) & ((1u << count) - 1);
+    return putShownWordByBits(out, word, escapes, count);
 }
 
 // The high bit of some byte when any byte of the word needs an escape, and
@@ -314,23 +321,13 @@ inline unsigned escapedBits(byte_blocks::Block block) {
 }
 
 // The shown forms of [p, end) written at out, which has room for four bytes
-// per byte and eight more, a block or a word at a time. Returns the end of
-// what was written.
-inline unsigned char* putShownBytes(unsigned char* out, const unsigned char* p,
+// per byte and eight more, a word at a time. Returns the end of what was
+// written.
+inline unsigned char* putShownWords(unsigned char* out, const unsigned char* p,
                                     const unsigned char* end) {
     if (end - p < 8) {
         const int count = static_cast<int>(end - p);
         return count == 0 ? out : putShownPart(out, byte_words::loadPartial(p, count), count);
-    }
-    for (; end - p >= byte_blocks::kBlockBytes; p += byte_blocks::kBlockBytes) {
-        const byte_blocks::Block block = byte_blocks::loadBlock(p);
-        if (escapedBits(block) == 0) {
-            byte_blocks::storeBlock(out, block);
-            out += byte_blocks::kBlockBytes;
-        } else {
-            out = putShownWord(out, byte_words::loadWord(p), 8);
-            out = putShownWord(out, byte_words::loadWord(p + 8), 8);
-        }
     }
     for (const unsigned char* const lastWord = end - 8; p <= lastWord; p += 8)
         out = putShownPart(out, byte_words::loadWord(p), 8);
@@ -344,6 +341,44 @@ inline unsigned char* putShownBytes(unsigned char* out, const unsigned char* p,
         return out + count;
     }
     return putShownWord(out, last >> (8 * (8 - count)), count);
+}
+
+// putShownWords a block at a time for a text of sixteen bytes or more. The
+// last few bytes are taken with the block that ends the text: when none of
+// its bytes needs an escape, those before the last few were stored as they
+// are and are stored again in their place; else its bits tell the escapes
+// of the last few.
+inline unsigned char* putShownBytes(unsigned char* out, const unsigned char* p,
+                                    const unsigned char* end) {
+    using byte_blocks::kBlockBytes;
+    if (end - p < kBlockBytes) return putShownWords(out, p, end);
+    for (; end - p >= kBlockBytes; p += kBlockBytes) {
+        const byte_blocks::Block block = byte_blocks::loadBlock(p);
+        const unsigned escapes = escapedBits(block);
+        if (escapes == 0) {
+            byte_blocks::storeBlock(out, block);
+            out += kBlockBytes;
+        } else {
+            out = putShownWordByBits(out, byte_words::loadWord(p), escapes & 0xFF, 8);
+            out = putShownWordByBits(out, byte_words::loadWord(p + 8), escapes >> 8, 8);
+        }
+    }
+    int count = static_cast<int>(end - p);
+    if (count == 0) return out;
+    const byte_blocks::Block last = byte_blocks::loadBlock(end - kBlockBytes);
+    unsigned escapes = escapedBits(last);
+    if (escapes == 0) {
+        byte_blocks::storeBlock(out - (kBlockBytes - count), last);
+        return out + count;
+    }
+    escapes >>= kBlockBytes - count;
+    if (count > 8) {
+        out = putShownWordByBits(out, byte_words::loadWord(p), escapes & 0xFF, 8);
+        escapes >>= 8;
+        count -= 8;
+    }
+    return putShownWordByBits(out, byte_words::loadWord(end - 8) >> (8 * (8 - count)), escapes,
+                              count);
 }
 
 // The opening of a string, its shown cells, its closing and show, and the
