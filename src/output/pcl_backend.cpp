@@ -378,10 +378,12 @@ struct XMoveSlot {
 static_assert(sizeof(XMoveSlot) == 16);
 
 // The moves to the cells 0 to kBitCells of a line at x; cell 0's is empty,
-// the cursor standing there when the line's cells begin.
+// the cursor standing there when the line's cells begin, after the move
+// to x itself.
 struct XMoveRow {
     int16_t x = 0;
     bool built = false;
+    XMoveSlot toX{};
     std::array<XMoveSlot, kBitCells + 1> moves{};
 };
 
@@ -400,6 +402,7 @@ bool xMoveRowInTable(int16_t x) {
 void buildXMoveRow(XMoveRow& row, int16_t x) {
     row.x = x;
     row.built = true;
+    row.toX.length = static_cast<uint8_t>(putCursorPosition(row.toX.bytes, x, 'X') - row.toX.bytes);
     row.moves[0] = {};
     for (int cell = 1; cell <= kBitCells; ++cell) {
         XMoveSlot& move = row.moves[static_cast<std::size_t>(cell)];
@@ -622,10 +625,14 @@ void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int 
         const auto room = 2 * kPositionRoom + static_cast<std::size_t>(length) * kCellRoom +
                           byte_blocks::kBlockBytes;
         if (unsigned char* out = channelRoom(room)) {
+            const XMoveRow& row = *lastXMoveRow;
             if (y != settings.cursorYCache) out = putCursorPosition(out, y, 'Y');
-            if (x != settings.cursorXCache) out = putCursorPosition(out, x, 'X');
-            if (length <= 64 ? storeLineByBits<false>(out, x, text, length, *lastXMoveRow)
-                             : storeLineByBits<true>(out, x, text, length, *lastXMoveRow)) {
+            if (x != settings.cursorXCache) {
+                std::memcpy(out, &row.toX, sizeof row.toX);
+                out += row.toX.length;
+            }
+            if (length <= 64 ? storeLineByBits<false>(out, x, text, length, row)
+                             : storeLineByBits<true>(out, x, text, length, row)) {
                 channelWritten(out);
                 pcl::forgetCursor(CursorAxes::both);
                 return;
