@@ -54,12 +54,12 @@ struct LayoutValues {
 
 LayoutValues layoutValuesOf(const PrintSettings& settings);
 
-// The y against which the PostScript document flips every y [dots]: A4
-// portrait 3368, 140 dots below the top of the sheet; landscape 2340 on
-// every paper.
-// Inline: the PostScript back end flips the y of every line with it.
 constexpr int kPsSheetTopGap = 140;   // portrait: sheet rows above the page's y 0 [dots]
 constexpr int kPsLandscapeTop = 2340; // the landscape page top [dots]
+
+// The y against which the PostScript document flips every y [dots]: A4
+// portrait 3368, 140 dots below the top of the sheet; landscape 2340 on
+// every paper. Inline: the back end flips the y of every line with it.
 inline int psPageTop(const Paper& paper, bool landscape) {
     return landscape ? kPsLandscapeTop : paper.heightDots - kPsSheetTopGap;
 }

@@ -456,9 +456,8 @@ inline CellBits cellsOf(int length) {
 // last cell) and stored at once, an X move before each that follows
 // blanks, from the row of moves for x (which xMoveRowInTable must allow).
 // The cursor must stand at x on the line's y. False, with nothing stored,
-// for a line with any other byte. The
-// blocks are independent of each other, where a walk from cell to cell waits
-// for every stretch before it.
+// for a line with any other byte. The blocks are independent of each
+// other, where a walk from cell to cell waits for every stretch before it.
 template <bool Wide>
 [[gnu::always_inline]] inline bool storeLineByBits(unsigned char*& stored, int16_t x,
                                                    const char* text, int length,
@@ -519,7 +518,6 @@ inline bool storeLineByBits(unsigned char*& out, int16_t x, const char* text, in
 // storeFixedCells from the first cell of a TextLine's text, which may be
 // read a word past its length.
 int storePaddedFixedCells(unsigned char*& out, int16_t x, const char* text, int length) {
-    // The lines of one word of bits take a walk without the second.
     if (xMoveRowInTable(x) && length <= kBitCells && storeLineByBits(out, x, text, length))
         return length;
     return storeCells<true>(out, x, text, 0, length);
@@ -590,7 +588,7 @@ namespace {
                                           const char* text, int length, bool padded) {
     if (proportional == 0 && currentFontId == fixedFont && decimal_digits::inTable(x) &&
         decimal_digits::inTable(y) && decimal_digits::inTable(x + length * kFixedCellWidth)) {
-        // A block may be stored past the last glyph.
+        // A block of glyphs or a move's slot may be stored past the last byte.
         const auto room = 2 * kPositionRoom + static_cast<std::size_t>(length) * kCellRoom +
                           byte_blocks::kBlockBytes;
         if (unsigned char* out = channelRoom(room)) {
