@@ -431,6 +431,37 @@ TEST_F(PsBackendTest, MarkStretchSendsWhatTheStepsSend) {
     }
 }
 
+// The bytes `show` sends captured singly (with the LF of text mode shown as
+// CR LF) and stored into a file, where lines are written into the buffer at
+// once.
+struct CapturedAndStored {
+    std::string captured;
+    std::string stored;
+};
+
+template <typename Show> CapturedAndStored captureAndStore(Show show) {
+    CapturedAndStored bytes;
+    resetAllState();
+    settings.psMode = 1;
+    selectBackend();
+    std::string sink;
+    captureChannel(&sink);
+    show();
+    captureChannel(nullptr);
+    for (char c : sink)
+        bytes.captured += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    TempDir dir;
+    resetAllState();
+    settings.psMode = 1;
+    selectBackend();
+    settings.outputName = dir.file("job.ps");
+    EXPECT_EQ(openChannel(), 0);
+    show();
+    EXPECT_EQ(closeChannel(0), 0);
+    bytes.stored = readFile(settings.outputName);
+    return bytes;
+}
+
 // Text shown into a file (where a line is stored into the buffer at once)
 // holds the bytes of the same text captured (where every byte goes
 // singly): escapes and octal codes at every place of a word, short and
@@ -467,58 +498,9 @@ TEST(PsTextStored, MatchesTheCapturedBytes) {
         for (const std::string& text : more)
             ps::psTextRun(0, text.data(), static_cast<int>(text.size()));
     };
-    resetAllState();
-    settings.psMode = 1;
-    selectBackend();
-    std::string captured;
-    captureChannel(&captured);
-    show();
-    captureChannel(nullptr);
-    TempDir dir;
-    resetAllState();
-    settings.psMode = 1;
-    selectBackend();
-    settings.outputName = dir.file("job.ps");
-    ASSERT_EQ(openChannel(), 0);
-    show();
-    ASSERT_EQ(closeChannel(0), 0);
-    std::string crlf;
-    for (char c : captured)
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const std::string stored = readFile(settings.outputName);
-    EXPECT_EQ(stored, crlf); // a file holds each LF as CR LF
-    EXPECT_NE(captured, "");
-}
-
-// The bytes `show` sends captured singly (with the LF of text mode shown as
-// CR LF) and stored into a file, where lines are written into the buffer at
-// once.
-struct CapturedAndStored {
-    std::string captured;
-    std::string stored;
-};
-
-template <typename Show> CapturedAndStored captureAndStore(Show show) {
-    CapturedAndStored bytes;
-    resetAllState();
-    settings.psMode = 1;
-    selectBackend();
-    std::string sink;
-    captureChannel(&sink);
-    show();
-    captureChannel(nullptr);
-    for (char c : sink)
-        bytes.captured += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    TempDir dir;
-    resetAllState();
-    settings.psMode = 1;
-    selectBackend();
-    settings.outputName = dir.file("job.ps");
-    EXPECT_EQ(openChannel(), 0);
-    show();
-    EXPECT_EQ(closeChannel(0), 0);
-    bytes.stored = readFile(settings.outputName);
-    return bytes;
+    const CapturedAndStored bytes = captureAndStore(show);
+    EXPECT_EQ(bytes.stored, bytes.captured); // a file holds each LF as CR LF
+    EXPECT_NE(bytes.captured, "");
 }
 
 // The two alike; else the place where they first differ, shown with the
