@@ -67,13 +67,10 @@ bool readPbm(const std::string& data, GhostscriptPage& page) {
 
 } // namespace
 
-GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir,
-                                     const std::string& paper) {
-    std::string input = dir.write("render.ps", document);
-    GhostscriptRun result;
-    result.run = runTool(ghostscriptPath(), {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
-                                             "-sDEVICE=pbmraw", "-r300", "-sPAPERSIZE=" + paper,
-                                             "-sOutputFile=" + dir.file("render-%d.pbm"), input});
+namespace {
+
+// The pages a renderer wrote as render-1.pbm, render-2.pbm, ... (removed).
+void collectPages(const TempDir& dir, GhostscriptRun& result) {
     for (int n = 1;; ++n) {
         std::string name = dir.file("render-" + std::to_string(n) + ".pbm");
         if (!std::filesystem::exists(name)) break;
@@ -81,5 +78,26 @@ GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir&
         if (readPbm(readFile(name), page)) result.pages.push_back(page);
         std::filesystem::remove(name);
     }
+}
+
+} // namespace
+
+GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir,
+                                     const std::string& paper) {
+    std::string input = dir.write("render.ps", document);
+    GhostscriptRun result;
+    result.run = runTool(ghostscriptPath(), {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
+                                             "-sDEVICE=pbmraw", "-r300", "-sPAPERSIZE=" + paper,
+                                             "-sOutputFile=" + dir.file("render-%d.pbm"), input});
+    collectPages(dir, result);
+    return result;
+}
+
+GhostscriptRun renderWithPdftoppm(const std::string& document, const TempDir& dir, int dpi) {
+    std::string input = dir.write("render.pdf", document);
+    GhostscriptRun result;
+    result.run = runTool(installedTool("pdftoppm"),
+                         {"-mono", "-r", std::to_string(dpi), input, dir.file("render")});
+    collectPages(dir, result);
     return result;
 }

@@ -37,6 +37,12 @@ struct GhostscriptRun {
 GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir,
                                      const std::string& paper = "a4");
 
+// Renders a PDF document with pdftoppm (Debian package poppler-utils) into
+// black-and-white pages at dpi, each page as its viewer shows it (turned by
+// its /Rotate); documents of fewer than ten pages (pdftoppm pads the page
+// numbers of longer ones).
+GhostscriptRun renderWithPdftoppm(const std::string& document, const TempDir& dir, int dpi);
+
 // A fixture whose tests are skipped, with the reason, when Ghostscript is
 // not installed.
 class GhostscriptPagesTest : public ::testing::Test {

@@ -1,0 +1,624 @@
+// The PDF device's documents, made through its operations and captured from
+// the output channel: their structure, their page content, their fonts and
+// maps, outline and labels; then read by real tools (qpdf, poppler-utils,
+// mupdf-tools, Ghostscript), each test skipped with the reason when its
+// tool is missing; and the ink of its pages beside the PostScript device's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/page_geometry.h"
+#include "output/backend.h"
+#include "output/fonts/prop_widths.h"
+#include "output/output_channel.h"
+#include "output/paper_sizes.h"
+#include "output/pdf_device.h"
+#include "output/ps_backend.h"
+#include "output/ps_glyph_font.h"
+#include "run/settings.h"
+#include "support/fakes.h"
+#include "support/ghostscript_pages.h"
+#include "support/pdf_structure.h"
+#include "support/run_binary.h"
+
+namespace {
+
+pdf::JobStart jobOn(const Paper& paper, bool landscape) {
+    pdf::JobStart job;
+    job.paper = &paper;
+    job.landscape = landscape;
+    job.pageTop = psPageTop(paper, landscape);
+    job.landscapeShift = psLandscapeShift(paper);
+    job.title = "main.c";
+    job.creationTime = 1700000000; // Tue Nov 14 22:13:20 2023 UTC
+    return job;
+}
+
+class PdfDeviceTest : public ProgramTest {
+protected:
+    std::list<std::string> files;
+
+    // The document that the operations make.
+    std::string document(const pdf::JobStart& job, const std::function<void()>& operations) {
+        std::string sink;
+        captureChannel(&sink);
+        pdf::beginJob(job);
+        operations();
+        pdf::endJob();
+        captureChannel(nullptr);
+        EXPECT_EQ(pdf::bytesWritten(), sink.size());
+        return sink;
+    }
+
+    std::string document(const std::function<void()>& operations) {
+        return document(jobOn(a4Paper(), false), operations);
+    }
+
+    // The structure of a document, which must be sound; the test keeps the
+    // document, which the structure points into.
+    PdfStructure parsed(std::string file) {
+        const std::string& kept = files.emplace_back(std::move(file));
+        PdfStructure pdf = checkPdfStructure(kept);
+        EXPECT_TRUE(pdf.ok()) << pdf.error;
+        return pdf;
+    }
+
+    // The pages in order, as the page tree lists them.
+    static std::vector<const PdfObject*> pagesOf(const PdfStructure& pdf) {
+        std::vector<const PdfObject*> pages;
+        const PdfObject* root = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Root")));
+        const PdfObject* tree = root ? pdf.object(pdfReference(pdfEntry(root->body, "Pages"))) : nullptr;
+        if (tree == nullptr) return pages;
+        std::string kids(pdfEntry(tree->body, "Kids"));
+        std::replace(kids.begin(), kids.end(), '[', ' ');
+        std::istringstream in(kids);
+        int number = 0, generation = 0;
+        std::string r;
+        while (in >> number >> generation >> r)
+            pages.push_back(pdf.object(number));
+        return pages;
+    }
+
+    // The decoded content of the page at index.
+    static std::string contentOf(const PdfStructure& pdf, std::size_t index) {
+        std::vector<const PdfObject*> pages = pagesOf(pdf);
+        if (index >= pages.size() || pages[index] == nullptr) return {};
+        const PdfObject* content = pdf.object(pdfReference(pdfEntry(pages[index]->body, "Contents")));
+        return content != nullptr ? content->decoded : std::string{};
+    }
+
+    static const PdfObject* fontOf(const PdfStructure& pdf, std::string_view resourceName) {
+        const std::vector<const PdfObject*> pages = pagesOf(pdf);
+        if (pages.empty()) return nullptr;
+        const std::string_view fonts = pdfEntry(pdfEntry(pages[0]->body, "Resources"), "Font");
+        return pdf.object(pdfReference(pdfEntry(fonts, resourceName)));
+    }
+
+    static std::vector<double> numbersOf(std::string_view array) {
+        std::string text(array);
+        std::replace(text.begin(), text.end(), '[', ' ');
+        std::replace(text.begin(), text.end(), ']', ' ');
+        std::istringstream in(text);
+        std::vector<double> values;
+        for (double value = 0; in >> value;)
+            values.push_back(value);
+        return values;
+    }
+};
+
+void onePage(int32_t number, const std::function<void()>& marks) {
+    pdf::beginPage(number);
+    marks();
+    pdf::endPage();
+}
+
+TEST_F(PdfDeviceTest, WritesASoundDocumentWhosePageTreeCountsItsPages) {
+    const std::string file = document([] {
+        onePage(1, [] { pdf::textLine(148, 100, false, "first", 5); });
+        onePage(2, [] { pdf::textLine(148, 100, false, "second", 6); });
+        onePage(3, [] {});
+    });
+    EXPECT_TRUE(file.starts_with("%PDF-1.7\n"));
+    const PdfStructure pdf = parsed(file);
+    EXPECT_EQ(pdf.version, "1.7");
+    const std::vector<const PdfObject*> pages = pagesOf(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    for (const PdfObject* page : pages) {
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(pdfEntry(page->body, "Type"), "/Page");
+        EXPECT_EQ(pdfEntry(page->body, "MediaBox"), "[0 0 595 842]");
+        EXPECT_EQ(pdfEntry(page->body, "Rotate"), "");
+        // Each page names its own resources: page tools may take it alone.
+        const std::string_view fonts = pdfEntry(pdfEntry(page->body, "Resources"), "Font");
+        for (const char* name : {"H", "C", "G"})
+            EXPECT_NE(pdf.object(pdfReference(pdfEntry(fonts, name))), nullptr) << name;
+        // Each page's content is compressed on its own.
+        const PdfObject* content = pdf.object(pdfReference(pdfEntry(page->body, "Contents")));
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(pdfEntry(content->body, "Filter"), "/FlateDecode");
+    }
+    // Page i and its content are the two objects 2i and 2i + 1 after the first.
+    EXPECT_EQ(pages[1]->number, pages[0]->number + 2);
+    EXPECT_EQ(pages[2]->number, pages[0]->number + 4);
+    EXPECT_EQ(contentOf(pdf, 1).find("(second)"), contentOf(pdf, 1).rfind("(second)"));
+}
+
+TEST_F(PdfDeviceTest, PlacesLinesInDotsAgainstThePostScriptPageTop) {
+    const PdfStructure pdf = parsed(document([] {
+        onePage(1, [] {
+            pdf::textLine(148, 100, false, "abc", 3);
+            pdf::textLine(148, 124, false, "def", 3); // one line pitch below
+            pdf::textLine(148, 148, false, "ghi", 3); // and again
+            pdf::textLine(148, 196, false, "jkl", 3); // an empty line between
+            pdf::textLine(1214, 100, true, "Notes", 5);
+        });
+    }));
+    const std::string content = contentOf(pdf, 0);
+    EXPECT_TRUE(content.starts_with("0.24 0 0 0.24 0 0 cm\n1 w 0 J\n")) << content;
+    // 3368 - 100 = 3268: the y the PostScript device writes.
+    EXPECT_NE(content.find("BT\n/C 27 Tf 80.2963 Tz\n148 3268 TD(abc)Tj\n0 -24 TD(def)Tj\n(ghi)'\n0 -48 TD(jkl)Tj\n"
+                           "/H 24.5 Tf 100 Tz\n1066 96 TD(Notes)Tj\nET\n"),
+              std::string::npos)
+        << content;
+}
+
+TEST_F(PdfDeviceTest, EscapesOnlyWhatALiteralStringCannotHold) {
+    struct Case {
+        std::string cells;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a(b)c", "(a\\(b\\)c)"},
+        {"back\\slash", "(back\\\\slash)"},
+        {"50% done", "(50% done)"},
+        {"\x82t\xe9", "(\x82t\xe9)"},
+        {std::string("cr\rlf\n", 6), "(cr\\rlf\\n)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells);
+        const PdfStructure pdf = parsed(document([&] {
+            onePage(1, [&] {
+                pdf::textLine(148, 100, false, c.cells.data(), static_cast<int>(c.cells.size()));
+            });
+        }));
+        EXPECT_NE(contentOf(pdf, 0).find("TD" + c.shown + "Tj\n"), std::string::npos)
+            << contentOf(pdf, 0);
+    }
+}
+
+TEST_F(PdfDeviceTest, DrawsRulesAndMarksAsThePostScriptDeviceDoes) {
+    const PdfStructure pdf = parsed(document([] {
+        onePage(1, [] {
+            pdf::textLine(148, 100, false, "x", 1);
+            pdf::horizontalRule(148, 380, 1066);
+            pdf::verticalRule(148, 380, 100);
+            // Marks at cells 1, 4 and 7, then 10 in a second stretch.
+            pdf::putMarkStretch(141, 143, 1, 7, 3, 0);
+            pdf::putMarkStretch(141, 143, 10, 10, 3, 7);
+            pdf::marksEnd();
+            pdf::textLine(148, 148, false, "y", 1);
+        });
+    }));
+    const std::string content = contentOf(pdf, 0);
+    // Rules start 12 dots below y: 3368 - 392 = 2976.
+    EXPECT_NE(content.find("ET\n148 2976 m 1214 2976 l S\n148 2976 m 148 2876 l S\n"),
+              std::string::npos)
+        << content;
+    // Ticks one dot tall at 141 + 13 * cell, stroked once.
+    EXPECT_NE(content.find("154 3225 m 154 3226 l\n193 3225 m 193 3226 l\n"
+                           "232 3225 m 232 3226 l\n271 3225 m 271 3226 l\nS\nBT\n"),
+              std::string::npos)
+        << content;
+}
+
+TEST_F(PdfDeviceTest, TurnsALandscapePageAsThePostScriptDeviceAndShowsItUpright) {
+    const PdfStructure pdf = parsed(document(jobOn(kPapers[1], true), [] {
+        onePage(1, [] { pdf::textLine(100, 100, false, "wide", 4); });
+    }));
+    const std::vector<const PdfObject*> pages = pagesOf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pdfEntry(pages[0]->body, "MediaBox"), "[0 0 612 792]"); // the Letter sheet
+    EXPECT_EQ(pdfEntry(pages[0]->body, "Rotate"), "90");
+    const std::string content = contentOf(pdf, 0);
+    EXPECT_TRUE(content.starts_with("0.24 0 0 0.24 0 0 cm\n0 1 -1 0 2400 0 cm\n")) << content;
+    EXPECT_NE(content.find("100 2240 TD(wide)Tj"), std::string::npos) << content;
+}
+
+TEST_F(PdfDeviceTest, ResidentFontsAreReencodedAndAdvanceByTheLayoutsWidths) {
+    const PdfStructure pdf = parsed(document([] { onePage(1, [] {}); }));
+    struct Case {
+        const char* resource;
+        const char* baseFont;
+        bool proportional;
+        double size; // dots across
+    };
+    for (const Case& c : {Case{"H", "/Helvetica", true, 24.5}, Case{"C", "/Courier-Bold", false, 21.68}}) {
+        SCOPED_TRACE(c.baseFont);
+        const PdfObject* font = fontOf(pdf, c.resource);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(pdfEntry(font->body, "BaseFont"), c.baseFont);
+        EXPECT_EQ(pdfEntry(font->body, "FontFile"), ""); // not embedded
+        const std::string_view differences = pdfEntry(pdfEntry(font->body, "Encoding"), "Differences");
+        EXPECT_TRUE(differences.starts_with("[ 128/Ccedilla/udieresis/eacute")) << differences;
+        EXPECT_NE(differences.find("/guillemotleft/guillemotright 225/germandbls]"),
+                  std::string::npos)
+            << differences;
+        EXPECT_EQ(pdfEntry(font->body, "FirstChar"), "32");
+        const std::vector<double> widths = numbersOf(pdfEntry(font->body, "Widths"));
+        ASSERT_EQ(widths.size(), 224u);
+        for (int code = 32; code <= 255; ++code)
+            EXPECT_NEAR(widths[static_cast<std::size_t>(code - 32)] * c.size / 1000,
+                        cellWidth(code, c.proportional), 0.0001)
+                << code;
+        EXPECT_NE(pdf.object(pdfReference(pdfEntry(font->body, "ToUnicode"))), nullptr);
+    }
+}
+
+TEST_F(PdfDeviceTest, GlyphFontHoldsEveryDrawingWithItsAdvance) {
+    const PdfStructure pdf = parsed(document([] { onePage(1, [] {}); }));
+    const PdfObject* font = fontOf(pdf, "G");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(pdfEntry(font->body, "Subtype"), "/Type3");
+    const std::string_view procs = pdfEntry(font->body, "CharProcs");
+    const std::vector<double> widths = numbersOf(pdfEntry(font->body, "Widths"));
+    ASSERT_EQ(widths.size(), 254u);
+    for (const GlyphDrawing& glyph : psGlyphFontDrawings()) {
+        SCOPED_TRACE(glyph.code);
+        char name[8];
+        std::snprintf(name, sizeof name, "g%03d", glyph.code);
+        const PdfObject* proc = pdf.object(pdfReference(pdfEntry(procs, name)));
+        ASSERT_NE(proc, nullptr);
+        EXPECT_EQ(widths[static_cast<std::size_t>(glyph.code - 1)], glyph.advance);
+        // The advance and the box, lowered onto the resident fonts' baseline.
+        const std::string box = std::to_string(glyph.advance) + " 0 " + std::to_string(glyph.left) +
+                                ' ' + std::to_string(glyph.top - 15 - glyph.height) + ' ';
+        EXPECT_TRUE(proc->decoded.starts_with(box)) << proc->decoded;
+        EXPECT_NE(proc->decoded.find(std::string(glyph.rows) + ">\nEI"), std::string::npos);
+    }
+}
+
+TEST_F(PdfDeviceTest, EveryFontMapsItsCodesBackToTheCodePagesCharacters) {
+    const PdfStructure pdf = parsed(document([] { onePage(1, [] {}); }));
+    struct Case {
+        const char* resource;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"C", "<41><0041>"}, {"C", "<82><00E9>"}, {"H", "<E1><00DF>"},
+        {"C", "<9E><20A7>"},
+        {"C", "<A9><0020>"}, // a blank in the re-encoded font
+        {"C", "<7F><0020>"}, {"G", "<01><263A>"}, {"G", "<C9><2554>"}, {"G", "<E9><0398>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.resource) + " " + c.entry);
+        const PdfObject* font = fontOf(pdf, c.resource);
+        ASSERT_NE(font, nullptr);
+        const PdfObject* map = pdf.object(pdfReference(pdfEntry(font->body, "ToUnicode")));
+        ASSERT_NE(map, nullptr);
+        EXPECT_NE(map->decoded.find(c.entry), std::string::npos);
+    }
+}
+
+TEST_F(PdfDeviceTest, WholeRepertoireShowsTheGlyphFontsCellsInLine) {
+    pdf::JobStart job = jobOn(a4Paper(), false);
+    job.glyphFont = true;
+    const PdfStructure pdf = parsed(document(job, [] {
+        onePage(1, [] { pdf::textLine(148, 100, false, "\xc9\xcd\xbb ok \xa9\x9e", 9); });
+    }));
+    // The resident font's own blanks and its P stay with the glyph font.
+    EXPECT_NE(contentOf(pdf, 0).find("/G 1 Tf 100 Tz\n148 3268 TD(\xc9\xcd\xbb)Tj\n"
+                                     "/C 27 Tf 80.2963 Tz\n( ok )Tj\n/G 1 Tf 100 Tz\n(\xa9\x9e)Tj\n"),
+              std::string::npos)
+        << contentOf(pdf, 0);
+}
+
+TEST_F(PdfDeviceTest, OutlineNamesEachFileAtItsFirstPageAndLabelsCarryPageNumbers) {
+    const PdfStructure pdf = parsed(document([] {
+        pdf::fileStart("a.c"); // before its page opens
+        onePage(3, [] {});
+        pdf::beginPage(4);
+        pdf::fileStart("b.c");
+        pdf::fileStart("c.c");
+        pdf::endPage();
+        onePage(7, [] {});
+        pdf::fileStart("after.c"); // no page shows it
+    }));
+    const PdfObject* root = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Root")));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(pdfEntry(root->body, "PageLabels"), "<</Nums[0<</S/D/St 3>> 2<</S/D/St 7>>]>>");
+    const PdfObject* outline = pdf.object(pdfReference(pdfEntry(root->body, "Outlines")));
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(pdfEntry(outline->body, "Count"), "3");
+    const std::vector<const PdfObject*> pages = pagesOf(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    struct Entry {
+        const char* title;
+        int page;
+    };
+    const PdfObject* item = pdf.object(pdfReference(pdfEntry(outline->body, "First")));
+    for (const Entry& expected : {Entry{"(a.c)", 0}, Entry{"(b.c)", 1}, Entry{"(c.c)", 1}}) {
+        SCOPED_TRACE(expected.title);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(pdfEntry(item->body, "Title"), expected.title);
+        EXPECT_EQ(pdfEntry(item->body, "Dest"),
+                  "[" + std::to_string(pages[static_cast<std::size_t>(expected.page)]->number) +
+                      " 0 R/Fit]");
+        item = pdf.object(pdfReference(pdfEntry(item->body, "Next")));
+    }
+    EXPECT_EQ(item, nullptr);
+}
+
+TEST_F(PdfDeviceTest, InfoCarriesTitleCreatorAndTheDateInUtc) {
+    struct Case {
+        std::string title;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"stdin", "(stdin)"},
+        {"src/(x).c", "(src/\\(x\\).c)"},
+        {"\xc3\xa9t\xc3\xa9.txt", "<FEFF00E9007400E9002E007400780074>"}, // UTF-8
+        {"\x82t\x82", "<FEFF00E9007400E9>"},                               // not UTF-8: the code page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        pdf::JobStart job = jobOn(a4Paper(), false);
+        job.title = c.title;
+        const PdfStructure pdf = parsed(document(job, [] {}));
+        const PdfObject* info = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Info")));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(pdfEntry(info->body, "Title"), c.shown);
+        EXPECT_EQ(pdfEntry(info->body, "Creator"), "(smalltxt Version 2.0)");
+        EXPECT_TRUE(pdfEntry(info->body, "Producer").starts_with("(smalltxt "));
+        EXPECT_EQ(pdfEntry(info->body, "CreationDate"), "(D:20231114221320Z)");
+    }
+}
+
+TEST_F(PdfDeviceTest, SameOperationsGiveTheSameBytes) {
+    auto make = [this] {
+        return document([] {
+            pdf::fileStart("main.c");
+            onePage(1, [] { pdf::textLine(148, 100, false, "same", 4); });
+        });
+    };
+    EXPECT_EQ(make(), make());
+}
+
+TEST_F(PdfDeviceTest, ADocumentWithoutPagesIsStillSound) {
+    const PdfStructure pdf = parsed(document([] {}));
+    EXPECT_TRUE(pagesOf(pdf).empty());
+}
+
+// ---- real tools
+
+class PdfToolsTest : public PdfDeviceTest {
+protected:
+    TempDir dir;
+
+    std::string need(const std::string& tool, const std::string& package) {
+        std::string path = installedTool(tool);
+        if (path.empty()) skipReason = tool + " is not installed (Debian package " + package + ")";
+        return path;
+    }
+    std::string skipReason;
+
+    // A two-page document with every kind of mark, in both spacings.
+    std::string showcaseFile(const pdf::JobStart& job) {
+        return dir.write("showcase.pdf", document(job, [] {
+            pdf::fileStart("main.c");
+            onePage(1, [] {
+                pdf::horizontalRule(135, 48, 1066);
+                pdf::verticalRule(135, 48, 3200);
+                pdf::textLine(148, 100, false, "int main(void) { return 0; }", 28);
+                pdf::textLine(148, 124, true, "Proportional notes", 18);
+                pdf::putMarkStretch(141, 143, 1, 7, 3, 0);
+                pdf::marksEnd();
+                pdf::putGlyph(149, 147, '_', false);
+                pdf::textLine(148, 148, false, "x_y", 3);
+            });
+            pdf::fileStart("util.c");
+            onePage(2, [] { pdf::textLine(148, 100, false, "second page", 11); });
+        }));
+    }
+};
+
+std::string removeLine(std::string text, const std::string& line) {
+    const std::size_t at = text.find(line);
+    if (at != std::string::npos) text.erase(at, line.size());
+    return text;
+}
+
+#define NEED(tool, package)                                                                        \
+    const std::string tool##Path = need(#tool, package);                                           \
+    if (tool##Path.empty()) GTEST_SKIP() << skipReason
+
+TEST_F(PdfToolsTest, QpdfChecksWithoutWarning) {
+    NEED(qpdf, "qpdf");
+    const std::string file = showcaseFile(jobOn(a4Paper(), false));
+    const RunResult check = runTool(qpdfPath, {"--check", file});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("No syntax or stream encoding errors found"), std::string::npos)
+        << check.out;
+    EXPECT_EQ(check.err, "");
+    EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
+}
+
+TEST_F(PdfToolsTest, PdfinfoShowsPagesPaperTitleAndLandscapeTurn) {
+    NEED(pdfinfo, "poppler-utils");
+    struct Case {
+        const Paper* paper;
+        bool landscape;
+        const char* size;
+        const char* rotation;
+    };
+    for (const Case& c : {Case{&kPapers[0], false, "595 x 842 pts (A4)", "0"},
+                          Case{&kPapers[1], true, "612 x 792 pts (letter)", "90"}}) {
+        SCOPED_TRACE(c.size);
+        const RunResult info = runTool(pdfinfoPath, {showcaseFile(jobOn(*c.paper, c.landscape))});
+        EXPECT_EQ(info.exitCode, 0) << info.err;
+        EXPECT_EQ(info.err, "");
+        EXPECT_NE(info.out.find("Title:           main.c\n"), std::string::npos) << info.out;
+        EXPECT_NE(info.out.find("Pages:           2\n"), std::string::npos) << info.out;
+        EXPECT_NE(info.out.find(std::string("Page size:       ") + c.size), std::string::npos)
+            << info.out;
+        EXPECT_NE(info.out.find(std::string("Page rot:        ") + c.rotation + "\n"),
+                  std::string::npos)
+            << info.out;
+    }
+}
+
+TEST_F(PdfToolsTest, PdffontsListsTheThreeFontsEachWithAMap) {
+    NEED(pdffonts, "poppler-utils");
+    const RunResult fonts = runTool(pdffontsPath, {showcaseFile(jobOn(a4Paper(), false))});
+    EXPECT_EQ(fonts.exitCode, 0) << fonts.err;
+    std::istringstream lines(fonts.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 5u) << fonts.out; // two heading lines, three fonts
+    EXPECT_TRUE(rows[2].starts_with("Helvetica ")) << rows[2];
+    EXPECT_TRUE(rows[3].starts_with("Courier-Bold ")) << rows[3];
+    EXPECT_NE(rows[4].find("Type 3"), std::string::npos) << rows[4];
+    // Columns emb, sub, uni: the resident fonts not embedded, every font mapped.
+    EXPECT_NE(rows[2].find(" no  no  yes "), std::string::npos) << rows[2];
+    EXPECT_NE(rows[3].find(" no  no  yes "), std::string::npos) << rows[3];
+    EXPECT_NE(rows[4].find(" yes no  yes "), std::string::npos) << rows[4];
+}
+
+TEST_F(PdfToolsTest, MutoolAndGhostscriptRenderEveryPageWithoutAMessage) {
+    NEED(mutool, "mupdf-tools");
+    NEED(gs, "ghostscript");
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        pdf::JobStart job = jobOn(a4Paper(), landscape);
+        job.glyphFont = true;
+        const std::string file = showcaseFile(job);
+        const RunResult drawn = runTool(mutoolPath, {"draw", "-q", "-o", dir.file("m%d.png"), file});
+        EXPECT_EQ(drawn.exitCode, 0);
+        // Debian's build says this of every file it opens.
+        EXPECT_EQ(removeLine(drawn.out + drawn.err, "warning: ICC support is not available\n"), "");
+        const RunResult rendered = runTool(gsPath, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                                    "-sDEVICE=pbmraw", "-r100",
+                                                    "-sOutputFile=" + dir.file("g%d.pbm"), file});
+        EXPECT_EQ(rendered.exitCode, 0);
+        EXPECT_EQ(rendered.out + rendered.err, "");
+    }
+}
+
+TEST_F(PdfToolsTest, PdftotextGivesTheLinesBack) {
+    NEED(pdftotext, "poppler-utils");
+    pdf::JobStart job = jobOn(a4Paper(), false);
+    job.glyphFont = true;
+    const std::string file = dir.write("text.pdf", document(job, [] {
+        onePage(1, [] {
+            pdf::textLine(148, 100, false, "int main(void) { return (a\\b); }", 32);
+            pdf::textLine(148, 124, false, "\xc9\xcd\xcd\xbb box \x82t\xe9", 12);
+            pdf::textLine(148, 148, true, "Proportional text", 17);
+        });
+    }));
+    const RunResult text = runTool(pdftotextPath, {"-layout", file, "-"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("int main(void) { return (a\\b); }\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\u2554\u2550\u2550\u2557 box \u00e9t\u0398\n"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("Proportional text\n"), std::string::npos) << text.out;
+}
+
+// ---- the ink beside the PostScript device's
+
+// Black dots and their box on a rendered page.
+struct Ink {
+    int dots = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+Ink inkOf(const GhostscriptPage& page) {
+    Ink ink{0, page.width, page.height, -1, -1};
+    for (int row = 0; row < page.height; ++row)
+        for (int column = 0; column < page.width; ++column)
+            if (page.ink(column, row)) {
+                ++ink.dots;
+                ink.left = std::min(ink.left, column);
+                ink.right = std::max(ink.right, column);
+                ink.top = std::min(ink.top, row);
+                ink.bottom = std::max(ink.bottom, row);
+            }
+    return ink;
+}
+
+class PdfInkTest : public PdfToolsTest {};
+
+TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
+    NEED(pdftoppm, "poppler-utils");
+    if (ghostscriptPath().empty()) GTEST_SKIP() << "gs is not installed (Debian package ghostscript)";
+    // The same marks through either device: frame rules, fixed lines (whose
+    // cells advance alike in both), marks, an overstrike.
+    auto marks = [](bool postScript) {
+        const int16_t xs[] = {148, 1214};
+        for (int16_t x : xs) {
+            if (postScript) {
+                ps::horizontalRule(x - 13, 48, 1066);
+                ps::verticalRule(x - 13, 48, 3200);
+            } else {
+                pdf::horizontalRule(x - 13, 48, 1066);
+                pdf::verticalRule(x - 13, 48, 3200);
+            }
+            for (int16_t line = 0; line < 60; ++line) {
+                const char* text = line % 3 == 0 ? "    for (int i = 0; i < count; ++i) total += i;"
+                                                 : "#include <string> // (the library's) \\ 100%";
+                const int length = static_cast<int>(std::strlen(text));
+                const int16_t y = static_cast<int16_t>(100 + 24 * line);
+                if (postScript) {
+                    ps::putMarkStretch(x - 7, y - 5, 1, 4, 3, 0);
+                    ps::psMarksEnd();
+                    ps::psTextLine(x, y, 0, text, length);
+                } else {
+                    pdf::putMarkStretch(x - 7, y - 5, 1, 4, 3, 0);
+                    pdf::marksEnd();
+                    pdf::textLine(x, y, false, text, length);
+                }
+            }
+        }
+    };
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        settings.psMode = 1;
+        settings.orientation = landscape ? 'l' : 'p';
+        std::string postScript;
+        captureChannel(&postScript);
+        ASSERT_EQ(ps::beginJob(), 0);
+        ps::psPageComment(1);
+        marks(true);
+        settings.pageCount = 1;
+        ps::ejectPage();
+        ps::endJob();
+        captureChannel(nullptr);
+        const std::string file = document(jobOn(a4Paper(), landscape), [&] {
+            onePage(1, [&] { marks(false); });
+        });
+        const GhostscriptRun fromPs = renderWithGhostscript(postScript, dir);
+        const GhostscriptRun fromPdf = renderWithPdftoppm(file, dir, 300);
+        ASSERT_EQ(fromPs.pages.size(), 1u) << fromPs.run.err;
+        ASSERT_EQ(fromPdf.pages.size(), 1u) << fromPdf.run.err;
+        Ink ps = inkOf(fromPs.pages[0]);
+        const Ink pdf = inkOf(fromPdf.pages[0]);
+        if (landscape) {
+            // The viewer shows the page turned a quarter clockwise.
+            const int height = fromPs.pages[0].height;
+            ps = {ps.dots, height - 1 - ps.bottom, ps.left, height - 1 - ps.top, ps.right};
+        }
+        EXPECT_NEAR(pdf.left, ps.left, 2);
+        EXPECT_NEAR(pdf.top, ps.top, 2);
+        EXPECT_NEAR(pdf.right, ps.right, 2);
+        EXPECT_NEAR(pdf.bottom, ps.bottom, 2);
+        EXPECT_NEAR(pdf.dots, ps.dots, ps.dots * 0.03);
+    }
+}
+
+} // namespace
