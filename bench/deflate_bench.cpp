@@ -45,30 +45,38 @@ std::string cellsOf(const std::string& line) {
     return cells;
 }
 
-// The content streams of the corpus's pages: per column a move to its top,
-// then per line "0 -24 Td (cells) Tj".
+// The content streams of the corpus's pages as the device writes them: per
+// column a move to its top, then per line its cells with the ' operator
+// (the next line one leading down), an empty line making the next line's
+// move explicit.
 std::vector<std::string> makePages(const std::string& text) {
     std::vector<std::string> pages;
     std::size_t at = 0;
     while (at < text.size()) {
-        std::string page = "q 0.24 0 0 0.24 0 0 cm 1 w 0 J\nBT /F1 27 Tf 80.2963 Tz\n";
+        std::string page = "0.24 0 0 0.24 0 0 cm\n1 w 0 J\nBT\n/C 27 Tf 80.2963 Tz\n0 -24 TD\n";
         for (int column = 0; column < kColumns && at < text.size(); ++column) {
-            page += column == 0 ? "135 3344 Td\n" : "1066 3168 Td\n";
+            page += column == 0 ? "135 3392 Td()Tj\n" : "1066 3168 Td()Tj\n";
+            int skipped = 1; // pitches since the last line shown
             for (int line = 0; line < kLinesPerColumn && at < text.size(); ++line) {
                 std::size_t end = text.find('\n', at);
                 if (end == std::string::npos) end = text.size();
                 const std::string cells = cellsOf(text.substr(at, end - at));
                 at = end + 1;
-                if (line > 0) page += "0 -24 Td";
+                if (cells.empty()) {
+                    ++skipped;
+                    continue;
+                }
+                if (skipped > 1) page += "0 " + std::to_string(-24 * skipped) + " Td";
                 page += '(';
                 for (char c : cells) {
                     if (c == '(' || c == ')' || c == '\\') page += '\\';
                     page += c;
                 }
-                page += ")Tj\n";
+                page += skipped > 1 ? ")Tj\n" : ")'\n";
+                skipped = 1;
             }
         }
-        page += "ET Q\n";
+        page += "ET\n";
         pages.push_back(std::move(page));
     }
     return pages;

@@ -90,7 +90,7 @@ struct PageContent {
     bool inText = false; // between BT and ET
     int lineX = 0;       // the text line matrix's origin [dots]
     int lineY = 0;
-    int leading = 0;     // TL, which TD sets
+    int leading = 0;     // TL, which TD sets; 0 until then
     Face face = Face::none;
     bool inMarks = false; // a path of ticks is open
     int penX = 0;
@@ -429,7 +429,7 @@ void putGlyphFont() {
     body += "/FirstChar 1/LastChar 254/Widths[";
     for (int code = 1; code <= 254; ++code)
         body += std::to_string(advances[static_cast<std::size_t>(code)]) + (code < 254 ? " " : "]");
-    body += "/Resources<</ProcSet[/PDF/ImageB]>>/ToUnicode " + reference(kGlyphMap) + ">>";
+    body += "/Resources<<>>/ToUnicode " + reference(kGlyphMap) + ">>";
     putObject(kGlyphFont, body);
     putStream(kGlyphMap, unicodeMap(glyphCharacters()));
     number = kFirstGlyphProc;
@@ -517,21 +517,24 @@ void appendString(const char* text, std::size_t length) {
 }
 
 // Moves the line matrix to (x, y) of the page's text space and shows the
-// cells there: a line one leading below the last one takes the ' operator.
+// cells there. A line one leading below the last takes the ' operator; the
+// first move straight down sets the leading (TD), every other move keeps
+// it (Td), so that a column's lines after an empty one stay one operator.
 void showAt(int x, int y, const char* text, std::size_t length) {
     const int dx = x - page.lineX;
     const int dy = y - page.lineY;
-    if (dx == 0 && dy == -page.leading) {
+    if (dx == 0 && dy == -page.leading && page.leading != 0) {
         appendString(text, length);
         page.bytes += "'\n";
     } else {
+        const bool setsLeading = dx == 0 && dy < 0 && page.leading == 0;
         appendNumber(page.bytes, dx);
         page.bytes += ' ';
         appendNumber(page.bytes, dy);
-        page.bytes += " TD";
+        page.bytes += setsLeading ? " TD" : " Td";
         appendString(text, length);
         page.bytes += "Tj\n";
-        page.leading = -dy;
+        if (setsLeading) page.leading = -dy;
     }
     page.lineX = x;
     page.lineY = y;
@@ -617,7 +620,7 @@ std::string pageDictionary(int32_t index) {
     // back upright.
     if (doc.job.landscape) out += "/Rotate 90";
     out += "/Resources<</Font<</H " + reference(kPropFont) + "/C " + reference(kFixedFont) +
-           "/G " + reference(kGlyphFont) + ">>/ProcSet[/PDF/Text/ImageB]>>/Contents " +
+           "/G " + reference(kGlyphFont) + ">>>>/Contents " +
            reference(pageObject(index) + 1) + ">>";
     return out;
 }

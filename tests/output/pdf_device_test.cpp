@@ -157,14 +157,15 @@ TEST_F(PdfDeviceTest, PlacesLinesInDotsAgainstThePostScriptPageTop) {
             pdf::textLine(148, 124, false, "def", 3); // one line pitch below
             pdf::textLine(148, 148, false, "ghi", 3); // and again
             pdf::textLine(148, 196, false, "jkl", 3); // an empty line between
+            pdf::textLine(148, 220, false, "mno", 3);
             pdf::textLine(1214, 100, true, "Notes", 5);
         });
     }));
     const std::string content = contentOf(pdf, 0);
     EXPECT_TRUE(content.starts_with("0.24 0 0 0.24 0 0 cm\n1 w 0 J\n")) << content;
     // 3368 - 100 = 3268: the y the PostScript device writes.
-    EXPECT_NE(content.find("BT\n/C 27 Tf 80.2963 Tz\n148 3268 TD(abc)Tj\n0 -24 TD(def)Tj\n(ghi)'\n0 -48 TD(jkl)Tj\n"
-                           "/H 24.5 Tf 100 Tz\n1066 96 TD(Notes)Tj\nET\n"),
+    EXPECT_NE(content.find("BT\n/C 27 Tf 80.2963 Tz\n148 3268 Td(abc)Tj\n0 -24 TD(def)Tj\n(ghi)'\n0 -48 Td(jkl)Tj\n(mno)'\n"
+                           "/H 24.5 Tf 100 Tz\n1066 120 Td(Notes)Tj\nET\n"),
               std::string::npos)
         << content;
 }
@@ -188,7 +189,7 @@ TEST_F(PdfDeviceTest, EscapesOnlyWhatALiteralStringCannotHold) {
                 pdf::textLine(148, 100, false, c.cells.data(), static_cast<int>(c.cells.size()));
             });
         }));
-        EXPECT_NE(contentOf(pdf, 0).find("TD" + c.shown + "Tj\n"), std::string::npos)
+        EXPECT_NE(contentOf(pdf, 0).find("Td" + c.shown + "Tj\n"), std::string::npos)
             << contentOf(pdf, 0);
     }
 }
@@ -228,7 +229,7 @@ TEST_F(PdfDeviceTest, TurnsALandscapePageAsThePostScriptDeviceAndShowsItUpright)
     EXPECT_EQ(pdfEntry(pages[0]->body, "Rotate"), "90");
     const std::string content = contentOf(pdf, 0);
     EXPECT_TRUE(content.starts_with("0.24 0 0 0.24 0 0 cm\n0 1 -1 0 2400 0 cm\n")) << content;
-    EXPECT_NE(content.find("100 2240 TD(wide)Tj"), std::string::npos) << content;
+    EXPECT_NE(content.find("100 2240 Td(wide)Tj"), std::string::npos) << content;
 }
 
 TEST_F(PdfDeviceTest, ResidentFontsAreReencodedAndAdvanceByTheLayoutsWidths) {
@@ -313,7 +314,7 @@ TEST_F(PdfDeviceTest, WholeRepertoireShowsTheGlyphFontsCellsInLine) {
         onePage(1, [] { pdf::textLine(148, 100, false, "\xc9\xcd\xbb ok \xa9\x9e", 9); });
     }));
     // The resident font's own blanks and its P stay with the glyph font.
-    EXPECT_NE(contentOf(pdf, 0).find("/G 1 Tf 100 Tz\n148 3268 TD(\xc9\xcd\xbb)Tj\n"
+    EXPECT_NE(contentOf(pdf, 0).find("/G 1 Tf 100 Tz\n148 3268 Td(\xc9\xcd\xbb)Tj\n"
                                      "/C 27 Tf 80.2963 Tz\n( ok )Tj\n/G 1 Tf 100 Tz\n(\xa9\x9e)Tj\n"),
               std::string::npos)
         << contentOf(pdf, 0);
