@@ -1,7 +1,5 @@
 #include "output/pdf_device.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -14,6 +12,7 @@
 #include "output/fonts/font_ids.h"
 #include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
+#include "output/page_deflater.h"
 #include "output/paper_sizes.h"
 #include "output/ps_glyph_font.h"
 #include "output/ps_prolog.h"
@@ -55,10 +54,6 @@ constexpr const char kPropFontCommand[] = "/H 24.5 Tf 100 Tz";
 constexpr const char kFixedFontCommand[] = "/C 27 Tf 80.2963 Tz";
 constexpr const char kGlyphFontCommand[] = "/G 1 Tf 100 Tz";
 
-// Compression level: libdeflate's fastest, which the measurements found
-// both faster and smaller than zlib's default (bench/README.md).
-constexpr int kDeflateLevel = 1;
-
 // ---- the document being written
 
 struct OutlineEntry {
@@ -75,7 +70,8 @@ struct Document {
     pdf::JobStart job;
     uint64_t written = 0;
     std::vector<uint64_t> offsets; // by object number
-    int32_t pages = 0;
+    int32_t pages = 0;        // pages ended
+    int32_t pagesWritten = 0; // pages whose objects are written (the others are compressing)
     bool pageOpen = false;
     std::vector<LabelRange> labels;
     int32_t lastLabel = 0;
@@ -99,7 +95,13 @@ struct PageContent {
 
 Document doc;
 PageContent page;
-std::vector<unsigned char> packed; // the compressed content, reused
+std::vector<unsigned char> packed; // a shared object's compressed stream, reused
+
+// The pages' compression, on worker threads; made with the first job.
+PageDeflater& deflater() {
+    static PageDeflater pages;
+    return pages;
+}
 
 // ---- bytes out
 
@@ -144,28 +146,25 @@ void putObject(int number, std::string_view body) {
 
 std::string reference(int number) { return std::to_string(number) + " 0 R"; }
 
-const unsigned char* deflate(const std::string& data, std::size_t& size) {
-    static libdeflate_compressor* compressor = libdeflate_alloc_compressor(kDeflateLevel);
-    packed.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
-    size = libdeflate_zlib_compress(compressor, data.data(), data.size(), packed.data(),
-                                    packed.size());
-    return packed.data();
-}
-
-// A stream object of the data, compressed; extra goes into its dictionary.
-void putStream(int number, const std::string& data, std::string_view extra = {}) {
-    std::size_t size = 0;
-    const unsigned char* bytes = deflate(data, size);
+// A stream object of compressed data; extra goes into its dictionary.
+void putCompressedStream(int number, const std::vector<unsigned char>& data,
+                         std::string_view extra = {}) {
     std::string head;
     beginObject(number, head);
     head += "<</Length ";
-    appendNumber(head, static_cast<long long>(size));
+    appendNumber(head, static_cast<long long>(data.size()));
     head += "/Filter/FlateDecode";
     head += extra;
     head += ">>\nstream\n";
     put(head);
-    put(reinterpret_cast<const char*>(bytes), size);
+    put(reinterpret_cast<const char*>(data.data()), data.size());
     put("\nendstream\nendobj\n");
+}
+
+// A stream object of the data, compressed now.
+void putStream(int number, const std::string& data) {
+    deflateNow(data, packed);
+    putCompressedStream(number, packed);
 }
 
 // ---- text strings of the document's own (Info, outline)
@@ -207,6 +206,16 @@ void appendHex4(std::string& out, unsigned value) {
         out += digits[(value >> shift) & 15];
 }
 
+// A character in UTF-16 (a surrogate pair above the first plane), as hex.
+void appendUtf16(std::string& out, char32_t c) {
+    if (c < 0x10000) {
+        appendHex4(out, c);
+        return;
+    }
+    appendHex4(out, 0xD800 + ((c - 0x10000) >> 10));
+    appendHex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+}
+
 // Printable ASCII as a literal string; anything else as UTF-16 with its
 // byte order mark.
 void appendTextString(std::string& out, std::string_view bytes) {
@@ -223,14 +232,8 @@ void appendTextString(std::string& out, std::string_view bytes) {
         return;
     }
     out += "<FEFF";
-    for (char32_t c : charactersOf(bytes)) {
-        if (c >= 0x10000) {
-            appendHex4(out, 0xD800 + ((c - 0x10000) >> 10));
-            appendHex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            appendHex4(out, c);
-        }
-    }
+    for (char32_t c : charactersOf(bytes))
+        appendUtf16(out, c);
     out += '>';
 }
 
@@ -360,12 +363,7 @@ std::string unicodeMap(const std::array<char32_t, 256>& characters) {
             out += "0123456789ABCDEF"[code >> 4];
             out += "0123456789ABCDEF"[code & 15];
             out += "><";
-            if (c >= 0x10000) {
-                appendHex4(out, 0xD800 + ((c - 0x10000) >> 10));
-                appendHex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                appendHex4(out, c);
-            }
+            appendUtf16(out, c);
             out += ">\n";
         }
         out += "endbfchar\n";
@@ -625,6 +623,21 @@ std::string pageDictionary(int32_t index) {
     return out;
 }
 
+// The pages whose content is compressed, in order: the page and its
+// content stream. wait: at least the oldest page, waiting for it.
+void writePages(bool wait) {
+    PageDeflater& pages = deflater();
+    while (!pages.empty() && (wait || pages.oldestDone())) {
+        const int number = pageObject(doc.pagesWritten);
+        doc.offsets.resize(static_cast<std::size_t>(number) + 2);
+        putObject(number, pageDictionary(doc.pagesWritten));
+        putCompressedStream(number + 1, pages.oldest());
+        pages.pop();
+        ++doc.pagesWritten;
+        wait = false;
+    }
+}
+
 // ---- the end of the document
 
 // The page tree names every page from the count alone.
@@ -713,6 +726,11 @@ void putCrossReferences() {
 namespace pdf {
 
 void beginJob(const JobStart& job) {
+    // Pages of a job that ended before its end are dropped.
+    while (!deflater().empty()) {
+        deflater().oldest();
+        deflater().pop();
+    }
     doc = Document{};
     doc.job = job;
     doc.offsets.assign(static_cast<std::size_t>(firstPageObject()), 0);
@@ -749,12 +767,11 @@ void endPage() {
     if (!doc.pageOpen) return;
     leaveMarks();
     leaveText();
-    const int number = pageObject(doc.pages);
-    doc.offsets.resize(static_cast<std::size_t>(number) + 2);
-    putObject(number, pageDictionary(doc.pages));
-    putStream(number + 1, page.bytes);
+    if (deflater().full()) writePages(true);
+    deflater().submit(page.bytes);
     ++doc.pages;
     doc.pageOpen = false;
+    writePages(false);
 }
 
 void selectFont(int16_t id) { doc.selectedFont = id; }
@@ -811,6 +828,8 @@ void fileStart(const std::string& name) {
 
 void endJob() {
     endPage();
+    while (!deflater().empty())
+        writePages(true);
     doc.offsets.resize(static_cast<std::size_t>(pageObject(doc.pages)) +
                        (doc.outline.empty() ? 0 : doc.outline.size() + 1));
     putPageTree();

@@ -150,6 +150,22 @@ TEST_F(PdfDeviceTest, WritesASoundDocumentWhosePageTreeCountsItsPages) {
     EXPECT_EQ(contentOf(pdf, 1).find("(second)"), contentOf(pdf, 1).rfind("(second)"));
 }
 
+TEST_F(PdfDeviceTest, ManyPagesKeepTheirOwnContentInOrder) {
+    // More pages than are compressed at once.
+    const PdfStructure pdf = parsed(document([] {
+        for (int32_t number = 1; number <= 30; ++number)
+            onePage(number, [number] {
+                const std::string text = "page " + std::to_string(number);
+                pdf::textLine(148, 100, false, text.data(), static_cast<int>(text.size()));
+            });
+    }));
+    ASSERT_EQ(pagesOf(pdf).size(), 30u);
+    for (std::size_t index = 0; index < 30; ++index)
+        EXPECT_NE(contentOf(pdf, index).find("(page " + std::to_string(index + 1) + ")Tj"),
+                  std::string::npos)
+            << index;
+}
+
 TEST_F(PdfDeviceTest, PlacesLinesInDotsAgainstThePostScriptPageTop) {
     const PdfStructure pdf = parsed(document([] {
         onePage(1, [] {

@@ -36,7 +36,8 @@ std::string replaced(std::string file, const std::string& from, const std::strin
 }
 
 TEST(PdfStructure, AcceptsASoundFileAndReadsItsObjects) {
-    const PdfStructure pdf = checkPdfStructure(soundFile());
+    const std::string file = soundFile();
+    const PdfStructure pdf = checkPdfStructure(file);
     ASSERT_TRUE(pdf.ok()) << pdf.error;
     EXPECT_EQ(pdf.version, "1.7");
     ASSERT_NE(pdf.object(3), nullptr);

@@ -35,7 +35,9 @@ struct PdfStructure {
     const PdfObject* object(int number) const;
 };
 
+// The structure points into the file, which must outlive it.
 PdfStructure checkPdfStructure(std::string_view file);
+PdfStructure checkPdfStructure(std::string&& file) = delete;
 
 // The value after /Key in a dictionary's text, up to the next key or the
 // dictionary's end (a nested dictionary or array whole); empty when the key

@@ -1,0 +1,102 @@
+#include "output/page_deflater.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+
+namespace {
+
+// libdeflate's fastest level: faster than zlib's fastest and smaller too.
+constexpr int kLevel = 1;
+
+// Workers beside the caller: on a single processor none (each buffer is
+// compressed when it is given); the caller's own work is a third of the
+// compressing, so three workers keep up with it.
+unsigned workerCount() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors <= 1 ? 0 : std::min(3u, processors - 1);
+}
+
+// A compressor per thread: libdeflate's keep state of their own.
+void compressWith(libdeflate_compressor* compressor, const std::string& data,
+                  std::vector<unsigned char>& out) {
+    out.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
+    out.resize(libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(),
+                                        out.size()));
+}
+
+struct Compressor {
+    libdeflate_compressor* state = libdeflate_alloc_compressor(kLevel);
+    ~Compressor() { libdeflate_free_compressor(state); }
+};
+
+} // namespace
+
+void deflateNow(const std::string& data, std::vector<unsigned char>& out) {
+    static Compressor compressor;
+    compressWith(compressor.state, data, out);
+}
+
+PageDeflater::PageDeflater() {
+    for (unsigned i = workerCount(); i > 0; --i)
+        workers_.emplace_back([this] { work(); });
+}
+
+PageDeflater::~PageDeflater() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void PageDeflater::submit(std::string& data) {
+    Job& job = ring_[submitted_ % kRing];
+    if (workers_.empty()) {
+        job.data.swap(data);
+        data.clear();
+        deflateNow(job.data, job.packed);
+        job.done = true;
+        ++submitted_;
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job.data.swap(data);
+        job.done = false;
+        ++submitted_;
+    }
+    data.clear();
+    queued_.notify_one();
+}
+
+bool PageDeflater::oldestDone() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ring_[taken_ % kRing].done;
+}
+
+const std::vector<unsigned char>& PageDeflater::oldest() {
+    Job& job = ring_[taken_ % kRing];
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&job] { return job.done; });
+    return job.packed;
+}
+
+void PageDeflater::pop() { ++taken_; }
+
+void PageDeflater::work() {
+    Compressor compressor;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        queued_.wait(lock, [this] { return stopping_ || started_ < submitted_; });
+        if (stopping_) return;
+        Job& job = ring_[started_++ % kRing];
+        lock.unlock();
+        compressWith(compressor.state, job.data, job.packed);
+        lock.lock();
+        job.done = true;
+        finished_.notify_all();
+    }
+}
