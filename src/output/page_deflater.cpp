@@ -62,14 +62,16 @@ void PageDeflater::submit(std::string& data) {
         ++submitted_;
         return;
     }
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         job.data.swap(data);
         job.done = false;
         ++submitted_;
+        wake = submitted_ - started_ >= kBatch;
     }
     data.clear();
-    queued_.notify_one();
+    if (wake) queued_.notify_one();
 }
 
 bool PageDeflater::oldestDone() {
@@ -80,6 +82,7 @@ bool PageDeflater::oldestDone() {
 const std::vector<unsigned char>& PageDeflater::oldest() {
     Job& job = ring_[taken_ % kRing];
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!job.done) queued_.notify_all(); // the buffers of a batch not yet full too
     finished_.wait(lock, [&job] { return job.done; });
     return job.packed;
 }

@@ -39,7 +39,10 @@ public:
     void pop();
 
 private:
-    static constexpr std::size_t kRing = 8;
+    static constexpr std::size_t kRing = 64;
+    // Workers are woken for this many waiting buffers at once: waking one
+    // costs more than compressing a page on a busy machine.
+    static constexpr std::size_t kBatch = 8;
     struct Job {
         std::string data;
         std::vector<unsigned char> packed;

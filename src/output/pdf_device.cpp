@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "output/paper_sizes.h"
 #include "output/ps_glyph_font.h"
 #include "output/ps_prolog.h"
+#include "text/byte_blocks.h"
 
 namespace {
 
@@ -500,16 +502,27 @@ constexpr std::array<char, 256> kEscapes = buildEscapes();
 void appendString(const char* text, std::size_t length) {
     std::string& out = page.bytes;
     out += '(';
-    const char* run = text;
-    const char* const end = text + length;
-    for (const char* p = text; p < end; ++p) {
+    const char* run = text; // the first byte not yet appended
+    auto escapeAt = [&out, &run](const char* p) {
         const char escape = kEscapes[static_cast<unsigned char>(*p)];
-        if (escape == 0) continue;
+        if (escape == 0) return;
         out.append(run, p);
         out += '\\';
         out += escape;
         run = p + 1;
+    };
+    // Sixteen bytes at a time: only bytes outside printable ASCII and the
+    // delimiters can need an escape.
+    const char* p = text;
+    const char* const end = text + length;
+    for (; end - p >= byte_blocks::kBlockBytes; p += byte_blocks::kBlockBytes) {
+        unsigned bits = byte_blocks::outsideOrEqualBits(byte_blocks::loadBlock(p), ' ', '~', '(',
+                                                        ')', '\\');
+        for (; bits != 0; bits &= bits - 1)
+            escapeAt(p + std::countr_zero(bits));
     }
+    for (; p < end; ++p)
+        escapeAt(p);
     out.append(run, end);
     out += ')';
 }
