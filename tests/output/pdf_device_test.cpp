@@ -569,13 +569,48 @@ Ink inkOf(const GhostscriptPage& page) {
     return ink;
 }
 
+// The page as a viewer turning it a quarter clockwise shows it.
+GhostscriptPage turnedClockwise(const GhostscriptPage& page) {
+    GhostscriptPage turned;
+    turned.width = page.height;
+    turned.height = page.width;
+    const int rowBytes = (turned.width + 7) / 8;
+    turned.bits.assign(static_cast<std::size_t>(rowBytes * turned.height), '\0');
+    for (int row = 0; row < page.height; ++row)
+        for (int column = 0; column < page.width; ++column)
+            if (page.ink(column, row)) {
+                const int x = page.height - 1 - row, y = column;
+                turned.bits[static_cast<std::size_t>(y * rowBytes + x / 8)] |=
+                    static_cast<char>(0x80 >> (x % 8));
+            }
+    return turned;
+}
+
+// The share of a's ink that b has within a dot of the same place.
+double nearShare(const GhostscriptPage& a, const GhostscriptPage& b) {
+    int inked = 0, near = 0;
+    for (int row = 0; row < a.height; ++row)
+        for (int column = 0; column < a.width; ++column) {
+            if (!a.ink(column, row)) continue;
+            ++inked;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int x = column + dx, y = row + dy;
+                    found = x >= 0 && y >= 0 && x < b.width && y < b.height && b.ink(x, y);
+                }
+            near += found;
+        }
+    return inked == 0 ? 1.0 : static_cast<double>(near) / inked;
+}
+
 class PdfInkTest : public PdfToolsTest {};
 
 TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
     NEED(pdftoppm, "poppler-utils");
     if (ghostscriptPath().empty()) GTEST_SKIP() << "gs is not installed (Debian package ghostscript)";
     // The same marks through either device: frame rules, fixed lines (whose
-    // cells advance alike in both), marks, an overstrike.
+    // cells advance alike in both) with the glyph font's cells, marks.
     auto marks = [](bool postScript) {
         const int16_t xs[] = {148, 1214};
         for (int16_t x : xs) {
@@ -587,8 +622,15 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
                 pdf::verticalRule(x - 13, 48, 3200);
             }
             for (int16_t line = 0; line < 60; ++line) {
-                const char* text = line % 3 == 0 ? "    for (int i = 0; i < count; ++i) total += i;"
-                                                 : "#include <string> // (the library's) \\ 100%";
+                const char* const texts[] = {
+                    "    for (int i = 0; i < count; ++i) total += i;",
+                    "#include <string> // (the library's) \\ 100%",
+                    // Box drawing, shades, Greek and signs: the glyph font's
+                    // cells between the resident font's, with the whole
+                    // repertoire.
+                    "\xc9\xcd\xcd\xbb \xb0\xb1\xb2\xdb \xe0\xe1\xe2\xe3 \xf1\xf2\xf3 \x01\x02\x03 \x82t\xe9",
+                };
+                const char* text = texts[line % 3];
                 const int length = static_cast<int>(std::strlen(text));
                 const int16_t y = static_cast<int16_t>(100 + 24 * line);
                 if (postScript) {
@@ -607,6 +649,7 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
         settings.psMode = 1;
         settings.orientation = landscape ? 'l' : 'p';
+        settings.charSetGiven = 1;
         std::string postScript;
         captureChannel(&postScript);
         ASSERT_EQ(ps::beginJob(), 0);
@@ -616,25 +659,28 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
         ps::ejectPage();
         ps::endJob();
         captureChannel(nullptr);
-        const std::string file = document(jobOn(a4Paper(), landscape), [&] {
-            onePage(1, [&] { marks(false); });
-        });
+        pdf::JobStart job = jobOn(a4Paper(), landscape);
+        job.glyphFont = true;
+        const std::string file = document(job, [&] { onePage(1, [&] { marks(false); }); });
         const GhostscriptRun fromPs = renderWithGhostscript(postScript, dir);
         const GhostscriptRun fromPdf = renderWithPdftoppm(file, dir, 300);
         ASSERT_EQ(fromPs.pages.size(), 1u) << fromPs.run.err;
         ASSERT_EQ(fromPdf.pages.size(), 1u) << fromPdf.run.err;
-        Ink ps = inkOf(fromPs.pages[0]);
-        const Ink pdf = inkOf(fromPdf.pages[0]);
-        if (landscape) {
-            // The viewer shows the page turned a quarter clockwise.
-            const int height = fromPs.pages[0].height;
-            ps = {ps.dots, height - 1 - ps.bottom, ps.left, height - 1 - ps.top, ps.right};
-        }
+        // The viewer shows a landscape page turned a quarter clockwise.
+        const GhostscriptPage psPage =
+            landscape ? turnedClockwise(fromPs.pages[0]) : fromPs.pages[0];
+        const GhostscriptPage& pdfPage = fromPdf.pages[0];
+        const Ink ps = inkOf(psPage);
+        const Ink pdf = inkOf(pdfPage);
         EXPECT_NEAR(pdf.left, ps.left, 2);
         EXPECT_NEAR(pdf.top, ps.top, 2);
         EXPECT_NEAR(pdf.right, ps.right, 2);
         EXPECT_NEAR(pdf.bottom, ps.bottom, 2);
         EXPECT_NEAR(pdf.dots, ps.dots, ps.dots * 0.03);
+        // Not only as much ink in the same box: the same marks, dot for dot
+        // but for the rasterizers' rounding.
+        EXPECT_GE(nearShare(psPage, pdfPage), 0.99);
+        EXPECT_GE(nearShare(pdfPage, psPage), 0.99);
     }
 }
 
