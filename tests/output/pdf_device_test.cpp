@@ -372,6 +372,29 @@ TEST_F(PdfDeviceTest, OutlineNamesEachFileAtItsFirstPageAndLabelsCarryPageNumber
     EXPECT_EQ(item, nullptr);
 }
 
+TEST_F(PdfDeviceTest, LabelsStartARangeWhereverANumberBreaksTheSequence) {
+    struct Case {
+        std::vector<int32_t> numbers;
+        const char* labels;
+    };
+    const Case cases[] = {
+        {{3, 4, 5}, "<</Nums[0<</S/D/St 3>>]>>"},
+        {{1, 3, 5, 2, 4}, // two-sided: the odd sides, then the even ones
+         "<</Nums[0<</S/D/St 1>> 1<</S/D/St 3>> 2<</S/D/St 5>> 3<</S/D/St 2>> 4<</S/D/St 4>>]>>"},
+        {{0, 1, 2}, "<</Nums[0<<>> 1<</S/D/St 1>>]>>"}, // no number below 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.labels);
+        const PdfStructure pdf = parsed(document([&] {
+            for (int32_t number : c.numbers)
+                onePage(number, [] {});
+        }));
+        const PdfObject* root = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Root")));
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(pdfEntry(root->body, "PageLabels"), c.labels);
+    }
+}
+
 TEST_F(PdfDeviceTest, InfoCarriesTitleCreatorAndTheDateInUtc) {
     struct Case {
         std::string title;
@@ -382,6 +405,7 @@ TEST_F(PdfDeviceTest, InfoCarriesTitleCreatorAndTheDateInUtc) {
         {"src/(x).c", "(src/\\(x\\).c)"},
         {"\xc3\xa9t\xc3\xa9.txt", "<FEFF00E9007400E9002E007400780074>"}, // UTF-8
         {"\x82t\x82", "<FEFF00E9007400E9>"},                               // not UTF-8: the code page
+        {"\xf0\x9f\x98\x80", "<FEFFD83DDE00>"},                          // beyond the first plane
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -394,6 +418,28 @@ TEST_F(PdfDeviceTest, InfoCarriesTitleCreatorAndTheDateInUtc) {
         EXPECT_EQ(pdfEntry(info->body, "Creator"), "(smalltxt Version 2.0)");
         EXPECT_TRUE(pdfEntry(info->body, "Producer").starts_with("(smalltxt "));
         EXPECT_EQ(pdfEntry(info->body, "CreationDate"), "(D:20231114221320Z)");
+    }
+}
+
+TEST_F(PdfDeviceTest, CreationDateIsTheCivilDateInUtc) {
+    struct Case {
+        int64_t seconds;
+        const char* date;
+    };
+    const Case cases[] = {
+        {0, "(D:19700101000000Z)"},
+        {951782400, "(D:20000229000000Z)"}, // a leap day of a century
+        {4107542399, "(D:21000228235959Z)"}, // 2100 is no leap year
+        {-1, "(D:19691231235959Z)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        pdf::JobStart job = jobOn(a4Paper(), false);
+        job.creationTime = c.seconds;
+        const PdfStructure pdf = parsed(document(job, [] {}));
+        const PdfObject* info = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Info")));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(pdfEntry(info->body, "CreationDate"), c.date);
     }
 }
 
