@@ -574,6 +574,31 @@ TEST_F(PdfToolsTest, MutoolAndGhostscriptRenderEveryPageWithoutAMessage) {
     }
 }
 
+TEST_F(PdfToolsTest, PageToolsTakeAPageAlone) {
+    NEED(qpdf, "qpdf");
+    NEED(pdfseparate, "poppler-utils");
+    NEED(pdftotext, "poppler-utils");
+    const std::string file = showcaseFile(jobOn(a4Paper(), false));
+    // The second page alone, then both in the other order.
+    const std::string second = dir.file("second.pdf"), turned = dir.file("turned.pdf");
+    EXPECT_EQ(runTool(qpdfPath, {"--empty", "--pages", file, "2", "--", second}).exitCode, 0);
+    EXPECT_EQ(runTool(qpdfPath, {"--empty", "--pages", file, "2,1", "--", turned}).exitCode, 0);
+    EXPECT_EQ(runTool(pdfseparatePath, {"-f", "2", "-l", "2", file, dir.file("page-%d.pdf")}).exitCode,
+              0);
+    struct Case {
+        std::string path;
+        const char* text;
+    };
+    for (const Case& c : {Case{second, "second page\n\n\f"}, Case{dir.file("page-2.pdf"), "second page\n\n\f"},
+                          Case{turned, "second page\n\n\f"}}) {
+        SCOPED_TRACE(c.path);
+        const RunResult check = runTool(qpdfPath, {"--check", c.path});
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+        const RunResult text = runTool(pdftotextPath, {"-f", "1", "-l", "1", c.path, "-"});
+        EXPECT_EQ(text.out, c.text);
+    }
+}
+
 TEST_F(PdfToolsTest, PdftotextGivesTheLinesBack) {
     NEED(pdftotext, "poppler-utils");
     pdf::JobStart job = jobOn(a4Paper(), false);
