@@ -16,13 +16,16 @@ set(SMALLTXT_FUZZ_TARGETS
   decoder_fuzzer
   job_fuzzer
   options_fuzzer
+  pdf_writer_fuzzer
   reader_fuzzer)
 
-# The test-side PCL decoder checks the jobs; it needs no test framework.
+# The test-side PCL decoder and PDF checker check the jobs; they need no
+# test framework.
 add_library(smalltxt_fuzz_support STATIC
   fuzz/fuzz_support.cpp
   tests/support/page_bitmap.cpp
-  tests/support/pcl_decoder.cpp)
+  tests/support/pcl_decoder.cpp
+  tests/support/pdf_structure.cpp)
 target_include_directories(smalltxt_fuzz_support PUBLIC ${PROJECT_SOURCE_DIR}/fuzz
                                                         ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(smalltxt_fuzz_support PUBLIC smalltxt_core)

@@ -37,11 +37,10 @@ int glyphCount() { return static_cast<int>(psGlyphFontDrawings().size()); }
 int firstPageObject() { return kFirstGlyphProc + glyphCount(); }
 int pageObject(int32_t index) { return firstPageObject() + 2 * index; }
 
-// ---- fonts as the PostScript device scales them [units of 1/1000 dot]
+// ---- fonts as the PostScript device scales them
 
-constexpr int kPropSize = 24500; // Helvetica at 24.5 dots
-constexpr int kFixedWide = 21680; // Courier-Bold 21.68 dots across
-constexpr int kFixedHigh = 27;    // and 27 dots high
+constexpr int kPropSize = 24500;  // Helvetica at 24.5 dots [1/1000 dot]
+constexpr int kFixedWide = 21680; // Courier-Bold 21.68 dots across (27 high) [1/1000 dot]
 // The soft fonts' letters stand 15 dots above the cursor, the resident
 // fonts' on it: the glyph font's drawings are lowered by those 15 dots, so
 // that its cells stand on the line of the letters around them while its
@@ -51,7 +50,7 @@ constexpr int kGlyphFontDrop = 15;
 enum class Face { none, prop, fixed, glyphs };
 
 // The font operators of a face: size, and the horizontal scale that turns
-// Courier-Bold's 27 dots into 21.68 across.
+// Courier-Bold's 27 dots into 21.68 across (80.2963% of 27 is 21.680001).
 constexpr const char kPropFontCommand[] = "/H 24.5 Tf 100 Tz";
 constexpr const char kFixedFontCommand[] = "/C 27 Tf 80.2963 Tz";
 constexpr const char kGlyphFontCommand[] = "/G 1 Tf 100 Tz";
@@ -503,7 +502,7 @@ void appendString(const char* text, std::size_t length) {
     std::string& out = page.bytes;
     out += '(';
     const char* run = text; // the first byte not yet appended
-    auto escapeAt = [&out, &run](const char* p) {
+    auto escapeAt = [&](const char* p) {
         const char escape = kEscapes[static_cast<unsigned char>(*p)];
         if (escape == 0) return;
         out.append(run, p);
