@@ -162,6 +162,18 @@ void putCompressedStream(int number, const std::vector<unsigned char>& data,
     put("\nendstream\nendobj\n");
 }
 
+// A stream object of the data as it stands.
+void putPlainStream(int number, const std::string& data) {
+    std::string head;
+    beginObject(number, head);
+    head += "<</Length ";
+    appendNumber(head, static_cast<long long>(data.size()));
+    head += ">>\nstream\n";
+    put(head);
+    put(data);
+    put("\nendstream\nendobj\n");
+}
+
 // A stream object of the data, compressed now.
 void putStream(int number, const std::string& data) {
     deflateNow(data, packed);
@@ -449,7 +461,7 @@ void putGlyphFont() {
             proc += g.rows;
             proc += ">\nEI Q\n";
         }
-        putStream(number++, proc);
+        putPlainStream(number++, proc);
     }
 }
 
