@@ -78,7 +78,6 @@ struct Document {
     int32_t lastLabel = 0;
     std::vector<OutlineEntry> outline;
     std::vector<std::string> pendingFiles; // started while no page was open
-    int16_t selectedFont = 0;
 };
 
 // The open page's content stream and the text and path state inside it.
@@ -798,7 +797,8 @@ void endPage() {
     writePages(false);
 }
 
-void selectFont(int16_t id) { doc.selectedFont = id; }
+// Each line names its spacing, which chooses the face: nothing to keep.
+void selectFont(int16_t) {}
 
 void textLine(int16_t x, int16_t y, bool proportional, const char* text, int length) {
     if (length <= 0) return;

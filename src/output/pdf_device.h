@@ -51,8 +51,8 @@ void beginPage(int32_t pageNumber);
 // Compresses the page's content and writes the page.
 void endPage();
 
-// The font of the lines that follow (fixedFont or propFont); a line's own
-// spacing chooses too, so this only keeps the choice.
+// The font of the lines that follow: a no-op, since every line names its
+// own spacing, which chooses the face.
 void selectFont(int16_t id);
 // A line's cells at (x, y), y the baseline's row from the page's top [dots].
 void textLine(int16_t x, int16_t y, bool proportional, const char* text, int length);
