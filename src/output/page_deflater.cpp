@@ -54,6 +54,7 @@ PageDeflater::~PageDeflater() {
 
 void PageDeflater::submit(std::string& data) {
     Job& job = ring_[submitted_ % kRing];
+    inFlight_ += data.size();
     if (workers_.empty()) {
         job.data.swap(data);
         data.clear();
@@ -87,7 +88,13 @@ const std::vector<unsigned char>& PageDeflater::oldest() {
     return job.packed;
 }
 
-void PageDeflater::pop() { ++taken_; }
+void PageDeflater::pop() {
+    Job& job = ring_[taken_ % kRing];
+    inFlight_ -= job.data.size();
+    if (job.data.capacity() > kBudget / kRing) std::string().swap(job.data);
+    if (job.packed.capacity() > kBudget / kRing) std::vector<unsigned char>().swap(job.packed);
+    ++taken_;
+}
 
 void PageDeflater::work() {
     Compressor compressor;

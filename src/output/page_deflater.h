@@ -30,7 +30,9 @@ public:
     // Takes the buffer for compression (data is left empty, with the
     // capacity of a buffer given earlier); the ring must not be full.
     void submit(std::string& data);
-    bool full() const { return submitted_ - taken_ == kRing; }
+    // No more buffers at once: the ring is taken, or the buffers given hold
+    // the budget (tall pages), so that memory stays flat.
+    bool full() const { return submitted_ - taken_ == kRing || inFlight_ >= kBudget; }
     bool empty() const { return submitted_ == taken_; }
     // Whether the oldest buffer not yet taken is compressed.
     bool oldestDone();
@@ -43,6 +45,9 @@ private:
     // Workers are woken for this many waiting buffers at once: waking one
     // costs more than compressing a page on a busy machine.
     static constexpr std::size_t kBatch = 8;
+    // Bytes of buffers given and not yet taken back; a buffer larger than
+    // its share of this is freed when taken back, not kept for reuse.
+    static constexpr std::size_t kBudget = std::size_t{2} << 20;
     struct Job {
         std::string data;
         std::vector<unsigned char> packed;
@@ -54,6 +59,7 @@ private:
     std::size_t submitted_ = 0; // jobs given, counted from the start
     std::size_t started_ = 0;   // jobs a worker has taken
     std::size_t taken_ = 0;     // jobs handed back and popped
+    std::size_t inFlight_ = 0;  // bytes of the jobs given and not popped
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable queued_;

@@ -55,6 +55,21 @@ TEST(PageDeflater, HandsPagesBackInTheOrderGivenWhateverTheThreads) {
     EXPECT_TRUE(deflater.empty());
 }
 
+TEST(PageDeflater, TallPagesInFlightAreHeldToTheBudget) {
+    PageDeflater deflater;
+    int given = 0;
+    std::string buffer;
+    while (!deflater.full()) {
+        buffer.assign(700 * 1024, static_cast<char>('a' + given++));
+        deflater.submit(buffer);
+    }
+    // 2 MiB of them at most before the oldest must be taken back.
+    EXPECT_EQ(given, 3);
+    deflater.oldest();
+    deflater.pop();
+    EXPECT_FALSE(deflater.full());
+}
+
 TEST(PageDeflater, CompressesAtOnceAsOnTheThreads) {
     const std::string data = pageData(7);
     std::vector<unsigned char> now;
