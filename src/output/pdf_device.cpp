@@ -852,6 +852,15 @@ void fileStart(const std::string& name) {
 
 void endJob() {
     endPage();
+    // A document without a page is refused by viewers and interpreters
+    // alike: a job that printed none (a page range past its files) gets
+    // one blank page, unlabelled and named by no file, as a converter of
+    // the PostScript job makes it.
+    if (doc.pages == 0) {
+        startPageContent();
+        doc.pageOpen = true;
+        endPage();
+    }
     while (!deflater().empty())
         writePages(true);
     doc.offsets.resize(static_cast<std::size_t>(pageObject(doc.pages)) +

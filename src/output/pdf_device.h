@@ -75,7 +75,9 @@ void marksEnd();
 void fileStart(const std::string& name);
 
 // Writes the page tree, the outline, the labels, the catalog, the
-// cross-reference table and the trailer.
+// cross-reference table and the trailer; a job that opened no page gets
+// one blank page, since a document without pages is no document to a
+// reader.
 void endJob();
 
 // The document's offset so far (the bytes written by this device).

@@ -453,9 +453,14 @@ TEST_F(PdfDeviceTest, SameOperationsGiveTheSameBytes) {
     EXPECT_EQ(make(), make());
 }
 
-TEST_F(PdfDeviceTest, ADocumentWithoutPagesIsStillSound) {
-    const PdfStructure pdf = parsed(document([] {}));
-    EXPECT_TRUE(pagesOf(pdf).empty());
+TEST_F(PdfDeviceTest, AJobWithoutPagesGetsOneBlankPage) {
+    const PdfStructure pdf = parsed(document([] { pdf::fileStart("main.c"); }));
+    ASSERT_EQ(pagesOf(pdf).size(), 1u);
+    EXPECT_EQ(contentOf(pdf, 0), "0.24 0 0 0.24 0 0 cm\n1 w 0 J\n");
+    const PdfObject* root = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Root")));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(pdfEntry(root->body, "PageLabels"), "");
+    EXPECT_EQ(pdfEntry(root->body, "Outlines"), ""); // no page shows the file
 }
 
 // ---- real tools
