@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -749,6 +750,7 @@ void putCrossReferences() {
 namespace pdf {
 
 void beginJob(const JobStart& job) {
+    assert(!outputChannel.textMode && "a PDF job is binary: its offsets count every byte");
     // Pages of a job that ended before its end are dropped.
     while (!deflater().empty()) {
         deflater().oldest();
@@ -814,6 +816,13 @@ void textLine(int16_t x, int16_t y, bool proportional, const char* text, int len
 void putGlyph(int16_t x, int16_t y, int code, bool proportional) {
     const char cell = static_cast<char>(code);
     textLine(x, y, proportional, &cell, 1);
+}
+
+void textLine(int16_t x, int16_t y, bool proportional, const char* text, int length,
+              std::span<const Overstrike> overstrikes) {
+    for (const Overstrike& over : overstrikes)
+        putGlyph(over.x, over.y, over.code, proportional);
+    textLine(x, y, proportional, text, length);
 }
 
 void horizontalRule(int16_t x, int16_t y, int16_t length) {

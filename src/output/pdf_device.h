@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 struct Paper;
@@ -44,7 +45,9 @@ struct JobStart {
     bool glyphFont = false;
 };
 
-// Writes the header and the shared objects; no page is open.
+// Writes the header and the shared objects; no page is open. The output
+// channel must take the bytes as they are (no text mode), since the
+// cross-reference table counts them.
 void beginJob(const JobStart& job);
 // Opens a page labelled by its own number (the page range's number).
 void beginPage(int32_t pageNumber);
@@ -58,6 +61,16 @@ void selectFont(int16_t id);
 void textLine(int16_t x, int16_t y, bool proportional, const char* text, int length);
 // One glyph (an overstrike) at (x, y).
 void putGlyph(int16_t x, int16_t y, int code, bool proportional);
+
+// A glyph typed over a line's cell, where the layout places it.
+struct Overstrike {
+    int16_t x, y;
+    int code;
+};
+// A line with its overstrikes: those first, each at its own place, then the
+// cells, as the PostScript device draws them.
+void textLine(int16_t x, int16_t y, bool proportional, const char* text, int length,
+              std::span<const Overstrike> overstrikes);
 // Rules: from 12 dots below (x, y), length dots to the right or downward,
 // one dot wide.
 void horizontalRule(int16_t x, int16_t y, int16_t length);

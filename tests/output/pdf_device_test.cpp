@@ -186,6 +186,16 @@ TEST_F(PdfDeviceTest, PlacesLinesInDotsAgainstThePostScriptPageTop) {
         << content;
 }
 
+TEST_F(PdfDeviceTest, OverstrikesGoBeforeTheirLineEachAtItsOwnPlace) {
+    const pdf::Overstrike underline[] = {{162, 99, '_'}, {175, 99, '_'}};
+    const PdfStructure pdf = parsed(document([&] {
+        onePage(1, [&] { pdf::textLine(148, 100, false, "bold", 4, underline); });
+    }));
+    EXPECT_NE(contentOf(pdf, 0).find("162 3269 Td(_)Tj\n13 0 Td(_)Tj\n-27 -1 Td(bold)Tj\n"),
+              std::string::npos)
+        << contentOf(pdf, 0);
+}
+
 TEST_F(PdfDeviceTest, EscapesOnlyWhatALiteralStringCannotHold) {
     struct Case {
         std::string cells;
