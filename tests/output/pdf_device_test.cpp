@@ -94,6 +94,14 @@ protected:
         return content != nullptr ? content->decoded : std::string{};
     }
 
+    // The Info dictionary of a job without pages.
+    std::string_view infoOf(const pdf::JobStart& job) {
+        const PdfStructure pdf = parsed(document(job, [] {}));
+        const PdfObject* info = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Info")));
+        EXPECT_NE(info, nullptr);
+        return info != nullptr ? info->body : std::string_view{};
+    }
+
     static const PdfObject* fontOf(const PdfStructure& pdf, std::string_view resourceName) {
         const std::vector<const PdfObject*> pages = pagesOf(pdf);
         if (pages.empty()) return nullptr;
@@ -421,13 +429,11 @@ TEST_F(PdfDeviceTest, InfoCarriesTitleCreatorAndTheDateInUtc) {
         SCOPED_TRACE(c.title);
         pdf::JobStart job = jobOn(a4Paper(), false);
         job.title = c.title;
-        const PdfStructure pdf = parsed(document(job, [] {}));
-        const PdfObject* info = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Info")));
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(pdfEntry(info->body, "Title"), c.shown);
-        EXPECT_EQ(pdfEntry(info->body, "Creator"), "(smalltxt Version 2.0)");
-        EXPECT_TRUE(pdfEntry(info->body, "Producer").starts_with("(smalltxt "));
-        EXPECT_EQ(pdfEntry(info->body, "CreationDate"), "(D:20231114221320Z)");
+        const std::string_view info = infoOf(job);
+        EXPECT_EQ(pdfEntry(info, "Title"), c.shown);
+        EXPECT_EQ(pdfEntry(info, "Creator"), "(smalltxt Version 2.0)");
+        EXPECT_TRUE(pdfEntry(info, "Producer").starts_with("(smalltxt "));
+        EXPECT_EQ(pdfEntry(info, "CreationDate"), "(D:20231114221320Z)");
     }
 }
 
@@ -446,10 +452,7 @@ TEST_F(PdfDeviceTest, CreationDateIsTheCivilDateInUtc) {
         SCOPED_TRACE(c.seconds);
         pdf::JobStart job = jobOn(a4Paper(), false);
         job.creationTime = c.seconds;
-        const PdfStructure pdf = parsed(document(job, [] {}));
-        const PdfObject* info = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Info")));
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(pdfEntry(info->body, "CreationDate"), c.date);
+        EXPECT_EQ(pdfEntry(infoOf(job), "CreationDate"), c.date);
     }
 }
 
