@@ -92,6 +92,7 @@ struct PageContent {
     bool inMarks = false; // a path of ticks is open
     int penX = 0;
     int penY = 0;
+    int dashPeriod = 0; // of the dash in force [dots]; 0: solid
 };
 
 Document doc;
@@ -592,22 +593,55 @@ void showRepertoire(int x, int y, bool proportional, const char* text, int lengt
     }
 }
 
-// A tick of the marks: one dot upward from the pen, which stays.
-void appendTick() {
+// A value and a half, from twice it: "-3.5" for -7.
+void appendHalf(std::string& out, long long twice) {
+    if (twice < 0) out += '-';
+    appendNumber(out, (twice < 0 ? -twice : twice) / 2);
+    out += ".5";
+}
+
+// The dash in force for the strokes that follow: a dot on and the rest of
+// the period off, or solid (period 0). Graphics state cannot change inside
+// a path, so an open path of ticks is stroked first.
+void useDash(int period) {
+    if (page.dashPeriod == period) return;
+    leaveMarks();
     std::string& out = page.bytes;
-    appendNumber(out, page.penX);
+    if (period == 0) {
+        out += "[]0 d\n";
+    } else {
+        out += "[1 ";
+        appendNumber(out, period - 1);
+        out += "]0 d\n";
+    }
+    page.dashPeriod = period;
+}
+
+// Ticks from the pen's x on, count more every period dots: each one dot
+// wide and one dot up from the pen's y, as the PostScript device strokes
+// them one by one. They are one dashed line through the middle of the
+// ticks' row, a dash a tick, since the dash pattern starts anew with every
+// subpath. The pen ends on the last tick.
+void appendTicks(int count, int period) {
+    if (count > 0) useDash(period); // a single tick is the first dash of any pattern
+    const int last = page.penX + count * period;
+    std::string& out = page.bytes;
+    appendHalf(out, 2LL * page.penX - 1);
     out += ' ';
-    appendNumber(out, page.penY);
+    appendHalf(out, 2LL * page.penY + 1);
     out += " m ";
-    appendNumber(out, page.penX);
+    appendHalf(out, 2LL * last + 1);
     out += ' ';
-    appendNumber(out, page.penY + 1);
+    appendHalf(out, 2LL * page.penY + 1);
     out += " l\n";
+    page.inMarks = true;
+    page.penX = last;
 }
 
 void appendRule(int x, int y, int dx, int dy) {
     leaveMarks();
     leaveText();
+    useDash(0);
     std::string& out = page.bytes;
     appendNumber(out, x);
     out += ' ';
@@ -840,14 +874,12 @@ void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t s
         page.penX = x;
         page.penY = pageY(y);
     }
-    page.inMarks = true;
     page.penX += kFixedCellWidth * static_cast<int16_t>(first - previous);
-    appendTick();
-    if (step < 1) return;
-    for (int count = (last - first) / step; count > 0; --count) {
-        page.penX += kFixedCellWidth * step;
-        appendTick();
+    if (step < 1) {
+        appendTicks(0, 0);
+        return;
     }
+    appendTicks((last - first) / step, kFixedCellWidth * step);
 }
 
 void marksEnd() { leaveMarks(); }

@@ -239,6 +239,7 @@ TEST_F(PdfDeviceTest, DrawsRulesAndMarksAsThePostScriptDeviceDoes) {
             pdf::putMarkStretch(141, 143, 10, 10, 3, 7);
             pdf::marksEnd();
             pdf::textLine(148, 148, false, "y", 1);
+            pdf::horizontalRule(148, 356, 100);
         });
     }));
     const std::string content = contentOf(pdf, 0);
@@ -246,11 +247,14 @@ TEST_F(PdfDeviceTest, DrawsRulesAndMarksAsThePostScriptDeviceDoes) {
     EXPECT_NE(content.find("ET\n148 2976 m 1214 2976 l S\n148 2976 m 148 2876 l S\n"),
               std::string::npos)
         << content;
-    // Ticks one dot tall at 141 + 13 * cell, stroked once.
-    EXPECT_NE(content.find("154 3225 m 154 3226 l\n193 3225 m 193 3226 l\n"
-                           "232 3225 m 232 3226 l\n271 3225 m 271 3226 l\nS\nBT\n"),
+    // Ticks one dot tall and wide at 141 + 13 * cell, stroked once: a
+    // stretch as one dashed line through their middle, a dash a tick.
+    EXPECT_NE(content.find("[1 38]0 d\n153.5 3225.5 m 232.5 3225.5 l\n"
+                           "270.5 3225.5 m 271.5 3225.5 l\nS\nBT\n"),
               std::string::npos)
         << content;
+    // Rules after them are solid again.
+    EXPECT_NE(content.find("ET\n[]0 d\n148 3000 m 248 3000 l S\n"), std::string::npos) << content;
 }
 
 TEST_F(PdfDeviceTest, TurnsALandscapePageAsThePostScriptDeviceAndShowsItUpright) {
@@ -699,11 +703,13 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
     NEED(pdftoppm, "poppler-utils");
     if (ghostscriptPath().empty()) GTEST_SKIP() << "gs is not installed (Debian package ghostscript)";
     // The same marks through either device: frame rules, fixed lines (whose
-    // cells advance alike in both) with the glyph font's cells, marks.
-    auto marks = [](bool postScript) {
+    // cells advance alike in both) with the glyph font's cells, indentation
+    // marks; or the indentation marks alone, a small share of a full page.
+    auto marks = [](bool postScript, bool ticksOnly) {
         const int16_t xs[] = {148, 1214};
         for (int16_t x : xs) {
-            if (postScript) {
+            if (ticksOnly) {
+            } else if (postScript) {
                 ps::horizontalRule(x - 13, 48, 1066);
                 ps::verticalRule(x - 13, 48, 3200);
             } else {
@@ -722,20 +728,26 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
                 const char* text = texts[line % 3];
                 const int length = static_cast<int>(std::strlen(text));
                 const int16_t y = static_cast<int16_t>(100 + 24 * line);
+                // Marks at every third cell of the indentation, then at
+                // every cell past the text.
                 if (postScript) {
                     ps::putMarkStretch(x - 7, y - 5, 1, 4, 3, 0);
+                    ps::putMarkStretch(x - 7, y - 5, 60, 80, 1, 4);
                     ps::psMarksEnd();
-                    ps::psTextLine(x, y, 0, text, length);
+                    if (!ticksOnly) ps::psTextLine(x, y, 0, text, length);
                 } else {
                     pdf::putMarkStretch(x - 7, y - 5, 1, 4, 3, 0);
+                    pdf::putMarkStretch(x - 7, y - 5, 60, 80, 1, 4);
                     pdf::marksEnd();
-                    pdf::textLine(x, y, false, text, length);
+                    if (!ticksOnly) pdf::textLine(x, y, false, text, length);
                 }
             }
         }
     };
-    for (bool landscape : {false, true}) {
+    for (const auto& [landscape, ticksOnly] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        SCOPED_TRACE(ticksOnly ? "marks alone" : "everything");
         settings.psMode = 1;
         settings.orientation = landscape ? 'l' : 'p';
         settings.charSetGiven = 1;
@@ -743,14 +755,14 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
         captureChannel(&postScript);
         ASSERT_EQ(ps::beginJob(), 0);
         ps::psPageComment(1);
-        marks(true);
+        marks(true, ticksOnly);
         settings.pageCount = 1;
         ps::ejectPage();
         ps::endJob();
         captureChannel(nullptr);
         pdf::JobStart job = jobOn(a4Paper(), landscape);
         job.glyphFont = true;
-        const std::string file = document(job, [&] { onePage(1, [&] { marks(false); }); });
+        const std::string file = document(job, [&] { onePage(1, [&] { marks(false, ticksOnly); }); });
         const GhostscriptRun fromPs = renderWithGhostscript(postScript, dir);
         const GhostscriptRun fromPdf = renderWithPdftoppm(file, dir, 300);
         ASSERT_EQ(fromPs.pages.size(), 1u) << fromPs.run.err;
