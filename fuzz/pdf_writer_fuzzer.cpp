@@ -4,7 +4,8 @@
 // inflate, trailer), with as many pages as were begun. Input: a byte of job
 // flags (bit 0 landscape, bit 1 the glyph font, bits 2-3 the paper), then
 // operations, each a byte whose low three bits choose it and whose
-// arguments follow.
+// arguments follow. A job that opened no page has one blank page.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -114,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const PdfObject* root = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Root")));
     const PdfObject* tree = root ? pdf.object(pdfReference(pdfEntry(root->body, "Pages"))) : nullptr;
     if (tree == nullptr) fuzz::fail("no page tree");
-    if (pdfEntry(tree->body, "Count") != std::to_string(pages))
+    // A job that opened no page gets a blank one.
+    if (pdfEntry(tree->body, "Count") != std::to_string(std::max(pages, int32_t{1})))
         fuzz::fail("page count", std::string(pdfEntry(tree->body, "Count")));
     return 0;
 }
