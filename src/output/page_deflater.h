@@ -41,13 +41,13 @@ public:
     void pop();
 
 private:
-    static constexpr std::size_t kRing = 64;
+    static constexpr std::size_t kRing = 32;
     // Workers are woken for this many waiting buffers at once: waking one
     // costs more than compressing a page on a busy machine.
     static constexpr std::size_t kBatch = 8;
     // Bytes of buffers given and not yet taken back; a buffer larger than
     // its share of this is freed when taken back, not kept for reuse.
-    static constexpr std::size_t kBudget = std::size_t{2} << 20;
+    static constexpr std::size_t kBudget = std::size_t{1} << 20;
     struct Job {
         std::string data;
         std::vector<unsigned char> packed;

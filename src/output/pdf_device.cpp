@@ -6,6 +6,7 @@
 #include <cassert>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +72,9 @@ struct LabelRange {
 struct Document {
     pdf::JobStart job;
     uint64_t written = 0;
-    std::vector<uint64_t> offsets; // by object number
+    // By object number; in blocks, so that a long document's table grows
+    // without a copy of it.
+    std::deque<uint64_t> offsets;
     int32_t pages = 0;        // pages ended
     int32_t pagesWritten = 0; // pages whose objects are written (the others are compressing)
     bool pageOpen = false;
@@ -790,8 +793,9 @@ void beginJob(const JobStart& job) {
         deflater().oldest();
         deflater().pop();
     }
-    doc = Document{};
-    doc.job = job;
+    Document fresh;
+    fresh.job = job;
+    doc = std::move(fresh);
     doc.offsets.assign(static_cast<std::size_t>(firstPageObject()), 0);
     page = PageContent{};
     // A comment of bytes above 127 tells transfer programs that the file

@@ -63,8 +63,8 @@ TEST(PageDeflater, TallPagesInFlightAreHeldToTheBudget) {
         buffer.assign(700 * 1024, static_cast<char>('a' + given++));
         deflater.submit(buffer);
     }
-    // 2 MiB of them at most before the oldest must be taken back.
-    EXPECT_EQ(given, 3);
+    // 1 MiB of them at most before the oldest must be taken back.
+    EXPECT_EQ(given, 2);
     deflater.oldest();
     deflater.pop();
     EXPECT_FALSE(deflater.full());
