@@ -151,31 +151,25 @@ void putObject(int number, std::string_view body) {
 
 std::string reference(int number) { return std::to_string(number) + " 0 R"; }
 
-// A stream object of compressed data; extra goes into its dictionary.
-void putCompressedStream(int number, const std::vector<unsigned char>& data,
-                         std::string_view extra = {}) {
+// A stream object of the bytes, compressed (FlateDecode) or as they stand.
+void putStreamObject(int number, const char* bytes, std::size_t size, bool compressed) {
     std::string head;
     beginObject(number, head);
     head += "<</Length ";
-    appendNumber(head, static_cast<long long>(data.size()));
-    head += "/Filter/FlateDecode";
-    head += extra;
+    appendNumber(head, static_cast<long long>(size));
+    if (compressed) head += "/Filter/FlateDecode";
     head += ">>\nstream\n";
     put(head);
-    put(reinterpret_cast<const char*>(data.data()), data.size());
+    put(bytes, size);
     put("\nendstream\nendobj\n");
 }
 
-// A stream object of the data as it stands.
+void putCompressedStream(int number, const std::vector<unsigned char>& data) {
+    putStreamObject(number, reinterpret_cast<const char*>(data.data()), data.size(), true);
+}
+
 void putPlainStream(int number, const std::string& data) {
-    std::string head;
-    beginObject(number, head);
-    head += "<</Length ";
-    appendNumber(head, static_cast<long long>(data.size()));
-    head += ">>\nstream\n";
-    put(head);
-    put(data);
-    put("\nendstream\nendobj\n");
+    putStreamObject(number, data.data(), data.size(), false);
 }
 
 // A stream object of the data, compressed now.
