@@ -34,14 +34,16 @@ std::string cellsOf(const std::string& line) {
     for (char c : line) {
         if (cells.size() >= kCells) break;
         if (c == '\t') {
-            do cells += ' ';
+            do
+                cells += ' ';
             while (cells.size() % kTabWidth != 0);
         } else {
             cells += static_cast<unsigned char>(c) < 32 ? ' ' : c;
         }
     }
     cells.resize(std::min(cells.size(), kCells));
-    while (!cells.empty() && cells.back() == ' ') cells.pop_back();
+    while (!cells.empty() && cells.back() == ' ')
+        cells.pop_back();
     return cells;
 }
 
@@ -87,14 +89,13 @@ struct Result {
     std::size_t compressed = 0;
 };
 
-using Compress = std::size_t (*)(const std::string& in, std::vector<unsigned char>& out,
-                                 int level);
+using Compress = std::size_t (*)(const std::string& in, std::vector<unsigned char>& out, int level);
 
 std::size_t compressZlib(const std::string& in, std::vector<unsigned char>& out, int level) {
     uLongf size = compressBound(in.size());
     out.resize(size);
-    if (compress2(out.data(), &size, reinterpret_cast<const Bytef*>(in.data()), in.size(),
-                  level) != Z_OK)
+    if (compress2(out.data(), &size, reinterpret_cast<const Bytef*>(in.data()), in.size(), level) !=
+        Z_OK)
         return 0;
     return size;
 }
@@ -138,8 +139,8 @@ int main(int argc, char** argv) {
     std::size_t content = 0;
     for (const std::string& page : pages)
         content += page.size();
-    std::printf("%zu pages, %.1f MB of content, best of %d rounds\n\n", pages.size(),
-                content / 1e6, rounds);
+    std::printf("%zu pages, %.1f MB of content, best of %d rounds\n\n", pages.size(), content / 1e6,
+                rounds);
     std::printf("| library | level | MB/s | compressed MB | share |\n|---|---:|---:|---:|---:|\n");
     struct Row {
         const char* name;
@@ -147,10 +148,14 @@ int main(int argc, char** argv) {
         int level;
     };
     const Row rows[] = {
-        {"zlib", compressZlib, 1},          {"zlib", compressZlib, 6},
-        {"zlib", compressZlib, 9},          {"libdeflate", compressLibdeflate, 1},
-        {"libdeflate", compressLibdeflate, 4}, {"libdeflate", compressLibdeflate, 6},
-        {"libdeflate", compressLibdeflate, 9}, {"libdeflate", compressLibdeflate, 12},
+        {"zlib", compressZlib, 1},
+        {"zlib", compressZlib, 6},
+        {"zlib", compressZlib, 9},
+        {"libdeflate", compressLibdeflate, 1},
+        {"libdeflate", compressLibdeflate, 4},
+        {"libdeflate", compressLibdeflate, 6},
+        {"libdeflate", compressLibdeflate, 9},
+        {"libdeflate", compressLibdeflate, 12},
     };
     for (const Row& row : rows) {
         const Result r = run(pages, row.compress, row.level, rounds);

@@ -113,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const PdfStructure pdf = checkPdfStructure(sink);
     if (!pdf.ok()) fuzz::fail("unsound PDF", pdf.error);
     const PdfObject* root = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Root")));
-    const PdfObject* tree = root ? pdf.object(pdfReference(pdfEntry(root->body, "Pages"))) : nullptr;
+    const PdfObject* tree =
+        root ? pdf.object(pdfReference(pdfEntry(root->body, "Pages"))) : nullptr;
     if (tree == nullptr) fuzz::fail("no page tree");
     // A job that opened no page gets a blank one.
     if (pdfEntry(tree->body, "Count") != std::to_string(std::max(pages, int32_t{1})))

@@ -21,8 +21,8 @@ unsigned workerCount() {
 void compressWith(libdeflate_compressor* compressor, const std::string& data,
                   std::vector<unsigned char>& out) {
     out.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
-    out.resize(libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(),
-                                        out.size()));
+    out.resize(
+        libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(), out.size()));
 }
 
 struct Compressor {

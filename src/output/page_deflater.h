@@ -21,7 +21,7 @@
 void deflateNow(const std::string& data, std::vector<unsigned char>& out);
 
 class PageDeflater {
-public:
+  public:
     PageDeflater();
     ~PageDeflater();
     PageDeflater(const PageDeflater&) = delete;
@@ -40,7 +40,7 @@ public:
     const std::vector<unsigned char>& oldest();
     void pop();
 
-private:
+  private:
     static constexpr std::size_t kRing = 32;
     // Workers are woken for this many waiting buffers at once: waking one
     // costs more than compressing a page on a busy machine.

@@ -35,9 +35,15 @@ constexpr int kGlyphFont = 7; // the Type 3 font
 constexpr int kGlyphMap = 8;  // its ToUnicode
 constexpr int kFirstGlyphProc = 9;
 
-int glyphCount() { return static_cast<int>(psGlyphFontDrawings().size()); }
-int firstPageObject() { return kFirstGlyphProc + glyphCount(); }
-int pageObject(int32_t index) { return firstPageObject() + 2 * index; }
+int glyphCount() {
+    return static_cast<int>(psGlyphFontDrawings().size());
+}
+int firstPageObject() {
+    return kFirstGlyphProc + glyphCount();
+}
+int pageObject(int32_t index) {
+    return firstPageObject() + 2 * index;
+}
 
 // ---- fonts as the PostScript device scales them
 
@@ -90,7 +96,7 @@ struct PageContent {
     bool inText = false; // between BT and ET
     int lineX = 0;       // the text line matrix's origin [dots]
     int lineY = 0;
-    int leading = 0;     // TL, which TD sets; 0 until then
+    int leading = 0; // TL, which TD sets; 0 until then
     Face face = Face::none;
     bool inMarks = false; // a path of ticks is open
     int penX = 0;
@@ -114,7 +120,9 @@ void put(const char* bytes, std::size_t count) {
     sendBytes(bytes, count);
     doc.written += count;
 }
-void put(std::string_view text) { put(text.data(), text.size()); }
+void put(std::string_view text) {
+    put(text.data(), text.size());
+}
 
 void appendNumber(std::string& out, long long value) {
     char digits[24];
@@ -128,9 +136,11 @@ void appendThousandths(std::string& out, long long thousandths) {
     long long rest = thousandths % 1000;
     if (rest == 0) return;
     char decimals[4] = {'.', static_cast<char>('0' + rest / 100),
-                        static_cast<char>('0' + rest / 10 % 10), static_cast<char>('0' + rest % 10)};
+                        static_cast<char>('0' + rest / 10 % 10),
+                        static_cast<char>('0' + rest % 10)};
     int length = 4;
-    while (decimals[length - 1] == '0') --length;
+    while (decimals[length - 1] == '0')
+        --length;
     out.append(decimals, static_cast<std::size_t>(length));
 }
 
@@ -149,7 +159,9 @@ void putObject(int number, std::string_view body) {
     put(out);
 }
 
-std::string reference(int number) { return std::to_string(number) + " 0 R"; }
+std::string reference(int number) {
+    return std::to_string(number) + " 0 R";
+}
 
 // A stream object of the bytes, compressed (FlateDecode) or as they stand.
 void putStreamObject(int number, const char* bytes, std::size_t size, bool compressed) {
@@ -185,8 +197,12 @@ bool decodeUtf8(std::string_view bytes, std::u32string& out) {
     constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000}; // by continuation bytes
     for (std::size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i++]);
-        const int more = lead < 0x80 ? 0 : lead < 0xC2 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2
-                         : lead < 0xF5 ? 3 : -1;
+        const int more = lead < 0x80   ? 0
+                         : lead < 0xC2 ? -1
+                         : lead < 0xE0 ? 1
+                         : lead < 0xF0 ? 2
+                         : lead < 0xF5 ? 3
+                                       : -1;
         if (more < 0 || bytes.size() - i < static_cast<std::size_t>(more)) return false;
         char32_t c = more == 0 ? lead : lead & (0x3F >> more);
         for (int k = 0; k < more; ++k) {
@@ -260,7 +276,8 @@ std::string pdfDate(int64_t seconds) {
     days += 719468;
     const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const int64_t shifted = (5 * dayOfYear + 2) / 153;
     const int64_t day = dayOfYear - (153 * shifted + 2) / 5 + 1;
@@ -354,11 +371,10 @@ bool residentShows(int code, bool proportional) {
 
 // A ToUnicode map of single-byte codes; codes mapped to 0 are left out.
 std::string unicodeMap(const std::array<char32_t, 256>& characters) {
-    std::string out =
-        "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-        "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<00><FF>\nendcodespacerange\n";
+    std::string out = "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                      "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<00><FF>\nendcodespacerange\n";
     std::vector<int> codes;
     for (int code = 0; code < 256; ++code)
         if (characters[static_cast<std::size_t>(code)] != 0) codes.push_back(code);
@@ -388,9 +404,8 @@ std::string unicodeMap(const std::array<char32_t, 256>& characters) {
 std::array<char32_t, 256> residentCharacters() {
     std::array<char32_t, 256> characters{};
     for (int code = 32; code < 256; ++code)
-        characters[static_cast<std::size_t>(code)] = residentShows(code, false) || code == 158
-                                                         ? cp437Character(code)
-                                                         : U' ';
+        characters[static_cast<std::size_t>(code)] =
+            residentShows(code, false) || code == 158 ? cp437Character(code) : U' ';
     return characters;
 }
 
@@ -431,10 +446,10 @@ void putGlyphFont() {
         next = g.code + 1;
         advances[static_cast<std::size_t>(g.code)] = g.advance;
     }
-    std::string body = "<</Type/Font/Subtype/Type3/FontBBox[";
-    for (int value : {left, bottom, right, top})
-        body += std::to_string(value) + (value == top ? "]" : " ");
-    body += "/FontMatrix[1 0 0 1 0 0]" + procs + ">>" + differences + "]>>";
+    std::string body = "<</Type/Font/Subtype/Type3/FontBBox[" + std::to_string(left) + ' ' +
+                       std::to_string(bottom) + ' ' + std::to_string(right) + ' ' +
+                       std::to_string(top) + "]/FontMatrix[1 0 0 1 0 0]";
+    body += procs + ">>" + differences + "]>>";
     body += "/FirstChar 1/LastChar 254/Widths[";
     for (int code = 1; code <= 254; ++code)
         body += std::to_string(advances[static_cast<std::size_t>(code)]) + (code < 254 ? " " : "]");
@@ -525,8 +540,8 @@ void appendString(const char* text, std::size_t length) {
     const char* p = text;
     const char* const end = text + length;
     for (; end - p >= byte_blocks::kBlockBytes; p += byte_blocks::kBlockBytes) {
-        unsigned bits = byte_blocks::outsideOrEqualBits(byte_blocks::loadBlock(p), ' ', '~', '(',
-                                                        ')', '\\');
+        unsigned bits =
+            byte_blocks::outsideOrEqualBits(byte_blocks::loadBlock(p), ' ', '~', '(', ')', '\\');
         for (; bits != 0; bits &= bits - 1)
             escapeAt(p + std::countr_zero(bits));
     }
@@ -560,7 +575,9 @@ void showAt(int x, int y, const char* text, std::size_t length) {
     page.lineY = y;
 }
 
-int pageY(int y) { return doc.job.pageTop - y; }
+int pageY(int y) {
+    return doc.job.pageTop - y;
+}
 
 // With the whole repertoire: each stretch of cells in the font that has
 // them, one after another from the line's start; a code neither font has
@@ -672,9 +689,8 @@ std::string pageDictionary(int32_t index) {
     // The content is turned as on the PostScript sheet; the viewer turns it
     // back upright.
     if (doc.job.landscape) out += "/Rotate 90";
-    out += "/Resources<</Font<</H " + reference(kPropFont) + "/C " + reference(kFixedFont) +
-           "/G " + reference(kGlyphFont) + ">>>>/Contents " +
-           reference(pageObject(index) + 1) + ">>";
+    out += "/Resources<</Font<</H " + reference(kPropFont) + "/C " + reference(kFixedFont) + "/G " +
+           reference(kGlyphFont) + ">>>>/Contents " + reference(pageObject(index) + 1) + ">>";
     return out;
 }
 
@@ -810,8 +826,8 @@ void beginJob(const JobStart& job) {
 void beginPage(int32_t pageNumber) {
     if (doc.pageOpen) endPage();
     doc.pageOpen = true;
-    const bool continues = !doc.labels.empty() && doc.lastLabel >= 1 &&
-                           pageNumber == doc.lastLabel + 1;
+    const bool continues =
+        !doc.labels.empty() && doc.lastLabel >= 1 && pageNumber == doc.lastLabel + 1;
     if (!continues) doc.labels.push_back({doc.pages, pageNumber});
     doc.lastLabel = pageNumber;
     for (std::string& name : doc.pendingFiles)
@@ -880,7 +896,9 @@ void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t s
     appendTicks((last - first) / step, kFixedCellWidth * step);
 }
 
-void marksEnd() { leaveMarks(); }
+void marksEnd() {
+    leaveMarks();
+}
 
 void fileStart(const std::string& name) {
     if (doc.pageOpen)
@@ -910,6 +928,8 @@ void endJob() {
     putCrossReferences();
 }
 
-uint64_t bytesWritten() { return doc.written; }
+uint64_t bytesWritten() {
+    return doc.written;
+}
 
 } // namespace pdf

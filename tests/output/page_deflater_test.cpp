@@ -15,7 +15,8 @@ namespace {
 std::string pageData(int index) {
     std::string data;
     for (int line = 0; line < 50 + (index * 37) % 200; ++line)
-        data += "0 -24 TD(line " + std::to_string(line) + " of page " + std::to_string(index) + ")Tj\n";
+        data +=
+            "0 -24 TD(line " + std::to_string(line) + " of page " + std::to_string(index) + ")Tj\n";
     return data;
 }
 

@@ -42,7 +42,7 @@ pdf::JobStart jobOn(const Paper& paper, bool landscape) {
 }
 
 class PdfDeviceTest : public ProgramTest {
-protected:
+  protected:
     std::list<std::string> files;
 
     // The document that the operations make.
@@ -74,7 +74,8 @@ protected:
     static std::vector<const PdfObject*> pagesOf(const PdfStructure& pdf) {
         std::vector<const PdfObject*> pages;
         const PdfObject* root = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Root")));
-        const PdfObject* tree = root ? pdf.object(pdfReference(pdfEntry(root->body, "Pages"))) : nullptr;
+        const PdfObject* tree =
+            root ? pdf.object(pdfReference(pdfEntry(root->body, "Pages"))) : nullptr;
         if (tree == nullptr) return pages;
         std::string kids(pdfEntry(tree->body, "Kids"));
         std::replace(kids.begin(), kids.end(), '[', ' ');
@@ -90,7 +91,8 @@ protected:
     static std::string contentOf(const PdfStructure& pdf, std::size_t index) {
         std::vector<const PdfObject*> pages = pagesOf(pdf);
         if (index >= pages.size() || pages[index] == nullptr) return {};
-        const PdfObject* content = pdf.object(pdfReference(pdfEntry(pages[index]->body, "Contents")));
+        const PdfObject* content =
+            pdf.object(pdfReference(pdfEntry(pages[index]->body, "Contents")));
         return content != nullptr ? content->decoded : std::string{};
     }
 
@@ -188,7 +190,8 @@ TEST_F(PdfDeviceTest, PlacesLinesInDotsAgainstThePostScriptPageTop) {
     const std::string content = contentOf(pdf, 0);
     EXPECT_TRUE(content.starts_with("0.24 0 0 0.24 0 0 cm\n1 w 0 J\n")) << content;
     // 3368 - 100 = 3268: the y the PostScript device writes.
-    EXPECT_NE(content.find("BT\n/C 27 Tf 80.2963 Tz\n148 3268 Td(abc)Tj\n0 -24 TD(def)Tj\n(ghi)'\n0 -48 Td(jkl)Tj\n(mno)'\n"
+    EXPECT_NE(content.find("BT\n/C 27 Tf 80.2963 Tz\n148 3268 Td(abc)Tj\n0 -24 "
+                           "TD(def)Tj\n(ghi)'\n0 -48 Td(jkl)Tj\n(mno)'\n"
                            "/H 24.5 Tf 100 Tz\n1066 120 Td(Notes)Tj\nET\n"),
               std::string::npos)
         << content;
@@ -196,9 +199,8 @@ TEST_F(PdfDeviceTest, PlacesLinesInDotsAgainstThePostScriptPageTop) {
 
 TEST_F(PdfDeviceTest, OverstrikesGoBeforeTheirLineEachAtItsOwnPlace) {
     const pdf::Overstrike underline[] = {{162, 99, '_'}, {175, 99, '_'}};
-    const PdfStructure pdf = parsed(document([&] {
-        onePage(1, [&] { pdf::textLine(148, 100, false, "bold", 4, underline); });
-    }));
+    const PdfStructure pdf = parsed(document(
+        [&] { onePage(1, [&] { pdf::textLine(148, 100, false, "bold", 4, underline); }); }));
     EXPECT_NE(contentOf(pdf, 0).find("162 3269 Td(_)Tj\n13 0 Td(_)Tj\n-27 -1 Td(bold)Tj\n"),
               std::string::npos)
         << contentOf(pdf, 0);
@@ -278,13 +280,15 @@ TEST_F(PdfDeviceTest, ResidentFontsAreReencodedAndAdvanceByTheLayoutsWidths) {
         bool proportional;
         double size; // dots across
     };
-    for (const Case& c : {Case{"H", "/Helvetica", true, 24.5}, Case{"C", "/Courier-Bold", false, 21.68}}) {
+    for (const Case& c :
+         {Case{"H", "/Helvetica", true, 24.5}, Case{"C", "/Courier-Bold", false, 21.68}}) {
         SCOPED_TRACE(c.baseFont);
         const PdfObject* font = fontOf(pdf, c.resource);
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(pdfEntry(font->body, "BaseFont"), c.baseFont);
         EXPECT_EQ(pdfEntry(font->body, "FontFile"), ""); // not embedded
-        const std::string_view differences = pdfEntry(pdfEntry(font->body, "Encoding"), "Differences");
+        const std::string_view differences =
+            pdfEntry(pdfEntry(font->body, "Encoding"), "Differences");
         EXPECT_TRUE(differences.starts_with("[ 128/Ccedilla/udieresis/eacute")) << differences;
         EXPECT_NE(differences.find("/guillemotleft/guillemotright 225/germandbls]"),
                   std::string::npos)
@@ -330,8 +334,7 @@ TEST_F(PdfDeviceTest, EveryFontMapsItsCodesBackToTheCodePagesCharacters) {
         const char* entry;
     };
     const Case cases[] = {
-        {"C", "<41><0041>"}, {"C", "<82><00E9>"}, {"H", "<E1><00DF>"},
-        {"C", "<9E><20A7>"},
+        {"C", "<41><0041>"}, {"C", "<82><00E9>"}, {"H", "<E1><00DF>"}, {"C", "<9E><20A7>"},
         {"C", "<A9><0020>"}, // a blank in the re-encoded font
         {"C", "<7F><0020>"}, {"G", "<01><263A>"}, {"G", "<C9><2554>"}, {"G", "<E9><0398>"},
     };
@@ -352,9 +355,10 @@ TEST_F(PdfDeviceTest, WholeRepertoireShowsTheGlyphFontsCellsInLine) {
         onePage(1, [] { pdf::textLine(148, 100, false, "\xc9\xcd\xbb ok \xa9\x9e", 9); });
     }));
     // The resident font's own blanks and its P stay with the glyph font.
-    EXPECT_NE(contentOf(pdf, 0).find("/G 1 Tf 100 Tz\n148 3268 Td(\xc9\xcd\xbb)Tj\n"
-                                     "/C 27 Tf 80.2963 Tz\n( ok )Tj\n/G 1 Tf 100 Tz\n(\xa9\x9e)Tj\n"),
-              std::string::npos)
+    EXPECT_NE(
+        contentOf(pdf, 0).find("/G 1 Tf 100 Tz\n148 3268 Td(\xc9\xcd\xbb)Tj\n"
+                               "/C 27 Tf 80.2963 Tz\n( ok )Tj\n/G 1 Tf 100 Tz\n(\xa9\x9e)Tj\n"),
+        std::string::npos)
         << contentOf(pdf, 0);
 }
 
@@ -426,7 +430,7 @@ TEST_F(PdfDeviceTest, InfoCarriesTitleCreatorAndTheDateInUtc) {
         {"stdin", "(stdin)"},
         {"src/(x).c", "(src/\\(x\\).c)"},
         {"\xc3\xa9t\xc3\xa9.txt", "<FEFF00E9007400E9002E007400780074>"}, // UTF-8
-        {"\x82t\x82", "<FEFF00E9007400E9>"},                               // not UTF-8: the code page
+        {"\x82t\x82", "<FEFF00E9007400E9>"},                             // not UTF-8: the code page
         {"\xf0\x9f\x98\x80", "<FEFFD83DDE00>"},                          // beyond the first plane
     };
     for (const Case& c : cases) {
@@ -448,7 +452,7 @@ TEST_F(PdfDeviceTest, CreationDateIsTheCivilDateInUtc) {
     };
     const Case cases[] = {
         {0, "(D:19700101000000Z)"},
-        {951782400, "(D:20000229000000Z)"}, // a leap day of a century
+        {951782400, "(D:20000229000000Z)"},  // a leap day of a century
         {4107542399, "(D:21000228235959Z)"}, // 2100 is no leap year
         {-1, "(D:19691231235959Z)"},
     };
@@ -483,7 +487,7 @@ TEST_F(PdfDeviceTest, AJobWithoutPagesGetsOneBlankPage) {
 // ---- real tools
 
 class PdfToolsTest : public PdfDeviceTest {
-protected:
+  protected:
     TempDir dir;
 
     std::string need(const std::string& tool, const std::string& package) {
@@ -496,20 +500,20 @@ protected:
     // A two-page document with every kind of mark, in both spacings.
     std::string showcaseFile(const pdf::JobStart& job) {
         return dir.write("showcase.pdf", document(job, [] {
-            pdf::fileStart("main.c");
-            onePage(1, [] {
-                pdf::horizontalRule(135, 48, 1066);
-                pdf::verticalRule(135, 48, 3200);
-                pdf::textLine(148, 100, false, "int main(void) { return 0; }", 28);
-                pdf::textLine(148, 124, true, "Proportional notes", 18);
-                pdf::putMarkStretch(141, 143, 1, 7, 3, 0);
-                pdf::marksEnd();
-                pdf::putGlyph(149, 147, '_', false);
-                pdf::textLine(148, 148, false, "x_y", 3);
-            });
-            pdf::fileStart("util.c");
-            onePage(2, [] { pdf::textLine(148, 100, false, "second page", 11); });
-        }));
+                             pdf::fileStart("main.c");
+                             onePage(1, [] {
+                                 pdf::horizontalRule(135, 48, 1066);
+                                 pdf::verticalRule(135, 48, 3200);
+                                 pdf::textLine(148, 100, false, "int main(void) { return 0; }", 28);
+                                 pdf::textLine(148, 124, true, "Proportional notes", 18);
+                                 pdf::putMarkStretch(141, 143, 1, 7, 3, 0);
+                                 pdf::marksEnd();
+                                 pdf::putGlyph(149, 147, '_', false);
+                                 pdf::textLine(148, 148, false, "x_y", 3);
+                             });
+                             pdf::fileStart("util.c");
+                             onePage(2, [] { pdf::textLine(148, 100, false, "second page", 11); });
+                         }));
     }
 };
 
@@ -584,13 +588,14 @@ TEST_F(PdfToolsTest, MutoolAndGhostscriptRenderEveryPageWithoutAMessage) {
         pdf::JobStart job = jobOn(a4Paper(), landscape);
         job.glyphFont = true;
         const std::string file = showcaseFile(job);
-        const RunResult drawn = runTool(mutoolPath, {"draw", "-q", "-o", dir.file("m%d.png"), file});
+        const RunResult drawn =
+            runTool(mutoolPath, {"draw", "-q", "-o", dir.file("m%d.png"), file});
         EXPECT_EQ(drawn.exitCode, 0);
         // Debian's build says this of every file it opens.
         EXPECT_EQ(removeLine(drawn.out + drawn.err, "warning: ICC support is not available\n"), "");
-        const RunResult rendered = runTool(gsPath, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
-                                                    "-sDEVICE=pbmraw", "-r100",
-                                                    "-sOutputFile=" + dir.file("g%d.pbm"), file});
+        const RunResult rendered =
+            runTool(gsPath, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pbmraw", "-r100",
+                             "-sOutputFile=" + dir.file("g%d.pbm"), file});
         EXPECT_EQ(rendered.exitCode, 0);
         EXPECT_EQ(rendered.out + rendered.err, "");
     }
@@ -605,14 +610,16 @@ TEST_F(PdfToolsTest, PageToolsTakeAPageAlone) {
     const std::string second = dir.file("second.pdf"), turned = dir.file("turned.pdf");
     EXPECT_EQ(runTool(qpdfPath, {"--empty", "--pages", file, "2", "--", second}).exitCode, 0);
     EXPECT_EQ(runTool(qpdfPath, {"--empty", "--pages", file, "2,1", "--", turned}).exitCode, 0);
-    EXPECT_EQ(runTool(pdfseparatePath, {"-f", "2", "-l", "2", file, dir.file("page-%d.pdf")}).exitCode,
-              0);
+    EXPECT_EQ(
+        runTool(pdfseparatePath, {"-f", "2", "-l", "2", file, dir.file("page-%d.pdf")}).exitCode,
+        0);
     struct Case {
         std::string path;
         const char* text;
     };
-    for (const Case& c : {Case{second, "second page\n\n\f"}, Case{dir.file("page-2.pdf"), "second page\n\n\f"},
-                          Case{turned, "second page\n\n\f"}}) {
+    for (const Case& c :
+         {Case{second, "second page\n\n\f"}, Case{dir.file("page-2.pdf"), "second page\n\n\f"},
+          Case{turned, "second page\n\n\f"}}) {
         SCOPED_TRACE(c.path);
         const RunResult check = runTool(qpdfPath, {"--check", c.path});
         EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
@@ -625,13 +632,14 @@ TEST_F(PdfToolsTest, PdftotextGivesTheLinesBack) {
     NEED(pdftotext, "poppler-utils");
     pdf::JobStart job = jobOn(a4Paper(), false);
     job.glyphFont = true;
-    const std::string file = dir.write("text.pdf", document(job, [] {
-        onePage(1, [] {
-            pdf::textLine(148, 100, false, "int main(void) { return (a\\b); }", 32);
-            pdf::textLine(148, 124, false, "\xc9\xcd\xcd\xbb box \x82t\xe9", 12);
-            pdf::textLine(148, 148, true, "Proportional text", 17);
-        });
-    }));
+    const std::string file =
+        dir.write("text.pdf", document(job, [] {
+                      onePage(1, [] {
+                          pdf::textLine(148, 100, false, "int main(void) { return (a\\b); }", 32);
+                          pdf::textLine(148, 124, false, "\xc9\xcd\xcd\xbb box \x82t\xe9", 12);
+                          pdf::textLine(148, 148, true, "Proportional text", 17);
+                      });
+                  }));
     const RunResult text = runTool(pdftotextPath, {"-layout", file, "-"});
     EXPECT_EQ(text.exitCode, 0) << text.err;
     EXPECT_NE(text.out.find("int main(void) { return (a\\b); }\n"), std::string::npos) << text.out;
@@ -701,7 +709,8 @@ class PdfInkTest : public PdfToolsTest {};
 
 TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
     NEED(pdftoppm, "poppler-utils");
-    if (ghostscriptPath().empty()) GTEST_SKIP() << "gs is not installed (Debian package ghostscript)";
+    if (ghostscriptPath().empty())
+        GTEST_SKIP() << "gs is not installed (Debian package ghostscript)";
     // The same marks through either device: frame rules, fixed lines (whose
     // cells advance alike in both) with the glyph font's cells, indentation
     // marks; or the indentation marks alone, a small share of a full page.
@@ -723,7 +732,8 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
                     // Box drawing, shades, Greek and signs: the glyph font's
                     // cells between the resident font's, with the whole
                     // repertoire.
-                    "\xc9\xcd\xcd\xbb \xb0\xb1\xb2\xdb \xe0\xe1\xe2\xe3 \xf1\xf2\xf3 \x01\x02\x03 \x82t\xe9",
+                    "\xc9\xcd\xcd\xbb \xb0\xb1\xb2\xdb \xe0\xe1\xe2\xe3 \xf1\xf2\xf3 \x01\x02\x03 "
+                    "\x82t\xe9",
                 };
                 const char* text = texts[line % 3];
                 const int length = static_cast<int>(std::strlen(text));
@@ -762,7 +772,8 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
         captureChannel(nullptr);
         pdf::JobStart job = jobOn(a4Paper(), landscape);
         job.glyphFont = true;
-        const std::string file = document(job, [&] { onePage(1, [&] { marks(false, ticksOnly); }); });
+        const std::string file =
+            document(job, [&] { onePage(1, [&] { marks(false, ticksOnly); }); });
         const GhostscriptRun fromPs = renderWithGhostscript(postScript, dir);
         const GhostscriptRun fromPdf = renderWithPdftoppm(file, dir, 300);
         ASSERT_EQ(fromPs.pages.size(), 1u) << fromPs.run.err;

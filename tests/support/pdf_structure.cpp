@@ -17,14 +17,17 @@ bool isDelimiter(char c) {
 }
 
 std::string_view trim(std::string_view text) {
-    while (!text.empty() && isWhite(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isWhite(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isWhite(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isWhite(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
 // A decimal number at `at` (after blanks); advances `at` past it.
 bool readNumber(std::string_view text, std::size_t& at, unsigned long long& value) {
-    while (at < text.size() && isWhite(text[at])) ++at;
+    while (at < text.size() && isWhite(text[at]))
+        ++at;
     auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
     if (error != std::errc{}) return false;
     at = static_cast<std::size_t>(end - text.data());
@@ -105,12 +108,14 @@ std::string readTable(std::string_view file, std::size_t at, std::vector<Entry>&
     if (!startsWith(file, at, "xref")) return "no cross-reference table at startxref";
     at += 4;
     for (;;) {
-        while (at < file.size() && isWhite(file[at])) ++at;
+        while (at < file.size() && isWhite(file[at]))
+            ++at;
         if (startsWith(file, at, "trailer")) break;
         unsigned long long first = 0, count = 0;
         if (!readNumber(file, at, first) || !readNumber(file, at, count))
             return "a cross-reference subsection without its first number and count";
-        while (at < file.size() && (file[at] == ' ' || file[at] == '\r')) ++at;
+        while (at < file.size() && (file[at] == ' ' || file[at] == '\r'))
+            ++at;
         if (at >= file.size() || file[at] != '\n') return "a subsection header without LF";
         ++at;
         if (count > file.size() / 20 || first + count > file.size())
@@ -123,8 +128,7 @@ std::string readTable(std::string_view file, std::size_t at, std::vector<Entry>&
             if (entry[10] != ' ' || entry[16] != ' ' || (!used && entry[17] != 'f') ||
                 !(entry.substr(18) == " \n" || entry.substr(18) == "\r\n" ||
                   entry.substr(18) == " \r"))
-                return "a malformed cross-reference entry for object " +
-                       std::to_string(first + i);
+                return "a malformed cross-reference entry for object " + std::to_string(first + i);
             std::size_t digits = 0;
             unsigned long long offset = 0;
             if (!readNumber(entry, digits, offset) || digits != 10)
@@ -133,7 +137,8 @@ std::string readTable(std::string_view file, std::size_t at, std::vector<Entry>&
         }
     }
     at += 7;
-    while (at < file.size() && isWhite(file[at])) ++at;
+    while (at < file.size() && isWhite(file[at]))
+        ++at;
     if (!startsWith(file, at, "<<")) return "no trailer dictionary";
     trailer = file.substr(at, valueEnd(file, at) - at);
     return {};
@@ -148,38 +153,48 @@ std::string readObject(std::string_view file, int number, std::size_t at, PdfObj
         found != static_cast<unsigned long long>(number))
         return "the offset of " + name + " does not lead to \"" + std::to_string(number) +
                " 0 obj\"";
-    while (p < file.size() && isWhite(file[p])) ++p;
+    while (p < file.size() && isWhite(file[p]))
+        ++p;
     if (!startsWith(file, p, "obj")) return name + " lacks \"obj\"";
     p += 3;
     const std::size_t bodyStart = p;
     std::size_t q = p;
-    while (q < file.size() && isWhite(file[q])) ++q;
+    while (q < file.size() && isWhite(file[q]))
+        ++q;
     // A dictionary, array or string ends by itself; a plain value at endobj.
     const bool nested = q < file.size() && (file[q] == '<' || file[q] == '[' || file[q] == '(');
-    const std::size_t bodyEnd = nested ? valueEnd(file, q) : std::min(file.size(), file.find("endobj", q));
+    const std::size_t bodyEnd =
+        nested ? valueEnd(file, q) : std::min(file.size(), file.find("endobj", q));
     object.number = number;
     object.offset = at;
     object.body = trim(file.substr(bodyStart, bodyEnd - bodyStart));
     p = bodyEnd;
-    while (p < file.size() && isWhite(file[p])) ++p;
+    while (p < file.size() && isWhite(file[p]))
+        ++p;
     if (startsWith(file, p, "stream")) {
         p += 6;
-        if (startsWith(file, p, "\r\n")) p += 2;
-        else if (startsWith(file, p, "\n")) p += 1;
-        else return "the stream keyword of " + name + " is not followed by a line end";
+        if (startsWith(file, p, "\r\n"))
+            p += 2;
+        else if (startsWith(file, p, "\n"))
+            p += 1;
+        else
+            return "the stream keyword of " + name + " is not followed by a line end";
         std::size_t lengthAt = 0;
         unsigned long long length = 0;
         const std::string_view lengthValue = pdfEntry(object.body, "Length");
-        if (!readNumber(lengthValue, lengthAt, length) || !trim(lengthValue.substr(lengthAt)).empty())
+        if (!readNumber(lengthValue, lengthAt, length) ||
+            !trim(lengthValue.substr(lengthAt)).empty())
             return name + " has no direct stream Length";
         if (length > file.size() - p) return "the stream of " + name + " runs past the file";
         object.stream = file.substr(p, length);
         object.hasStream = true;
         p += length;
-        while (p < file.size() && (file[p] == '\r' || file[p] == '\n')) ++p;
+        while (p < file.size() && (file[p] == '\r' || file[p] == '\n'))
+            ++p;
         if (!startsWith(file, p, "endstream")) return name + ": no endstream after Length bytes";
         p += 9;
-        while (p < file.size() && isWhite(file[p])) ++p;
+        while (p < file.size() && isWhite(file[p]))
+            ++p;
         const std::string_view filter = trim(pdfEntry(object.body, "Filter"));
         if (filter == "/FlateDecode") {
             if (!inflate(object.stream, object.decoded))
@@ -209,7 +224,8 @@ PdfStructure checkPdfStructure(std::string_view file) {
         return pdf;
     }
     const std::size_t versionEnd = file.find_first_of("\r\n");
-    pdf.version = std::string(file.substr(5, versionEnd == std::string_view::npos ? 0 : versionEnd - 5));
+    pdf.version =
+        std::string(file.substr(5, versionEnd == std::string_view::npos ? 0 : versionEnd - 5));
     const std::string_view tail = trim(file);
     if (!tail.ends_with("%%EOF")) {
         pdf.error = "no %%EOF at the end";
@@ -247,9 +263,9 @@ PdfStructure checkPdfStructure(std::string_view file) {
             pdf.error = "the offset of object " + std::to_string(number) + " is past the file";
             return pdf;
         }
-        pdf.error = readObject(file, static_cast<int>(number),
-                               static_cast<std::size_t>(entries[number].offset),
-                               pdf.objects[number]);
+        pdf.error =
+            readObject(file, static_cast<int>(number),
+                       static_cast<std::size_t>(entries[number].offset), pdf.objects[number]);
         if (!pdf.ok()) return pdf;
     }
     if (pdf.object(pdfReference(pdfEntry(pdf.trailer, "Root"))) == nullptr)
@@ -260,13 +276,16 @@ PdfStructure checkPdfStructure(std::string_view file) {
 std::string_view pdfEntry(std::string_view dictionary, std::string_view key) {
     std::size_t at = trim(dictionary).starts_with("<<") ? dictionary.find("<<") + 2 : 0;
     while (at < dictionary.size()) {
-        while (at < dictionary.size() && isWhite(dictionary[at])) ++at;
+        while (at < dictionary.size() && isWhite(dictionary[at]))
+            ++at;
         if (at >= dictionary.size() || dictionary[at] != '/') return {};
         std::size_t nameEnd = at + 1;
-        while (nameEnd < dictionary.size() && !isDelimiter(dictionary[nameEnd])) ++nameEnd;
+        while (nameEnd < dictionary.size() && !isDelimiter(dictionary[nameEnd]))
+            ++nameEnd;
         const std::string_view name = dictionary.substr(at + 1, nameEnd - at - 1);
         std::size_t valueStart = nameEnd;
-        while (valueStart < dictionary.size() && isWhite(dictionary[valueStart])) ++valueStart;
+        while (valueStart < dictionary.size() && isWhite(dictionary[valueStart]))
+            ++valueStart;
         const std::size_t end = valueEnd(dictionary, valueStart);
         if (name == key) return trim(dictionary.substr(valueStart, end - valueStart));
         at = end;

@@ -25,9 +25,9 @@ struct PdfObject {
 };
 
 struct PdfStructure {
-    std::string error; // empty when the file is sound
-    std::string version;    // "1.7"
-    std::string_view trailer; // the trailer dictionary
+    std::string error;              // empty when the file is sound
+    std::string version;            // "1.7"
+    std::string_view trailer;       // the trailer dictionary
     std::vector<PdfObject> objects; // by number, from 1; unused numbers have number 0
 
     bool ok() const { return error.empty(); }
