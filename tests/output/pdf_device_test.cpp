@@ -628,6 +628,38 @@ TEST_F(PdfToolsTest, PageToolsTakeAPageAlone) {
     }
 }
 
+TEST_F(PdfToolsTest, PdftotextInOneColumnsBoxGivesThatColumnsLinesInOrder) {
+    NEED(pdftotext, "poppler-utils");
+    const std::vector<std::string> columns[] = {
+        {"int main(void)", "{", "   int x = 1;", "   if (x) {", "      return 2;", "   }", "}"},
+        {"second column", "      indented by six", "back"},
+    };
+    const std::string file =
+        dir.write("columns.pdf", document([&] {
+                      onePage(1, [&] {
+                          for (int column = 0; column < 2; ++column)
+                              for (std::size_t line = 0; line < columns[column].size(); ++line) {
+                                  const std::string& text = columns[column][line];
+                                  pdf::textLine(static_cast<int16_t>(148 + 1066 * column),
+                                                static_cast<int16_t>(100 + 24 * line), false,
+                                                text.data(), static_cast<int>(text.size()));
+                              }
+                      });
+                  }));
+    // The boxes in points: the left half of the sheet, then the right.
+    const char* const boxes[][2] = {{"0", "290"}, {"290", "300"}};
+    for (int column = 0; column < 2; ++column) {
+        SCOPED_TRACE(column);
+        const RunResult text =
+            runTool(pdftotextPath, {"-layout", "-x", boxes[column][0], "-y", "0", "-W",
+                                    boxes[column][1], "-H", "842", file, "-"});
+        std::string expected;
+        for (const std::string& line : columns[column])
+            expected += line + "\n";
+        EXPECT_EQ(text.out, expected + "\f");
+    }
+}
+
 TEST_F(PdfToolsTest, PdftotextGivesTheLinesBack) {
     NEED(pdftotext, "poppler-utils");
     pdf::JobStart job = jobOn(a4Paper(), false);
