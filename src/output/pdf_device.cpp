@@ -424,9 +424,34 @@ std::string glyphName(int code) {
     return name;
 }
 
-// The Type 3 font: each glyph its drawing as an image mask, one unit a
-// dot, advancing by its drawing's advance; a code without a glyph advances
-// by a cell, as in the PostScript font.
+// A glyph's procedure: d1 with the advance and the bitmap's box, then the
+// drawing as an image mask stretched over that box, its first row at the
+// top, as the PostScript font's BuildChar draws it. The rows go as
+// hexadecimal text, which no reader mistakes for the end of the image.
+std::string glyphProcedure(const GlyphDrawing& g) {
+    const int top = g.top - kGlyphFontDrop;
+    std::string proc;
+    for (int value : {static_cast<int>(g.advance), 0, static_cast<int>(g.left), top - g.height,
+                      g.left + g.width, top})
+        proc += std::to_string(value) + ' ';
+    proc += "d1\n";
+    if (g.width <= 0 || g.height <= 0) return proc;
+    proc += "q " + std::to_string(g.width) + " 0 0 " + std::to_string(g.height) + ' ' +
+            std::to_string(g.left) + ' ' + std::to_string(top - g.height) + " cm\n";
+    proc += "BI/W " + std::to_string(g.width) + "/H " + std::to_string(g.height) +
+            "/IM true/D[1 0]/F/AHx ID\n";
+    const int bytes = (g.width + 7) / 8 * g.height;
+    for (int i = 0; i < bytes; ++i) {
+        proc += "0123456789abcdef"[g.bits[i] >> 4];
+        proc += "0123456789abcdef"[g.bits[i] & 15];
+    }
+    proc += ">\nEI Q\n";
+    return proc;
+}
+
+// The Type 3 font: each glyph its drawing, one unit a dot, advancing by its
+// drawing's advance; a code without a glyph advances by a cell, as in the
+// PostScript font.
 void putGlyphFont() {
     int left = 0, bottom = 0, right = 0, top = 0;
     std::string procs = "/CharProcs<<";
@@ -457,25 +482,8 @@ void putGlyphFont() {
     putObject(kGlyphFont, body);
     putStream(kGlyphMap, unicodeMap(glyphCharacters()));
     number = kFirstGlyphProc;
-    for (const GlyphDrawing& g : psGlyphFontDrawings()) {
-        // d1: the advance and the bitmap's box; the mask's unit square
-        // stretched over that box, its first row at the top.
-        const int top = g.top - kGlyphFontDrop;
-        std::string proc;
-        for (int value : {static_cast<int>(g.advance), 0, static_cast<int>(g.left), top - g.height,
-                          g.left + g.width, top})
-            proc += std::to_string(value) + ' ';
-        proc += "d1\n";
-        if (g.width > 0 && g.height > 0) {
-            proc += "q " + std::to_string(g.width) + " 0 0 " + std::to_string(g.height) + ' ' +
-                    std::to_string(g.left) + ' ' + std::to_string(top - g.height) + " cm\n";
-            proc += "BI/W " + std::to_string(g.width) + "/H " + std::to_string(g.height) +
-                    "/IM true/D[1 0]/F/AHx ID\n";
-            proc += g.rows;
-            proc += ">\nEI Q\n";
-        }
-        putPlainStream(number++, proc);
-    }
+    for (const GlyphDrawing& g : psGlyphFontDrawings())
+        putPlainStream(number++, glyphProcedure(g));
 }
 
 // ---- the page's content

@@ -42,8 +42,9 @@ struct GlyphDrawing {
     int16_t height;   // rows of the bitmap
     int16_t left;     // from the cursor to the bitmap's left edge [dots]
     int16_t top;      // from the baseline up to the first row [dots]
-    const char* rows; // hexadecimal, top row first, each row whole bytes, ink = 1, leftmost dot
-                      // in the high bit
+    // The rows, top first, each (width + 7) / 8 bytes, ink = 1, the leftmost
+    // dot in the high bit.
+    const uint8_t* bits;
 };
 
 // The glyphs of the definition, ascending by code.

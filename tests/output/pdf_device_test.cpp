@@ -323,7 +323,15 @@ TEST_F(PdfDeviceTest, GlyphFontHoldsEveryDrawingWithItsAdvance) {
         const std::string box = std::to_string(glyph.advance) + " 0 " + std::to_string(glyph.left) +
                                 ' ' + std::to_string(glyph.top - 15 - glyph.height) + ' ';
         EXPECT_TRUE(proc->decoded.starts_with(box)) << proc->decoded;
-        EXPECT_NE(proc->decoded.find(std::string(glyph.rows) + ">\nEI"), std::string::npos);
+        // Its rows as the image mask's data, in hexadecimal.
+        std::string hex;
+        const int bytes = (glyph.width + 7) / 8 * glyph.height;
+        for (int i = 0; i < bytes; ++i) {
+            char pair[3];
+            std::snprintf(pair, sizeof pair, "%02x", glyph.bits[i]);
+            hex += pair;
+        }
+        EXPECT_NE(proc->decoded.find("ID\n" + hex + ">\nEI"), std::string::npos);
     }
 }
 

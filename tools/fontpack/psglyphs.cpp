@@ -118,14 +118,24 @@ std::string fontText(const std::vector<PageGlyph>& glyphs) {
 std::string drawingTable(std::vector<PageGlyph> glyphs) {
     std::sort(glyphs.begin(), glyphs.end(),
               [](const PageGlyph& a, const PageGlyph& b) { return a.code < b.code; });
-    std::ostringstream out;
-    out << "const GlyphDrawing kDrawings[] = {\n";
-    for (const PageGlyph& g : glyphs)
-        out << "    {" << g.code << ", " << g.drawn.advance << ", " << g.drawn.width() << ", "
-            << g.drawn.rows.size() << ", " << g.drawn.left << ", " << g.drawn.top << ", \""
-            << hexRows(g.drawn) << "\"},\n";
-    out << "};\n";
-    return out.str();
+    std::ostringstream bytes, table;
+    bytes << "const uint8_t kBits[] = {";
+    table << "const GlyphDrawing kDrawings[] = {\n";
+    std::size_t offset = 0;
+    for (const PageGlyph& g : glyphs) {
+        // The rows' bytes, from their hexadecimal form.
+        const std::string hex = hexRows(g.drawn);
+        for (std::size_t i = 0; i < hex.size(); i += 2)
+            bytes << (offset + i / 2 == 0 ? "" : ",") << ((offset + i / 2) % 16 == 0 ? "\n    " : " ")
+                  << "0x" << hex.substr(i, 2);
+        table << "    {" << g.code << ", " << g.drawn.advance << ", " << g.drawn.width() << ", "
+              << g.drawn.rows.size() << ", " << g.drawn.left << ", " << g.drawn.top << ", kBits + "
+              << offset << "},\n";
+        offset += hex.size() / 2;
+    }
+    bytes << "};\n\n";
+    table << "};\n";
+    return bytes.str() + table.str();
 }
 
 bool writeSource(const std::string& path, const std::string& font, const std::string& table) {
