@@ -7,9 +7,12 @@
 
 #include <ctime>
 #include <filesystem>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "support/ghostscript_pages.h"
 #include "support/local_listener.h"
@@ -89,7 +92,8 @@ TEST_F(RealSpoolerE2E, PdfQueueMakesInkedPagesThatHoldTheFirstLine) {
             GTEST_SKIP() << tool << " is not installed: install the Debian package poppler-utils";
     // The document is named after its title, the file's name: one of this
     // run's own, so that no other job's document is taken for it.
-    std::string title = "pdf-queue-" + std::to_string(getpid()) + "-" + std::to_string(time(nullptr));
+    std::string title =
+        "pdf-queue-" + std::to_string(getpid()) + "-" + std::to_string(time(nullptr));
     dir.write(title + ".txt", twoPageListing("static int first_line_of_the_listing;"));
     RunResult run = print({"-Mps", std::string("-P@") + kPdfQueue, title + ".txt"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -103,8 +107,8 @@ TEST_F(RealSpoolerE2E, PdfQueueMakesInkedPagesThatHoldTheFirstLine) {
     std::string kept = dir.file("queue.pdf");
     std::filesystem::rename(pdf, kept);
 
-    RunResult rendered = runTool(installedTool("pdftoppm"),
-                                 {"-mono", "-r", "50", kept, dir.file("page")});
+    RunResult rendered =
+        runTool(installedTool("pdftoppm"), {"-mono", "-r", "50", kept, dir.file("page")});
     ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE("page " + std::to_string(n));
@@ -146,6 +150,40 @@ TEST_F(RealSpoolerE2E, JobAttributesShowTheCopiesSidesAndFormatAskedOfLp) {
         EXPECT_EQ(job.sides, c.sides);
         EXPECT_EQ(job.documentFormat, "application/postscript");
     }
+}
+
+// The inodes of the sockets that listen on a network port, from the
+// kernel's tables (state 0A is LISTEN).
+std::set<std::string> listeningInodes() {
+    std::set<std::string> inodes;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::istringstream lines(readFile(table));
+        std::string line;
+        std::getline(lines, line); // the heading
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+            if (field.size() > 9 && field[3] == "0A") inodes.insert(field[9]);
+        }
+    }
+    return inodes;
+}
+
+TEST_F(RealSpoolerE2E, SchedulerListensOnNoNetworkPort) {
+    std::string pid = readFile(scheduler().dir + "/private_cupsd.pid");
+    pid.erase(pid.find_last_not_of('\n') + 1);
+    std::set<std::string> listening = listeningInodes();
+    int sockets = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + pid + "/fd")) {
+        std::error_code error;
+        std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (!target.starts_with("socket:[")) continue;
+        ++sockets;
+        std::string inode = target.substr(8, target.size() - 9);
+        EXPECT_EQ(listening.count(inode), 0u) << "socket " << inode << " listens on a network port";
+    }
+    // Its local socket at least.
+    EXPECT_GT(sockets, 0);
 }
 
 } // namespace

@@ -44,7 +44,9 @@ LocalListener::LocalListener() {
     port_ = ntohs(address.sin_port);
 }
 
-LocalListener::~LocalListener() { close(fd_); }
+LocalListener::~LocalListener() {
+    close(fd_);
+}
 
 std::optional<std::string> LocalListener::receive(std::chrono::milliseconds limit) {
     Clock::time_point deadline = Clock::now() + limit;

@@ -8,7 +8,7 @@
 #include <string>
 
 class LocalListener {
-public:
+  public:
     LocalListener(); // throws std::runtime_error when no socket can be had
     ~LocalListener();
     LocalListener(const LocalListener&) = delete;
@@ -18,7 +18,7 @@ public:
     // connection came, or it did not end, within the limit.
     std::optional<std::string> receive(std::chrono::milliseconds limit);
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };

@@ -83,7 +83,8 @@ std::optional<PrivateScheduler> lookForPrivateScheduler(std::string& whyNot) {
     }
     std::filesystem::path socket(server);
     PrivateScheduler scheduler{server, socket.parent_path().string()};
-    if (socket.filename() != "cups.sock" || !std::filesystem::exists(scheduler.dir + "/private_cupsd.pid")) {
+    if (socket.filename() != "cups.sock" ||
+        !std::filesystem::exists(scheduler.dir + "/private_cupsd.pid")) {
         whyNot = "CUPS_SERVER=" + scheduler.server +
                  " names no private print scheduler of tests/cups/private_cupsd.sh";
         return std::nullopt;
@@ -99,10 +100,14 @@ std::optional<PrivateScheduler> lookForPrivateScheduler(std::string& whyNot) {
 
 } // namespace
 
-bool PrivateScheduler::hasPdfQueue() const { return std::filesystem::exists(dir + "/pdf-name"); }
+bool PrivateScheduler::hasPdfQueue() const {
+    return std::filesystem::exists(dir + "/pdf-name");
+}
 
-RunResult PrivateScheduler::client(const std::string& program, std::vector<std::string> args) const {
-    return runSmalltxt({.args = std::move(args), .env = environment(), .program = clientPath(program)});
+RunResult PrivateScheduler::client(const std::string& program,
+                                   std::vector<std::string> args) const {
+    return runSmalltxt(
+        {.args = std::move(args), .env = environment(), .program = clientPath(program)});
 }
 
 std::vector<std::pair<std::string, std::string>> PrivateScheduler::environment() const {
@@ -130,9 +135,9 @@ JobAttributes waitForJob(const PrivateScheduler& scheduler, const std::string& q
     auto deadline = std::chrono::steady_clock::now() + limit;
     JobAttributes job;
     for (;;) {
-        RunResult report = scheduler.client(
-            "ipptool", {"-tv", "-d", "job_id=" + std::to_string(jobId),
-                        socketUri(scheduler.server, queue), request});
+        RunResult report =
+            scheduler.client("ipptool", {"-tv", "-d", "job_id=" + std::to_string(jobId),
+                                         socketUri(scheduler.server, queue), request});
         job.all = responseAttributes(report.out);
         job.state = text(job.all, "job-state");
         if (job.state == "completed" || job.state == "canceled" || job.state == "aborted" ||

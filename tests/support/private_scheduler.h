@@ -40,8 +40,8 @@ std::optional<PrivateScheduler> findPrivateScheduler(std::string& whyNot);
 int requestJobId(const std::string& lpOutput);
 
 struct JobAttributes {
-    std::string state;  // job-state: pending ... completed, canceled, aborted
-    int copies = 0;     // 0 when the job has none
+    std::string state; // job-state: pending ... completed, canceled, aborted
+    int copies = 0;    // 0 when the job has none
     std::string sides;
     std::string documentFormat;
     int impressionsCompleted = -1;
@@ -59,7 +59,7 @@ JobAttributes waitForJob(const PrivateScheduler& scheduler, const std::string& q
 // lives, and keeps other test processes off the queue meanwhile; at its end
 // any job still on the queue is cancelled.
 class RawQueueLease {
-public:
+  public:
     RawQueueLease(const PrivateScheduler& scheduler, int port);
     ~RawQueueLease();
     RawQueueLease(const RawQueueLease&) = delete;
@@ -67,7 +67,7 @@ public:
     // lpadmin's result; the lease holds only when it succeeded.
     const RunResult& setup() const { return setup_; }
 
-private:
+  private:
     const PrivateScheduler& scheduler_;
     int lockFd_ = -1;
     RunResult setup_;
@@ -80,6 +80,6 @@ class PrivateSchedulerTest : public ::testing::Test {
     void SetUp() override;
     const PrivateScheduler& scheduler() const { return *scheduler_; }
 
-private:
+  private:
     std::optional<PrivateScheduler> scheduler_;
 };
