@@ -15,7 +15,9 @@
 # Queues: smalltxt-raw (raw, to socket://127.0.0.1:PORT; a test points it at
 # its own listener with lpadmin -v), smalltxt-ps (a PostScript driver,
 # output discarded), smalltxt-pdf (cups-pdf, PDFs in DIR/pdf; when cups-pdf
-# cannot be set up the queue is left out and its tests skip).
+# cannot be set up the queue is left out and its tests skip). cups-pdf
+# reads its settings from /etc/cups alone: start writes the file of its
+# queue there, /etc/cups/cups-pdf-NAME.conf, and stop removes it.
 # Needs root and the Debian packages cups, cups-client, cups-ipp-utils and
 # printer-driver-cups-pdf.
 set -u
@@ -245,6 +247,5 @@ case "${1:-}" in
 start) [ $# -eq 2 ] || fail "usage: $0 start DIR"; start "$2" ;;
 stop) [ $# -eq 2 ] || fail "usage: $0 stop DIR"; stop "$2" ;;
 run) [ $# -ge 2 ] || fail "usage: $0 run COMMAND ..."; shift; run "$@" ;;
-loud-skip) loud_skip ;;
 *) fail "usage: $0 start DIR | stop DIR | run COMMAND ..." ;;
 esac
