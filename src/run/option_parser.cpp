@@ -27,6 +27,8 @@ void applyFixedEffect(FixedEffect effect) {
     // once set, is never cleared.
     settings.prescanOnly = 0;
     settings.evenLayoutAlways = effect == FixedEffect::EvenLayoutAlways ? 1 : 0;
+    // The printer's own two sides are one choice of sides among the others.
+    settings.duplex = effect == FixedEffect::Duplex ? 1 : 0;
     switch (effect) {
     case FixedEffect::OneSided:
     case FixedEffect::EvenLayoutAlways:
@@ -42,6 +44,12 @@ void applyFixedEffect(FixedEffect effect) {
         break;
     case FixedEffect::TwoSided:
         settings.twoSided = 1;
+        break;
+    case FixedEffect::Duplex:
+        // One pass: neither the two passes nor a half of them.
+        settings.twoSided = 0;
+        settings.evenSidesOnly = 0;
+        settings.oddSidesOnly = 0;
         break;
     case FixedEffect::Help:
     case FixedEffect::PrescanOnly:
@@ -84,6 +92,9 @@ void applyNumeric(const NumericOption& option, int16_t n) {
         break;
     case Bound::LastPage:
         settings.lastPageGiven = 1;
+        break;
+    case Bound::Copies:
+        if (n <= 0 || n > kMostCopies) return;
         break;
     }
     settings.*option.field = n;
@@ -183,6 +194,12 @@ bool applyText(TextKind kind, const char* rest) {
         break;
     case TextKind::Paper:
         applyPaper(rest);
+        break;
+    case TextKind::QueueOption:
+        // Passed to lp as one "-o" word: lp would read a leading "-" as an
+        // option of its own and a blank as the start of another option.
+        if (!validQueueName(r)) return false;
+        settings.queueOptions.emplace_back(r);
         break;
     }
     return true;

@@ -20,7 +20,8 @@ constexpr std::size_t kTextSettingLimit = 80;
 // Applies one option word (the text after its "-" or "/"). Returns 0 when the
 // word is known, 1 when it is not or when it names a print queue that lp
 // would not take ("-P@" with a name that begins with "-" or holds blanks or
-// control characters). An unknown word is tried as a user-defined argument
+// control characters) or a queue option it would not take as one (-Q, by
+// the same rule). An unknown word is tried as a user-defined argument
 // when allowUserArguments is nonzero. The word "h" does not return, nor do
 // -C and -p with a word that names no character set or paper (option errors).
 int parseOption(const char* word, int allowUserArguments);
@@ -37,7 +38,8 @@ enum class FixedEffect {
     OneSided,
     EvenLayoutAlways,
     EvenSidesOnly,
-    OddSidesOnly
+    OddSidesOnly,
+    Duplex
 };
 
 struct FixedWord {
@@ -47,7 +49,10 @@ struct FixedWord {
 
 // How a numeric option checks its value before storing it.
 // LastPage stores any value and gives the page range its upper end.
-enum class Bound { Any, Positive, Below512, BelowColumnWidth, Grid, Verbosity, LastPage };
+enum class Bound { Any, Positive, Below512, BelowColumnWidth, Grid, Verbosity, LastPage, Copies };
+
+// The copies a job can ask for.
+constexpr int16_t kMostCopies = 999;
 
 struct NumericOption {
     char letter;
@@ -68,7 +73,8 @@ enum class TextKind {
     Sort,
     CtrlZ,
     CharSet,
-    Paper
+    Paper,
+    QueueOption
 };
 
 struct TextOption {
@@ -83,6 +89,7 @@ inline constexpr FixedWord kFixedWords[] = {
     {"2", FixedEffect::TwoSided},       {"1", FixedEffect::OneSided},
     {"1o", FixedEffect::OneSided},      {"1e", FixedEffect::EvenLayoutAlways},
     {"2e", FixedEffect::EvenSidesOnly}, {"2o", FixedEffect::OddSidesOnly},
+    {"2d", FixedEffect::Duplex},
 };
 
 inline constexpr NumericOption kNumericOptions[] = {
@@ -102,6 +109,7 @@ inline constexpr NumericOption kNumericOptions[] = {
     {'v', &PrintSettings::verbosity, Bound::Verbosity},
     {'w', &PrintSettings::wrapMode, Bound::Any},
     {'z', &PrintSettings::lastPage, Bound::LastPage},
+    {'#', &PrintSettings::copies, Bound::Copies},
 };
 
 inline constexpr TextOption kTextOptions[] = {
@@ -109,5 +117,5 @@ inline constexpr TextOption kTextOptions[] = {
     {'E', TextKind::FormFeed}, {'F', TextKind::Spacing}, {'J', TextKind::Prescan},
     {'M', TextKind::Model},    {'N', TextKind::NewFile}, {'O', TextKind::Orientation},
     {'S', TextKind::Sort},     {'Z', TextKind::CtrlZ},   {'C', TextKind::CharSet},
-    {'p', TextKind::Paper},
+    {'p', TextKind::Paper},    {'Q', TextKind::QueueOption},
 };
