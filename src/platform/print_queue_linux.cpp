@@ -136,7 +136,11 @@ PrintQueueResult waitForLp(PrintQueueJob& job) {
 std::vector<std::string> printQueueArguments(const PrintQueueRequest& request) {
     std::vector<std::string> arguments = {"lp"};
     if (!request.queue.empty()) arguments.insert(arguments.end(), {"-d", request.queue});
+    if (request.copies > 0) arguments.insert(arguments.end(), {"-n", std::to_string(request.copies)});
     if (request.raw) arguments.insert(arguments.end(), {"-o", "raw"});
+    if (!request.sides.empty()) arguments.insert(arguments.end(), {"-o", "sides=" + request.sides});
+    for (const std::string& option : request.options)
+        arguments.insert(arguments.end(), {"-o", option});
     if (!request.title.empty()) arguments.insert(arguments.end(), {"-t", request.title});
     return arguments;
 }
