@@ -33,6 +33,14 @@ namespace {
     endProgram(1);
 }
 
+// Spooler options mean nothing to a port or a file: asking for them there
+// is an option error, whichever source gave them.
+void requireQueueForQueueOptions() {
+    if (settings.queueOptions.empty() || settings.outputName.starts_with("@")) return;
+    report("-Q needs a print queue: -P@QUEUE\n");
+    exitWithUsageHint();
+}
+
 } // namespace
 
 bool isOptionArgument(const char* argument) {
@@ -101,14 +109,6 @@ void readArguments(int argc, char** argv) {
         expandFilePattern(argument);
         settings.inputStream = nullptr; // a run with file arguments never reads standard input
     }
-}
-
-// Spooler options mean nothing to a port or a file: asking for them there
-// is an option error, whichever source gave them.
-void requireQueueForQueueOptions() {
-    if (settings.queueOptions.empty() || settings.outputName.starts_with("@")) return;
-    report("-Q needs a print queue: -P@QUEUE\n");
-    exitWithUsageHint();
 }
 
 // E. Settling, in exactly this order.
