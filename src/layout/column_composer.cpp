@@ -150,19 +150,21 @@ void drawFrame(const ColumnJob& job, int32_t last) {
     }
 }
 
-// Bytes the fonts cannot show in a header become "?". With -C the name's
-// cells of the code page show as they are when they mean its characters:
-// a UTF-8 name decoded (utf8, auto), or any name read as the code page.
+// Bytes the fonts cannot show in a header become "?". A UTF-8 name is
+// decoded when the set in force is utf8 or auto; the name's cells of the
+// code page show as they are when they mean its characters (a decoded
+// name, or any name with -Ccp437) and the back end shows every code.
 std::string headerName() {
     if (settings.currentFile == nullptr) return "(standard input)";
     const std::string& given = settings.currentFile->name;
-    std::string name = given;
+    std::string name = decodeFileName(given, settings.charSet);
+    const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
+    const bool everyCode = settings.psMode == 0 || settings.charSetGiven != 0;
     bool codePage = false;
-    if (settings.charSetGiven != 0) {
-        name = decodeFileName(given, settings.charSet);
-        const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
-        codePage = settings.charSet == CharSet::Cp437 || (utf8 && isValidUtf8(given));
-    }
+    if (settings.charSet == CharSet::Cp437)
+        codePage = settings.charSetGiven != 0;
+    else
+        codePage = everyCode && utf8 && isValidUtf8(given);
     for (char& c : name) {
         auto code = static_cast<unsigned char>(c);
         const bool shown = (code >= 32 && code <= 126) || (codePage && code >= 128 && code <= 254);
