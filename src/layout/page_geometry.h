@@ -93,10 +93,20 @@ int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBac
 // breaks into the same pages whichever prints it; 0 as above.
 int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper);
 
-// Lines per column when -l is not given: on A4 the default 132; on other
-// papers 132 when they fit, else the most that fit both back ends (at
-// least 1).
+// Lines per column when -l is not given: linesPerColumn (132) when they
+// fit, else the most that fit both back ends (at least 1), in either
+// orientation.
 int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper);
+
+// The top offset when -u is not given: 0, or the least that keeps every
+// mark whose top it sets (the header first) inside the printable area in
+// both back ends, so that both place every mark alike [dots].
+int16_t defaultTopOffset(const LayoutValues& values, const Paper& paper);
+
+// Columns per page when -s is not given: in portrait columnsPerPage (2); in
+// landscape as many as fit across the printable area in both back ends at
+// the column width and offsets of values (at least 1).
+int16_t defaultColumnsPerPage(const LayoutValues& values, const Paper& paper);
 
 // What runs off the printable area, by how much (in the back end's own ink)
 // and which option fits it (lines: in both back ends), one line per edge;

@@ -163,13 +163,18 @@ TEST_F(PaperJobs, LayoutThatRunsOffIsReportedOnceAndPrintedAsAsked) {
         {{"-pletter", "-Mps", "-l132"},
          "132 lines need 124 dots more than the printable area of letter holds; -l126 fits\n"},
         {{"-pletter", "-Ol"}, ""},
-        {{"-plegal", "-Ol", "-Mps"},
+        {{"-plegal", "-Ol", "-Mps"}, ""},
+        {{"-plegal", "-Ol", "-Mps", "-u0"},
          "the header of column 1 runs 5 dots above the printable area of legal in landscape; -u5 "
          "fits\n"},
         {{"-pa4", "-Ol", "-l90"}, ""},
-        {{"-Ol"},
-         "132 lines need 940 dots more than the printable area of a4 in landscape holds; "
+        {{"-Ol"}, ""},
+        {{"-Ol", "-l132"},
+         "132 lines need 945 dots more than the printable area of a4 in landscape holds; "
          "-l92 fits\n"},
+        {{"-Ol", "-s4"},
+         "column 4 passes the right edge of the printable area of a4 in landscape by 1040 dots; "
+         "-s3 or -c60 fits\n"},
         {{"-s3", "-c80"},
          "column 3 passes the right edge of the printable area of a4 by 1001 dots; -s2 or -c54 "
          "fits\n"},
