@@ -89,7 +89,14 @@ void pollForAbort(Keyboard& keys) {
     askKey("*** abort ? [n] ", 'y');
 }
 
-void writeProgressStart(int32_t pageNumber, int16_t columnNumber) {
+// Off a terminal the progress is a log: one plain line per page, at its
+// first column's start.
+void writeProgressStart(int32_t pageNumber, int16_t columnNumber, int16_t start) {
+    if (!liveProgress()) {
+        if (settings.verbosity > 1 && columnNumber == 1 && start == 0)
+            report("page %d\n", static_cast<int>(pageNumber));
+        return;
+    }
     if (settings.verbosity > 1) report("page %d", static_cast<int>(pageNumber));
     if (settings.verbosity > 2) report(", column %d", columnNumber);
     // The running line position belongs to a terminal only.
@@ -221,9 +228,9 @@ void drawFooter(const ColumnJob& job, int32_t last) {
 int16_t composeColumn(int32_t pageNumber, int16_t columnNumber, int16_t columnX, int16_t start,
                       bool suppressed) {
     ColumnJob job{columnNumber, columnX, start, isEvenLayout(pageNumber)};
-    if (!suppressed) writeProgressStart(pageNumber, columnNumber);
+    if (!suppressed) writeProgressStart(pageNumber, columnNumber, start);
     int32_t last = placeLines(job, suppressed);
-    if (!suppressed && settings.verbosity > 1) clearLine();
+    if (!suppressed && settings.verbosity > 1 && liveProgress()) clearLine();
     // A later column of a file that found nothing but the end stays blank.
     if (suppressed || (last == 0 && settings.fileColumnNo > 1)) return wrap16(last);
     drawFrame(job, last);
