@@ -41,7 +41,8 @@ void showUsageText() {
         console().writeDirect(c);
         if (c != '\n') continue;
         ++lineCount;
-        if (paged && lineCount == linesPerScreen + 1) {
+        // No prompt when nothing is left to show.
+        if (paged && lineCount == linesPerScreen + 1 && i + 1 < kStoredUsageTextSize) {
             if (!continueAfterPrompt()) return;
             lineCount = 1;
         }
