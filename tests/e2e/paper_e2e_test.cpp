@@ -80,20 +80,9 @@ TEST_F(PaperJobs, PclJobAsksForTheLetterSheetAndInksInsideItsPrintableArea) {
     ASSERT_GE(job.events.size(), 2u);
     EXPECT_EQ(job.events[0], "reset");
     EXPECT_EQ(job.events[1], "page size 2");
-    const Paper& letter = *findPaper("letter");
-    SheetBox area = printableArea(letter, false);
     ASSERT_EQ(job.pages.size(), 3u);
-    for (const pcltest::Page& page : job.pages) {
-        pcltest::PageBitmap::Box ink = page.bitmap.inkBounds();
-        ASSERT_FALSE(ink.empty());
-        // The logical page stands 75 dots in from the sheet's left edge and
-        // its y 0 150 dots below its top.
-        EXPECT_GE(ink.x0 + letter.pclLeftPortrait, area.x0);
-        EXPECT_LE(ink.x1 + letter.pclLeftPortrait, area.x1);
-        EXPECT_GE(ink.y0 + 150, area.y0);
-        EXPECT_LE(ink.y1 + 150, area.y1);
-        EXPECT_EQ(page.bitmap.inkOutside(), 0);
-    }
+    for (const pcltest::Page& page : job.pages)
+        expectPclInkInsidePrintableArea(page, *findPaper("letter"));
     // The last line and the footer of the first column made it.
     EXPECT_NE(job.pages[0].textOnBaseline(127 * 24).find("126"), std::string::npos);
 }

@@ -54,6 +54,18 @@ PclJobRun printSoundPcl(const TempDir& dir, std::vector<std::string> args,
     return job;
 }
 
+void expectPclInkInsidePrintableArea(const pcltest::Page& page, const Paper& paper) {
+    const SheetBox area = printableArea(paper, page.landscape);
+    const int left = page.landscape ? paper.pclLeftLandscape : paper.pclLeftPortrait;
+    const pcltest::PageBitmap::Box ink = page.bitmap.inkBounds();
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.x0 + left, area.x0);
+    EXPECT_LE(ink.x1 + left, area.x1);
+    EXPECT_GE(ink.y0 + 150, area.y0);
+    EXPECT_LE(ink.y1 + 150, area.y1);
+    EXPECT_EQ(page.bitmap.inkOutside(), 0);
+}
+
 std::vector<std::string> ruleList(const pstest::Page& page) {
     std::vector<std::string> rules;
     for (const pstest::Rule& r : page.rules)

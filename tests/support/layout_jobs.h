@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "output/paper_sizes.h"
 #include "support/pcl_decoder.h"
 #include "support/ps_document.h"
 #include "support/run_binary.h"
@@ -40,6 +41,12 @@ PclJobRun printPcl(const TempDir& dir, std::vector<std::string> args,
 // a problem.
 PclJobRun printSoundPcl(const TempDir& dir, std::vector<std::string> args,
                         const std::string& input = "", const Environment& env = {});
+
+// Expects every dot of a decoded PCL page on the paper's sheet inside its
+// printable area (the logical page stands pclLeftPortrait or
+// pclLeftLandscape dots in from the sheet's left edge and its y 0 150 dots
+// below its top), and none off the decoder's canvas.
+void expectPclInkInsidePrintableArea(const pcltest::Page& page, const Paper& paper);
 
 // The rules of a page as "h x y length" and "v x y length", in drawing order.
 std::vector<std::string> ruleList(const pstest::Page& page);
