@@ -68,7 +68,7 @@ struct PrintSettings {
     int32_t fileColumnNo = 0;        // column number within the current file
     int16_t atEof = 1;               // the current input is exhausted
     int16_t charSetGiven = 0;        // -C named charSet: PostScript shows every glyph
-    CharSet charSet{};               // the inputs' character set (cp437: the bytes), -C's or the locale's
+    CharSet charSet{};               // the inputs' set, -C's or the locale's (cp437: the bytes)
     int16_t inputFailed = 0;         // an input could not be opened or read: the run ends with 1
     char dumpMode = 0;               // dump radix X, x, o or b; 0 = text
     char orientation = 'p';          // 'l' landscape, anything else portrait

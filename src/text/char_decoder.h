@@ -60,11 +60,11 @@ struct CharSetName {
 };
 
 inline constexpr CharSetName kCharSetNames[] = {
-    {"cp437", CharSet::Cp437, true},         {"ibm437", CharSet::Cp437, false},
-    {"437", CharSet::Cp437, false},          {"utf8", CharSet::Utf8, true},
-    {"utf-8", CharSet::Utf8, false},         {"latin1", CharSet::Latin1, true},
-    {"latin-1", CharSet::Latin1, false},     {"iso-8859-1", CharSet::Latin1, false},
-    {"iso8859-1", CharSet::Latin1, false},   {"cp1252", CharSet::Latin1, false},
+    {"cp437", CharSet::Cp437, true},          {"ibm437", CharSet::Cp437, false},
+    {"437", CharSet::Cp437, false},           {"utf8", CharSet::Utf8, true},
+    {"utf-8", CharSet::Utf8, false},          {"latin1", CharSet::Latin1, true},
+    {"latin-1", CharSet::Latin1, false},      {"iso-8859-1", CharSet::Latin1, false},
+    {"iso8859-1", CharSet::Latin1, false},    {"cp1252", CharSet::Latin1, false},
     {"windows-1252", CharSet::Latin1, false}, {"auto", CharSet::Auto, true},
 };
 

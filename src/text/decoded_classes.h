@@ -40,8 +40,8 @@ constexpr std::array<DecodedClassTable, 8> buildDecodedClassTables() {
     std::array<DecodedClassTable, 8> tables{};
     for (int variant = 0; variant < 8; ++variant)
         for (int result = -1; result <= kLastMarkResult; ++result)
-            tables[variant][result + 1] = classifyResult(result, (variant & 1) != 0,
-                                                         (variant & 2) != 0, (variant & 4) != 0);
+            tables[variant][result + 1] =
+                classifyResult(result, (variant & 1) != 0, (variant & 2) != 0, (variant & 4) != 0);
     return tables;
 }
 

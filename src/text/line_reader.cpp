@@ -215,8 +215,8 @@ LineRules currentRules() {
 // The rules of an input read through the decoder.
 LineRules decodedRules() {
     LineRules rules = currentRules();
-    const int variant = tableVariant(!showsEveryCode(), settings.proportional != 0,
-                                     settings.ctrlZEndsFile != 0);
+    const int variant =
+        tableVariant(!showsEveryCode(), settings.proportional != 0, settings.ctrlZEndsFile != 0);
     rules.classes = kDecodedClassTables[variant].data();
     rules.runCells = kDecodedRunTables[variant].data();
     return rules;
@@ -678,7 +678,8 @@ int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
     InputFile* const file = settings.inputStream;
     // Plain ASCII reads the same through an idle decoder.
     if (file != nullptr && settings.dumpMode == 0 && inputRules.ready &&
-        (!inputRules.decoding || decoderIdle(state.decoder)) && state.lookahead == kNoLookahead && inputRules.rules.simpleFull != 0 &&
+        (!inputRules.decoding || decoderIdle(state.decoder)) && state.lookahead == kNoLookahead &&
+        inputRules.rules.simpleFull != 0 &&
         takePlainLine(*file, inputRules.rules, line, overstrikes))
         return kLineFeedEnd;
     return readLineTheLongWay(line, overstrikes);

@@ -89,10 +89,11 @@ TEST_F(CharSets, AutoReadsLatin1ProseAndCodePageDrawings) {
     } cases[] = {
         {"French in Latin-1", "D\xe9j\xe0 l\xe0, tr\xe8s s\xfbr, gar\xe7on\n",
          "D\x82j\x85l\x85,tr\x8ass\x96r,gar\x87on", "latin1"},
-        {"German in Latin-1", "Gr\xfc\xdf"
-                              "e, \xc4pfel \xfc"
-                              "ber Stra\xdf"
-                              "en\n",
+        {"German in Latin-1",
+         "Gr\xfc\xdf"
+         "e, \xc4pfel \xfc"
+         "ber Stra\xdf"
+         "en\n",
          "Gr\x81\xe1"
          "e,\x8epfel\x81"
          "berStra\xe1"
@@ -144,8 +145,8 @@ TEST_F(CharSets, LocaleGivesTheSetWithoutC) {
         }
     }
     // -C wins over the locale.
-    PclJobRun job = printSoundPcl(dir, {"-Ccp437", "-h0", "-f0", utf8}, "",
-                                  {{"LC_ALL", "en_US.UTF-8"}});
+    PclJobRun job =
+        printSoundPcl(dir, {"-Ccp437", "-h0", "-f0", utf8}, "", {{"LC_ALL", "en_US.UTF-8"}});
     EXPECT_EQ(linesOf(job.job.pages.at(0)), Strings{"caf\xc3\xa9"});
 }
 

@@ -86,7 +86,7 @@ TEST(PageGeometry, DefaultTopOffsetKeepsTheHeaderOnTheSheetInBothBackEnds) {
         int top;
     };
     const Case cases[] = {
-        {"a4", 'p', 3, 0, 0},    {"letter", 'p', 4, 0, 0}, {"a4", 'l', 3, 0, 5},
+        {"a4", 'p', 3, 0, 0},     {"letter", 'p', 4, 0, 0}, {"a4", 'l', 3, 0, 5},
         {"letter", 'l', 1, 0, 5}, {"legal", 'l', 3, 1, 5},  {"a4", 'l', 2, 0, 0},
         {"a4", 'l', 0, 0, 0},
     };
@@ -123,9 +123,9 @@ TEST(PageGeometry, DefaultLandscapeColumnsFillTheWidthInBothBackEnds) {
     };
     // Portrait keeps two; landscape fills the width.
     const Case cases[] = {
-        {"a4", 'l', 80, 0, 3},    {"legal", 'l', 80, 0, 3}, {"letter", 'l', 80, 0, 2},
-        {"a4", 'p', 80, 0, 2},    {"a4", 'p', 40, 0, 2},    {"a4", 'l', 40, 0, 5},
-        {"a4", 'l', 300, 0, 1},   {"a4", 'l', 511, 0, 1},   {"a4", 'l', 80, 5, 2},
+        {"a4", 'l', 80, 0, 3},  {"legal", 'l', 80, 0, 3}, {"letter", 'l', 80, 0, 2},
+        {"a4", 'p', 80, 0, 2},  {"a4", 'p', 40, 0, 2},    {"a4", 'l', 40, 0, 5},
+        {"a4", 'l', 300, 0, 1}, {"a4", 'l', 511, 0, 1},   {"a4", 'l', 80, 5, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.paper) + " " + c.orientation + " -c" +

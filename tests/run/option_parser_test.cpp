@@ -269,11 +269,11 @@ TEST_F(ParseOption, CharSetNamesAreFoundWithoutRegardToCase) {
     const struct {
         const char* word;
         CharSet set;
-    } cases[] = {{"Ccp437", CharSet::Cp437},       {"CIBM437", CharSet::Cp437},
-                 {"C437", CharSet::Cp437},         {"CUTF8", CharSet::Utf8},
-                 {"CUTF-8", CharSet::Utf8},        {"CLatin1", CharSet::Latin1},
-                 {"Clatin-1", CharSet::Latin1},    {"CISO-8859-1", CharSet::Latin1},
-                 {"Ciso8859-1", CharSet::Latin1},  {"CCP1252", CharSet::Latin1},
+    } cases[] = {{"Ccp437", CharSet::Cp437},         {"CIBM437", CharSet::Cp437},
+                 {"C437", CharSet::Cp437},           {"CUTF8", CharSet::Utf8},
+                 {"CUTF-8", CharSet::Utf8},          {"CLatin1", CharSet::Latin1},
+                 {"Clatin-1", CharSet::Latin1},      {"CISO-8859-1", CharSet::Latin1},
+                 {"Ciso8859-1", CharSet::Latin1},    {"CCP1252", CharSet::Latin1},
                  {"CWindows-1252", CharSet::Latin1}, {"Cauto", CharSet::Auto}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);

@@ -46,8 +46,8 @@ PclJobRun printPcl(const TempDir& dir, std::vector<std::string> args, const std:
     return job;
 }
 
-PclJobRun printSoundPcl(const TempDir& dir, std::vector<std::string> args,
-                        const std::string& input, const Environment& env) {
+PclJobRun printSoundPcl(const TempDir& dir, std::vector<std::string> args, const std::string& input,
+                        const Environment& env) {
     PclJobRun job = printPcl(dir, std::move(args), input, env);
     EXPECT_EQ(job.run.exitCode, 0) << job.run.err;
     EXPECT_EQ(job.job.problems, std::vector<std::string>{});

@@ -34,8 +34,8 @@ Environment reproducibleEnvironment();
 PsJob printPostScript(const TempDir& dir, std::vector<std::string> args,
                       const std::string& input = "", const Environment& env = {});
 // smalltxt -P<dir>/job.pcl args..., standard input and env as above.
-PclJobRun printPcl(const TempDir& dir, std::vector<std::string> args,
-                   const std::string& input = "", const Environment& env = {});
+PclJobRun printPcl(const TempDir& dir, std::vector<std::string> args, const std::string& input = "",
+                   const Environment& env = {});
 
 // printPcl, expecting exit code 0 and a job the test decoder reads without
 // a problem.

@@ -38,12 +38,15 @@ TerminalRun runOnTerminal(const std::vector<std::string>& args, int rows, int co
     std::vector<std::string> argStrings = {SMALLTXT_BINARY};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& s : argStrings) argv.push_back(s.data());
+    for (std::string& s : argStrings)
+        argv.push_back(s.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin", "TZ=UTC", "HOME=/nonexistent",
-                                           "LC_ALL=C", "PAPERSIZE=a4", "TERM=dumb"};
+    std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin", "TZ=UTC",
+                                           "HOME=/nonexistent",  "LC_ALL=C",
+                                           "PAPERSIZE=a4",       "TERM=dumb"};
     std::vector<char*> envp;
-    for (std::string& s : envStrings) envp.push_back(s.data());
+    for (std::string& s : envStrings)
+        envp.push_back(s.data());
     envp.push_back(nullptr);
 
     pid_t pid = fork();

@@ -132,12 +132,12 @@ TEST(CharSetNames, TakeTheWaysPeopleWriteThem) {
         const char* name;
         CharSet set;
     } cases[] = {
-        {"utf8", CharSet::Utf8},          {"utf-8", CharSet::Utf8},
-        {"latin1", CharSet::Latin1},      {"latin-1", CharSet::Latin1},
-        {"iso-8859-1", CharSet::Latin1},  {"iso8859-1", CharSet::Latin1},
-        {"cp1252", CharSet::Latin1},      {"windows-1252", CharSet::Latin1},
-        {"cp437", CharSet::Cp437},        {"ibm437", CharSet::Cp437},
-        {"437", CharSet::Cp437},          {"auto", CharSet::Auto},
+        {"utf8", CharSet::Utf8},         {"utf-8", CharSet::Utf8},
+        {"latin1", CharSet::Latin1},     {"latin-1", CharSet::Latin1},
+        {"iso-8859-1", CharSet::Latin1}, {"iso8859-1", CharSet::Latin1},
+        {"cp1252", CharSet::Latin1},     {"windows-1252", CharSet::Latin1},
+        {"cp437", CharSet::Cp437},       {"ibm437", CharSet::Cp437},
+        {"437", CharSet::Cp437},         {"auto", CharSet::Auto},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,19 +346,20 @@ TEST(AutoCharSet, ToleratesStrayBytesInUtf8) {
     // Two valid sequences outweigh one invalid byte, which prints as the
     // small square.
     EXPECT_EQ(autoResults("caf\xC3\xA9 \xFF na\xC3\xAFve"),
-              (std::vector<int>{'c', 'a', 'f', lit(130), ' ', kSquare, ' ', 'n', 'a', lit(139),
-                                'v', 'e'}));
+              (std::vector<int>{'c', 'a', 'f', lit(130), ' ', kSquare, ' ', 'n', 'a', lit(139), 'v',
+                                'e'}));
 }
 
 TEST(AutoCharSet, ReadsLatin1WhenInvalidBytesOutnumberTheSequences) {
     // French and German prose in Latin-1: every accent stands alone.
-    EXPECT_EQ(autoResults("tr\xE8s d\xE9j\xE0 \xE7"
-                          "a, gr\xF6\xDF"
-                          "er \xDC"
-                          "bel"),
-              (std::vector<int>{'t', 'r', lit(138), 's', ' ', 'd', lit(130), 'j', lit(133), ' ',
-                                lit(135), 'a', ',', ' ', 'g', 'r', lit(148), lit(225), 'e', 'r',
-                                ' ', lit(154), 'b', 'e', 'l'}));
+    EXPECT_EQ(
+        autoResults("tr\xE8s d\xE9j\xE0 \xE7"
+                    "a, gr\xF6\xDF"
+                    "er \xDC"
+                    "bel"),
+        (std::vector<int>{'t', 'r',      lit(138), 's',      ' ', 'd', lit(130), 'j',      lit(133),
+                          ' ', lit(135), 'a',      ',',      ' ', 'g', 'r',      lit(148), lit(225),
+                          'e', 'r',      ' ',      lit(154), 'b', 'e', 'l'}));
     // One valid-looking pair among two invalid bytes is still Latin-1.
     EXPECT_EQ(autoResults("ab caf\xE9\n\xFC\xC3\xA9"),
               (std::vector<int>{'a', 'b', ' ', 'c', 'a', 'f', lit(130), '\n', lit(129), lit('A'),
