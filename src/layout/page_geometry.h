@@ -1,7 +1,8 @@
 // Where a layout lands on the sheet: the PostScript page top for a paper,
 // the sheet box of every column's text, frame, header, footer and line
-// numbers in either back end, the lines per column that fit a paper, and
-// the notice for a layout that runs off its printable area.
+// numbers in either back end, the defaults that fit a paper (lines per
+// column, top offset, landscape columns), and the notice for a layout that
+// runs off its printable area.
 //
 // Every mark keeps, on every paper, the distance from the sheet's top left
 // corner (the turned sheet's in landscape) that it has on A4: in PostScript
@@ -9,11 +10,13 @@
 // the printer measures from its logical page, which sits at the same place
 // on every sheet.
 //
-// State: none; pure functions of the values passed. Callers (intended):
-// settling, after the options and the paper are known: the lines per
-// column when -l is not given (defaultLinesPerColumn), then, at verbosity 1
-// and up, the notice of fitNotice once (also for the prescan-only run);
-// the PostScript back end takes its page top from psPageTop.
+// State: none; pure functions of the values passed. Callers: settling,
+// after the options and the paper are known: the top offset without -u
+// (defaultTopOffset), the columns of a landscape page without -s
+// (defaultColumnsPerPage), the lines per column without -l
+// (defaultLinesPerColumn), then, at verbosity 1 and up, the notice of
+// fitNotice once (also for the prescan-only run); the PostScript back end
+// takes its page top from psPageTop.
 #pragma once
 
 #include <cstdint>
