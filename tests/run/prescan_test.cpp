@@ -182,6 +182,16 @@ TEST_F(Prescan, LiveCountEndsAsOneConsoleLine) {
     EXPECT_EQ(rendered(fakeConsole.errors), "a.txt                  2 full columns +  36 lines.\n");
 }
 
+TEST_F(Prescan, LiveCountBacksOverEveryDigitPastThreeDigits) {
+    settings.linesPerColumn = 1;
+    add("a.txt", linesOf(1002));
+    prescan(2);
+    const std::string& errors = fakeConsole.errors;
+    EXPECT_NE(errors.find("\b\b\b999\b\b\b1000\b\b\b\b1001\b\b\b\b1002 full"),
+              std::string::npos);
+    EXPECT_EQ(rendered(errors), "a.txt                1002 full columns +   0 lines.\n");
+}
+
 TEST_F(Prescan, CountIsWrittenOnceWhenMessagesGoToNoTerminal) {
     fakeConsole.errorTerminal = false;
     add("a.txt", linesOf(300));
