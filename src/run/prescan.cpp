@@ -103,6 +103,8 @@ void prescanEntry(FileEntry& entry) {
         closeInputStream();
     }
     reportFile(entry);
+    // A print run tells the set once, after printing the input.
+    if (settings.prescanOnly != 0) noticeCharSetJudged(entry.name);
 }
 
 } // namespace

@@ -192,6 +192,23 @@ TEST_F(Prescan, LiveCountBacksOverEveryDigitPastThreeDigits) {
     EXPECT_EQ(rendered(errors), "a.txt                1002 full columns +   0 lines.\n");
 }
 
+TEST_F(Prescan, PrescanOnlyRunTellsWhatAutoReadEachInputAs) {
+    settings.charSet = CharSet::Auto;
+    settings.prescanOnly = 1;
+    add("a.txt", "caf\xe9\n");
+    add("b.txt", "plain\n");
+    prescan(2);
+    EXPECT_EQ(rendered(fakeConsole.errors), "a.txt                  0 full columns +   1 lines.\n"
+                                            "a.txt: read as latin1\n"
+                                            "b.txt                  0 full columns +   1 lines.\n"
+                                            "total: 2 files, 2 columns\n");
+    // Before a print run the print run tells it.
+    fakeConsole.errors.clear();
+    settings.prescanOnly = 0;
+    prescan(2);
+    EXPECT_EQ(fakeConsole.errors.find("read as"), std::string::npos);
+}
+
 TEST_F(Prescan, CountIsWrittenOnceWhenMessagesGoToNoTerminal) {
     fakeConsole.errorTerminal = false;
     add("a.txt", linesOf(300));
