@@ -92,12 +92,12 @@ void pollForAbort(Keyboard& keys) {
 // Off a terminal the progress is a log: one plain line per page, at its
 // first column's start.
 void writeProgressStart(int32_t pageNumber, int16_t columnNumber, int16_t start) {
+    if (settings.verbosity <= 1) return;
     if (!liveProgress()) {
-        if (settings.verbosity > 1 && columnNumber == 1 && start == 0)
-            report("page %d\n", static_cast<int>(pageNumber));
+        if (columnNumber == 1 && start == 0) report("page %d\n", static_cast<int>(pageNumber));
         return;
     }
-    if (settings.verbosity > 1) report("page %d", static_cast<int>(pageNumber));
+    report("page %d", static_cast<int>(pageNumber));
     if (settings.verbosity > 2) report(", column %d", columnNumber);
     // The running line position belongs to a terminal only.
     if (settings.verbosity > 3 && liveProgress()) report(", line ");
