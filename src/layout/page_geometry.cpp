@@ -376,8 +376,34 @@ int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper) {
 }
 
 int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper) {
-    if (&paper == &a4Paper()) return values.linesPerColumn;
     return std::max<int16_t>(mostLinesThatFitBoth(values, paper), 1);
+}
+
+int16_t defaultTopOffset(const LayoutValues& values, const Paper& paper) {
+    LayoutValues v = values;
+    v.topOffset = 0;
+    const SheetBox area = printableArea(paper, landscape(v));
+    // In landscape the even sides of two-sided printing take their top
+    // from -e; -u does not move them.
+    const bool evenTopOwn = landscape(v) && v.twoSided != 0;
+    int over = 0;
+    for (PageBackend backend : {PageBackend::Pcl, PageBackend::PostScript})
+        for (const MarkExtent& m : layoutExtents(v, paper, backend))
+            if (!(m.evenSide && evenTopOwn)) over = std::max(over, area.y0 - m.box.y0);
+    return static_cast<int16_t>(std::min(over, 32767));
+}
+
+int16_t defaultColumnsPerPage(const LayoutValues& values, const Paper& paper) {
+    if (!landscape(values)) return values.columnsPerPage;
+    LayoutValues v = values;
+    const SheetBox area = printableArea(paper, true);
+    // More columns than cells across can never fit.
+    v.columnsPerPage = static_cast<int16_t>(
+        std::min(area.x1 / (std::max<int>(v.columnWidth, 1) * kCell) + 1, 32767));
+    int fit = v.columnsPerPage;
+    for (PageBackend backend : {PageBackend::Pcl, PageBackend::PostScript})
+        fit = std::min(fit, columnsThatFit(v, layoutExtents(v, paper, backend), area));
+    return static_cast<int16_t>(std::max(fit, 1));
 }
 
 std::string fitNotice(const LayoutValues& v, const Paper& paper, PageBackend backend) {

@@ -144,7 +144,9 @@ bool currentFileFinished(const SheetLoop& loop) {
 
 // The notice of what the fonts could not show, once per printed input.
 void finishInput(const SheetLoop& loop, const char* name) {
-    if (!loop.noticesGiven) noticeDecodingCounts(name);
+    if (loop.noticesGiven) return;
+    noticeCharSetJudged(name);
+    noticeDecodingCounts(name);
 }
 
 void changeFile(SheetLoop& loop) {

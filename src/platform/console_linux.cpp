@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/output_file.h"
@@ -30,6 +31,11 @@ public:
     }
     bool directIsTerminal() override { return ::isatty(directFd()) == 1; }
     bool errorIsTerminal() override { return ::isatty(kStandardErrorFd) == 1; }
+    int directRows() override {
+        winsize size{};
+        if (::ioctl(directFd(), TIOCGWINSZ, &size) != 0) return 0;
+        return size.ws_row;
+    }
 };
 
 LinuxConsole linuxConsole;

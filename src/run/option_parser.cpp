@@ -87,8 +87,11 @@ void applyNumeric(const NumericOption& option, int16_t n) {
         break;
     }
     settings.*option.field = n;
-    // Without -l the paper may choose the lines per column.
+    // Without -l, -u and -s the paper may choose the lines per column, the
+    // top offset and the columns of a landscape page.
     if (option.field == &PrintSettings::linesPerColumn) settings.linesGiven = 1;
+    if (option.field == &PrintSettings::topOffset) settings.topGiven = 1;
+    if (option.field == &PrintSettings::columnsPerPage) settings.columnsGiven = 1;
 }
 
 void applyPaper(const char* name) {

@@ -1,5 +1,8 @@
 #include "run/prescan.h"
 
+#include <algorithm>
+#include <string>
+
 #include "layout/line_position.h"
 #include "run/console_helpers.h"
 #include "run/file_list.h"
@@ -13,6 +16,14 @@ namespace {
 // The indent under the file name for the second line of a report.
 constexpr const char* kReportIndent = "                              "; // 30 blanks
 
+// Rewrites the live count: as many backspaces as the count shown has
+// characters, so that it keeps its place at any number of digits.
+void showLiveCount(int32_t count, int& shownWidth) {
+    const std::string digits = std::to_string(count);
+    report("%s%3d", std::string(static_cast<std::size_t>(shownWidth), '\b').c_str(), count);
+    shownWidth = std::max(3, static_cast<int>(digits.size()));
+}
+
 // Lays the lines of the open input into columns by the composer's rule and
 // counts the full columns and the leftover lines; `live` rewrites the count
 // shown after every full column.
@@ -20,6 +31,7 @@ void measureColumns(FileEntry& entry, bool live) {
     TextLine text;
     OverstrikeList overstrikes;
     const int32_t lines = settings.linesPerColumn;
+    int shownWidth = 3; // the "  0" written before
     int16_t result = 0;
     while (result >= 0) {
         int32_t position = 1;
@@ -31,7 +43,7 @@ void measureColumns(FileEntry& entry, bool live) {
         --position;
         if (position == lines) {
             ++entry.fullColumns;
-            if (live) report("\b\b\b%3d", entry.fullColumns);
+            if (live) showLiveCount(entry.fullColumns, shownWidth);
         } else {
             entry.leftoverLines = position;
         }
@@ -91,6 +103,8 @@ void prescanEntry(FileEntry& entry) {
         closeInputStream();
     }
     reportFile(entry);
+    // A print run tells the set once, after printing the input.
+    if (settings.prescanOnly != 0) noticeCharSetJudged(entry.name);
 }
 
 } // namespace

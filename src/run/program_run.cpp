@@ -23,6 +23,7 @@
 #include "run/settings.h"
 #include "run/usage_text.h"
 #include "text/line_reader.h"
+#include "text/locale_char_set.h"
 
 namespace {
 
@@ -154,6 +155,8 @@ void settleSettings() {
     }
     // E11: the paper, the lines that fit it and the notice of what does not.
     settlePaper();
+    // E12: without -C the inputs are in the locale's character set.
+    if (settings.charSetGiven == 0) settings.charSet = localeCharSet();
 }
 
 // F. Prescan.

@@ -2,10 +2,10 @@
 // (tabs expanded, overstrikes collected, form feeds reported, long lines cut
 // or wrapped) or, with a dump radix set, dump lines (text/dump_lines).
 //
-// With -C naming a set other than the plain bytes, a text input is read
-// through the character decoder (text/char_decoder): its cells are what the
-// line is made of; a decoded symbol of a control code is a cell, never a
-// control.
+// With a set other than the plain bytes (from -C or the locale), a text
+// input is read through the character decoder (text/char_decoder): its
+// cells are what the line is made of; a decoded symbol of a control code
+// is a cell, never a control.
 //
 // State: the one-item look-ahead, the continuation flag and the decoder
 // with its counts, which belong to the input being read; every opening of
@@ -46,6 +46,10 @@ bool psPrintable(int code);
 // a glyph or invalid bytes: its name and both counts. Called once the input
 // has been printed, before it is closed.
 void noticeDecodingCounts(const std::string& name);
+
+// At verbosity 2 and up, for an input that `auto` judged, the set it was
+// read as: "NAME: read as latin1".
+void noticeCharSetJudged(const std::string& name);
 
 // Forgets the look-ahead and the continuation flag, and starts the decoder
 // afresh.

@@ -287,10 +287,13 @@ TEST_F(PsLayout, PagesPastTheLargestOptionValueArePrinted) {
 }
 
 TEST_F(PsLayout, LandscapeJobsPlaceLinesLikePortraitOnes) {
-    PsJob job = print({"-Ol", "-l80", file("a.txt", numberedLines(100))});
+    const std::string input = file("a.txt", numberedLines(100));
+    PsJob job = print({"-Ol", "-l80", "-u0", input});
     EXPECT_NE(job.bytes.find("2400 0 translate 90 rotate\n"), std::string::npos);
     EXPECT_EQ(where(job, "L1"), "0 148 48");
     EXPECT_EQ(where(job, "L81"), "0 1227 48");
+    // Without -u the page starts 5 dots lower, where its header is on the sheet.
+    EXPECT_EQ(where(print({"-Ol", "-l80", input}), "L1"), "0 148 53");
 }
 
 // ---- files

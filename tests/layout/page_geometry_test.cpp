@@ -45,15 +45,15 @@ TEST(PageGeometry, DefaultLayoutLiesInsideA4sPrintableArea) {
     }
 }
 
-TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
+TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsInEitherOrientation) {
     struct Case {
         const char* paper;
         char orientation;
         int pcl, postScript; // the most that fit each back end
-        int lines;           // the default: the smaller, 132 on A4
+        int lines;           // the default: the smaller, at most 132
     };
     const Case cases[] = {
-        {"a4", 'p', 132, 132, 132},  {"a4", 'l', 92, 96, 132},      {"letter", 'p', 127, 126, 126},
+        {"a4", 'p', 132, 132, 132},  {"a4", 'l', 92, 96, 92},       {"letter", 'p', 127, 126, 126},
         {"letter", 'l', 95, 98, 95}, {"legal", 'p', 132, 132, 132}, {"legal", 'l', 95, 98, 95},
     };
     for (const Case& c : cases) {
@@ -72,6 +72,80 @@ TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
             ++v.linesPerColumn;
             EXPECT_GT(layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1, area.y1);
         }
+    }
+}
+
+TEST(PageGeometry, DefaultTopOffsetKeepsTheHeaderOnTheSheetInBothBackEnds) {
+    // The PostScript header of a landscape page stands 5 dots above the
+    // printable area at -u0; portrait and headerless pages need nothing.
+    struct Case {
+        const char* paper;
+        char orientation;
+        int16_t headerLevel;
+        int16_t twoSided;
+        int top;
+    };
+    const Case cases[] = {
+        {"a4", 'p', 3, 0, 0},     {"letter", 'p', 4, 0, 0}, {"a4", 'l', 3, 0, 5},
+        {"letter", 'l', 1, 0, 5}, {"legal", 'l', 3, 1, 5},  {"a4", 'l', 2, 0, 0},
+        {"a4", 'l', 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation + " -h" +
+                     std::to_string(c.headerLevel));
+        LayoutValues v;
+        v.orientation = c.orientation;
+        v.headerLevel = c.headerLevel;
+        v.twoSided = c.twoSided;
+        v.linesPerColumn = 80;
+        EXPECT_EQ(defaultTopOffset(v, paper(c.paper)), c.top);
+        v.topOffset = static_cast<int16_t>(c.top);
+        const SheetBox area = printableArea(paper(c.paper), c.orientation == 'l');
+        for (PageBackend backend : {kPcl, kPs})
+            EXPECT_GE(layoutBounds(layoutExtents(v, paper(c.paper), backend)).y0, area.y0);
+    }
+    // The even sides of a landscape two-sided job take their top from -e,
+    // which the default does not touch: -e0 puts their header off the sheet.
+    LayoutValues even;
+    even.orientation = 'l';
+    even.evenSidesOnly = 1;
+    even.twoSided = 1;
+    even.evenOffset = 0;
+    EXPECT_EQ(defaultTopOffset(even, a4Paper()), 0);
+}
+
+TEST(PageGeometry, DefaultLandscapeColumnsFillTheWidthInBothBackEnds) {
+    struct Case {
+        const char* paper;
+        char orientation;
+        int16_t columnWidth, lineNumbering;
+        int columns;
+    };
+    // Portrait keeps two; landscape fills the width.
+    const Case cases[] = {
+        {"a4", 'l', 80, 0, 3},  {"legal", 'l', 80, 0, 3}, {"letter", 'l', 80, 0, 2},
+        {"a4", 'p', 80, 0, 2},  {"a4", 'p', 40, 0, 2},    {"a4", 'l', 40, 0, 5},
+        {"a4", 'l', 300, 0, 1}, {"a4", 'l', 511, 0, 1},   {"a4", 'l', 80, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation + " -c" +
+                     std::to_string(c.columnWidth) + " -n" + std::to_string(c.lineNumbering));
+        LayoutValues v;
+        v.orientation = c.orientation;
+        v.columnWidth = c.columnWidth;
+        v.lineNumbering = c.lineNumbering;
+        const int16_t columns = defaultColumnsPerPage(v, paper(c.paper));
+        EXPECT_EQ(columns, c.columns);
+        if (c.orientation != 'l' || c.columnWidth > 250) continue;
+        // They fit, and one more does not, in one back end at least.
+        const SheetBox area = printableArea(paper(c.paper), true);
+        v.columnsPerPage = columns;
+        for (PageBackend backend : {kPcl, kPs})
+            EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), backend)).x1, area.x1);
+        ++v.columnsPerPage;
+        EXPECT_GT(std::max(layoutBounds(layoutExtents(v, paper(c.paper), kPcl)).x1,
+                           layoutBounds(layoutExtents(v, paper(c.paper), kPs)).x1),
+                  area.x1);
     }
 }
 

@@ -269,10 +269,12 @@ TEST_F(ParseOption, CharSetNamesAreFoundWithoutRegardToCase) {
     const struct {
         const char* word;
         CharSet set;
-    } cases[] = {{"Ccp437", CharSet::Cp437},
-                 {"CUTF8", CharSet::Utf8},
-                 {"CLatin1", CharSet::Latin1},
-                 {"Cauto", CharSet::Auto}};
+    } cases[] = {{"Ccp437", CharSet::Cp437},         {"CIBM437", CharSet::Cp437},
+                 {"C437", CharSet::Cp437},           {"CUTF8", CharSet::Utf8},
+                 {"CUTF-8", CharSet::Utf8},          {"CLatin1", CharSet::Latin1},
+                 {"Clatin-1", CharSet::Latin1},      {"CISO-8859-1", CharSet::Latin1},
+                 {"Ciso8859-1", CharSet::Latin1},    {"CCP1252", CharSet::Latin1},
+                 {"CWindows-1252", CharSet::Latin1}, {"Cauto", CharSet::Auto}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         settings = PrintSettings{};
@@ -283,7 +285,7 @@ TEST_F(ParseOption, CharSetNamesAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(ParseOption, UnknownCharSetIsAnOptionErrorNamingTheKnownSets) {
-    for (const char* word : {"Cutf-8", "C"}) {
+    for (const char* word : {"Cutf-16", "Ciso-8859-15", "C"}) {
         SCOPED_TRACE(word);
         fakeConsole.errors.clear();
         settings = PrintSettings{};

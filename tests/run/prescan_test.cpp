@@ -182,6 +182,33 @@ TEST_F(Prescan, LiveCountEndsAsOneConsoleLine) {
     EXPECT_EQ(rendered(fakeConsole.errors), "a.txt                  2 full columns +  36 lines.\n");
 }
 
+TEST_F(Prescan, LiveCountBacksOverEveryDigitPastThreeDigits) {
+    settings.linesPerColumn = 1;
+    add("a.txt", linesOf(1002));
+    prescan(2);
+    const std::string& errors = fakeConsole.errors;
+    EXPECT_NE(errors.find("\b\b\b999\b\b\b1000\b\b\b\b1001\b\b\b\b1002 full"),
+              std::string::npos);
+    EXPECT_EQ(rendered(errors), "a.txt                1002 full columns +   0 lines.\n");
+}
+
+TEST_F(Prescan, PrescanOnlyRunTellsWhatAutoReadEachInputAs) {
+    settings.charSet = CharSet::Auto;
+    settings.prescanOnly = 1;
+    add("a.txt", "caf\xe9\n");
+    add("b.txt", "plain\n");
+    prescan(2);
+    EXPECT_EQ(rendered(fakeConsole.errors), "a.txt                  0 full columns +   1 lines.\n"
+                                            "a.txt: read as latin1\n"
+                                            "b.txt                  0 full columns +   1 lines.\n"
+                                            "total: 2 files, 2 columns\n");
+    // Before a print run the print run tells it.
+    fakeConsole.errors.clear();
+    settings.prescanOnly = 0;
+    prescan(2);
+    EXPECT_EQ(fakeConsole.errors.find("read as"), std::string::npos);
+}
+
 TEST_F(Prescan, CountIsWrittenOnceWhenMessagesGoToNoTerminal) {
     fakeConsole.errorTerminal = false;
     add("a.txt", linesOf(300));
