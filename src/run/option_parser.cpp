@@ -23,30 +23,16 @@ void applyFixedEffect(FixedEffect effect) {
         settings.prescanOnly = 1;
         return;
     }
-    // Every other fixed word prints and chooses the sides; an only-flag,
-    // once set, is never cleared.
+    // Every other fixed word prints and names the sides whole, so that a
+    // later word wins over an earlier one (SMALLTXT=-2e, then -2o).
     settings.prescanOnly = 0;
     settings.evenLayoutAlways = effect == FixedEffect::EvenLayoutAlways ? 1 : 0;
-    switch (effect) {
-    case FixedEffect::OneSided:
-    case FixedEffect::EvenLayoutAlways:
-        settings.twoSided = 0;
-        break;
-    case FixedEffect::EvenSidesOnly:
-        settings.evenSidesOnly = 1;
-        settings.twoSided = 1;
-        break;
-    case FixedEffect::OddSidesOnly:
-        settings.oddSidesOnly = 1;
-        settings.twoSided = 1;
-        break;
-    case FixedEffect::TwoSided:
-        settings.twoSided = 1;
-        break;
-    case FixedEffect::Help:
-    case FixedEffect::PrescanOnly:
-        break; // handled above
-    }
+    settings.evenSidesOnly = effect == FixedEffect::EvenSidesOnly ? 1 : 0;
+    settings.oddSidesOnly = effect == FixedEffect::OddSidesOnly ? 1 : 0;
+    settings.twoSided = effect == FixedEffect::TwoSided || effect == FixedEffect::EvenSidesOnly ||
+                                effect == FixedEffect::OddSidesOnly
+                            ? 1
+                            : 0;
 }
 
 bool applyFixedWord(const char* word) {

@@ -14,7 +14,7 @@ namespace {
 class ParseOption : public ProgramTest {};
 
 // Applies words in order, each must be known.
-void apply(std::initializer_list<const char*> words) {
+void apply(const std::vector<const char*>& words) {
     for (const char* word : words) ASSERT_EQ(parseOption(word, 0), 0) << word;
 }
 
@@ -120,11 +120,26 @@ TEST_F(ParseOption, FixedWordsSetTheirFlags) {
     }
 }
 
-TEST_F(ParseOption, OnlyFlagsAreNeverClearedByFixedWords) {
-    apply({"2e", "2o", "1", "2"});
-    EXPECT_EQ(settings.evenSidesOnly, 1);
-    EXPECT_EQ(settings.oddSidesOnly, 1);
-    EXPECT_EQ(settings.twoSided, 1);
+TEST_F(ParseOption, LaterSideWordWins) {
+    struct Flags { int16_t twoSided, evenLayoutAlways, evenSidesOnly, oddSidesOnly; };
+    struct { std::vector<const char*> words; Flags expected; } cases[] = {
+        {{"2e", "2o"}, {1, 0, 0, 1}},
+        {{"2o", "2e"}, {1, 0, 1, 0}},
+        {{"2e", "1"}, {0, 0, 0, 0}},
+        {{"2o", "1e"}, {0, 1, 0, 0}},
+        {{"2e", "2"}, {1, 0, 0, 0}},
+        {{"1e", "2o"}, {1, 0, 0, 1}},
+        {{"2e", "0", "1o"}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        settings = PrintSettings{};
+        apply(c.words);
+        EXPECT_EQ(settings.twoSided, c.expected.twoSided);
+        EXPECT_EQ(settings.evenLayoutAlways, c.expected.evenLayoutAlways);
+        EXPECT_EQ(settings.evenSidesOnly, c.expected.evenSidesOnly);
+        EXPECT_EQ(settings.oddSidesOnly, c.expected.oddSidesOnly);
+    }
 }
 
 TEST_F(ParseOption, FixedWordsMatchWholeAndCaseSensitive) {
