@@ -69,18 +69,26 @@ unsigned char* dropCRBeforeLF(unsigned char* begin, unsigned char* end) {
 // Applies the text conventions to a fresh block [begin, end) and returns the
 // end of the bytes to deliver.
 unsigned char* applyTextMode(InputFile& file, unsigned char* begin, unsigned char* end) {
-    if (void* z = std::memchr(begin, kCtrlZ, static_cast<std::size_t>(end - begin))) {
-        end = static_cast<unsigned char*>(z);
-        file.ended = true;
-    }
     end = dropCRBeforeLF(begin, end);
-    // A CR at the very end of a block may be the first half of a pair; it
-    // waits for the next block.
-    if (!file.ended && end > begin && end[-1] == kCR) {
-        --end;
-        file.pendingCR = true;
+    // A CR at the very end of a block may be the first half of a pair, a
+    // Ctrl-Z the file's last byte; either waits for the next block.
+    if (end > begin && (end[-1] == kCR || end[-1] == kCtrlZ)) {
+        if (!file.ended) {
+            file.heldByte = *--end;
+        } else if (end[-1] == kCtrlZ) {
+            --end;
+        }
     }
     return end;
+}
+
+// Puts a byte held back from the last block at buffer + offset; the new
+// offset.
+std::size_t placeHeldByte(InputFile& file, std::size_t offset) {
+    if (file.heldByte < 0) return offset;
+    file.buffer[offset] = static_cast<unsigned char>(file.heldByte);
+    file.heldByte = -1;
+    return offset + 1;
 }
 
 void forgetBuffer(InputFile& file) {
@@ -124,7 +132,7 @@ void setStandardInputMode(bool binary) {
 void resetStandardInputFile() {
     standardInputFile.binary = false;
     standardInputFile.ended = false;
-    standardInputFile.pendingCR = false;
+    standardInputFile.heldByte = -1;
     standardInputFile.readError = 0;
     forgetBuffer(standardInputFile);
 }
@@ -135,13 +143,8 @@ const char* readErrorText(const InputFile& file) {
 
 int refillInput(InputFile& file) {
     while (!file.ended) {
-        // A CR held back from the last block goes in front of the new one.
-        std::size_t offset = 0;
-        if (file.pendingCR) {
-            file.buffer[0] = kCR;
-            file.pendingCR = false;
-            offset = 1;
-        }
+        // A byte held back from the last block goes in front of the new one.
+        std::size_t offset = placeHeldByte(file, 0);
         std::size_t n = readBlock(file, offset);
         if (n == 0) file.ended = true;
         unsigned char* begin = file.buffer;
@@ -163,12 +166,8 @@ std::size_t peekInput(InputFile& file, std::size_t want) {
     file.pos = file.buffer;
     file.end = file.buffer + unread;
     while (unread < want && !file.ended) {
-        // A CR held back goes behind the unread bytes, ahead of the new ones.
-        std::size_t offset = unread;
-        if (file.pendingCR) {
-            file.buffer[offset++] = kCR;
-            file.pendingCR = false;
-        }
+        // A byte held back goes behind the unread bytes, ahead of the new ones.
+        std::size_t offset = placeHeldByte(file, unread);
         const std::size_t n = readBlock(file, offset);
         if (n == 0) file.ended = true;
         unsigned char* end = file.buffer + offset + n;

@@ -195,7 +195,7 @@ TEST_F(WholeLine, KeepsEveryCharacterOfEachLine) {
          {{longLine, 1}, {"xy", 1}, {"", 0}}},
         {"CR LF acts as LF", "abc\r\ndef\r\n", {{"abc", 1}, {"def", 1}, {"", 0}}},
         {"a lone CR stays", "a\rb\n", {{"a\rb", 1}, {"", 0}}},
-        {"Ctrl-Z ends the data", "abc\n\x1a" "def\n", {{"abc", 1}, {"", 0}}},
+        {"a last Ctrl-Z is dropped", "abc\n\x1a", {{"abc", 1}, {"", 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
