@@ -34,6 +34,30 @@ TEST(ProgramRunE2E, PatternWithoutMatchEndsWithNoFiles) {
     EXPECT_EQ(r.out, "");
 }
 
+// A name that matches nothing, or the empty name, is reported and fails
+// the run as cat does; the files that are there still make a whole job.
+TEST(ProgramRunE2E, MissingFileFailsTheRunButTheOthersPrint) {
+    TempDir dir;
+    dir.write("a.txt", "alpha\n");
+    struct Case {
+        const char* missing;
+        const char* message;
+    } cases[] = {
+        {"nonexist.txt", "No match for nonexist.txt.\n"},
+        {"", "cannot open '': No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        RunResult r = runSmalltxt(
+            {.args = {"-Mps", "-Pout.ps", c.missing, "a.txt"}, .cwd = dir.path()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, c.message);
+        std::string job = readFile(dir.file("out.ps"));
+        EXPECT_NE(job.find("(alpha)"), std::string::npos);
+        EXPECT_NE(job.find("%%EOF"), std::string::npos);
+    }
+}
+
 TEST(ProgramRunE2E, QuietRunWithoutMatchSaysNothingButFails) {
     RunResult r = runSmalltxt({.args = {"-v0", "/no/such/dir/*.txt"}});
     EXPECT_EQ(r.exitCode, 1);

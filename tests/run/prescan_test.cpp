@@ -299,7 +299,7 @@ TEST_F(PrescanE2E, ReportsEveryFileAndTheTotalAndPrintsNothing) {
     dir.write("long.txt", linesOf(300));
     dir.write("cut.txt", "0123456789ABC\nx\n");
     RunResult r = run({"-0", "-c10", "-Pjob.pcl", "long.txt", "cut.txt", "none*"});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1); // none* named a file that is not there
     EXPECT_EQ(r.err, "No match for none*.\n"
                      "long.txt               2 full columns +  36 lines.\n"
                      "cut.txt                0 full columns +   2 lines,\n"
