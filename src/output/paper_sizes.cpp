@@ -1,5 +1,6 @@
 #include "output/paper_sizes.h"
 
+#include "platform/dir_search.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
 
@@ -34,11 +35,16 @@ bool given(const char* text) {
     return text != nullptr && !trimmed(text).empty();
 }
 
+// The paper file names one word; what lies past this is never read, so a
+// huge or endless file cannot hold the run up.
+constexpr int kPapersizeReadLimit = 4096; // [bytes]
+
 // Reads lines until one that is not a comment holds a word.
 std::string firstWord(InputFile& file) {
     std::string word;
     bool comment = false, atLineStart = true;
-    for (int c; (c = readInputByte(file)) != -1;) {
+    int budget = kPapersizeReadLimit;
+    for (int c; budget-- > 0 && (c = readInputByte(file)) != -1;) {
         if (c == '\n') {
             if (!word.empty()) return word;
             comment = false;
@@ -146,6 +152,8 @@ bool choosePaper(const char* optionWord, const char* environmentWord, const char
 }
 
 std::string papersizeFileWord(const char* path) {
+    // A FIFO would block the run, a device could be read forever.
+    if (!isReadableFile(path)) return "";
     InputFile* file = openInputFile(path, false);
     if (file == nullptr) return "";
     std::string word = firstWord(*file);
