@@ -11,6 +11,7 @@
 #include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dir_search.h"
 #include "platform/standard_streams.h"
 #include "run/file_list.h"
@@ -163,7 +164,15 @@ void runPrescan() {
         endProgram(1);
     }
     if (settings.prescan != 0) prescanFiles();
-    if (settings.prescanOnly != 0) endProgram(settings.inputFailed != 0 ? 1 : 0);
+    if (settings.prescanOnly == 0) return;
+    int code = settings.inputFailed != 0 ? 1 : 0;
+    // The report is all that this run makes: one that did not reach the
+    // error stream whole is a failure, said there if it still takes it.
+    if (const char* reason = errorStreamFailure()) {
+        report("write error for standard error: %s\n", reason);
+        code = 1;
+    }
+    endProgram(code);
 }
 
 // G. Opening the first input.

@@ -99,6 +99,20 @@ TEST(StreamFailuresE2E, FailedReadOfAFileIsReportedAndTheOtherFilesPrinted) {
     }
 }
 
+// The report of -0 is the run's whole product: losing it is a failure.
+TEST(StreamFailuresE2E, LostPrescanReportIsAWriteError) {
+    TempDir dir;
+    std::string input = dir.write("in.txt", numberedLines(10));
+    for (const char* redirection : {"2>/dev/full", "2>&-"}) {
+        SCOPED_TRACE(redirection);
+        RunResult r = runRedirected(redirection, {"-0", input});
+        EXPECT_EQ(r.exitCode, 1);
+    }
+    // A report that reached its stream, wherever that leads, is a success.
+    RunResult r = runRedirected("2>/dev/null", {"-0", input});
+    EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(StreamFailuresE2E, LostUsageTextIsAWriteError) {
     for (const char* redirection : {">/dev/full", ">&-"}) {
         SCOPED_TRACE(redirection);
