@@ -13,6 +13,7 @@
 #include "platform/print_queue.h"
 #include "platform/printer_port.h"
 #include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 #include "run/console_helpers.h"
 #include "run/file_list.h"
 #include "run/messages.h"
@@ -37,7 +38,7 @@ constexpr long kStartupWaitSeconds = 2;
 void armFastPath() {
     OutputChannelState& ch = outputChannel;
     if (ch.next == nullptr) ch.next = channelBuffer;
-    bool open = ch.outputStream >= 0 && ch.sink == nullptr && !ch.failed;
+    bool open = ch.outputStream >= 0 && ch.sink == nullptr && !ch.failed && !ch.abandoned;
     ch.limit = open ? channelBuffer + kChannelBufferSize : ch.next;
     ch.textNewline = ch.textMode ? '\n' : -1;
 }
@@ -70,6 +71,8 @@ void noteWriteError() {
 }
 
 bool writeBuffered() {
+    // Every block written is a place where a stop signal ends the run.
+    reachSafePoint();
     OutputChannelState& ch = outputChannel;
     auto used = static_cast<std::size_t>(ch.next - channelBuffer);
     ch.next = channelBuffer;
@@ -130,7 +133,10 @@ int openRedirected() {
         notice("redirection: open failed for %s\n", name.c_str());
         return 1;
     }
-    if (!toStandardOutput) outputChannel.openedFile = identifyDescriptor(fd);
+    if (!toStandardOutput) {
+        outputChannel.openedFile = identifyDescriptor(fd);
+        setUrgentRemoval(settings.outputName.c_str());
+    }
     useOutputStream(fd, !toStandardOutput);
     return 0;
 }
@@ -175,8 +181,8 @@ bool endPrintQueue(bool submit) {
         }
         return true;
     }
-    bool withdrawn =
-        !submit && result.status == PrintQueueStatus::LpKilled && result.code == SIGTERM;
+    bool withdrawn = !submit && result.status == PrintQueueStatus::LpKilled &&
+                     (result.code == SIGTERM || result.code == SIGKILL);
     if (withdrawn) return true;
     notice("%s", describePrintQueueFailure(result).c_str());
     return false;
@@ -207,6 +213,7 @@ int waitForPrinter() {
     Clock& clock = systemClock();
     long deadline = clock.timeOfDay() + kStartupWaitSeconds;
     for (;;) {
+        reachSafePoint();
         // The clock first: a ready status read after the deadline is too late.
         long now = clock.timeOfDay();
         int status = printerPort().status();
@@ -247,6 +254,7 @@ void onPrinterBusy(int16_t& busyPolls) {
 void sendToPrinter(unsigned char c) {
     int16_t busyPolls = 0;
     for (;;) {
+        reachSafePoint();
         int status = printerPort().status();
         if (const char* problem = printerProblem(status)) {
             askPrinterRetry(problem);
@@ -277,6 +285,7 @@ void sendByteSlowly(unsigned char c) {
         ch.sink->push_back(static_cast<char>(c));
         return;
     }
+    if (ch.abandoned) return;
     if (ch.outputStream < 0) {
         sendToPrinter(c);
         return;
@@ -330,15 +339,48 @@ void askPrinterRetry(const char* reason) {
 
 void markJobComplete() { outputChannel.jobComplete = true; }
 
+void abandonJob() {
+    OutputChannelState& ch = outputChannel;
+    ch.abandoned = true;
+    ch.jobComplete = false;
+    ch.next = channelBuffer;
+    armFastPath();
+}
+
+namespace {
+
+// An abandoned job: lp stopped before its input ends, the file closed and
+// removed; nothing is flushed and no write error is news any more.
+void closeAbandoned() {
+    OutputChannelState& ch = outputChannel;
+    if (ch.toQueue) endPrintQueue(false);
+    if (ch.ownsStream) {
+        closeDescriptor(ch.outputStream);
+        removeOutputFile(settings.outputName, ch.openedFile);
+    }
+}
+
+} // namespace
+
 int closeChannel(int code) {
     OutputChannelState& ch = outputChannel;
+    setUrgentRemoval(nullptr);
+    if (recordedStopSignal() != 0) abandonJob();
     if (ch.outputStream < 0) return ch.failed ? 1 : 0;
+    if (ch.abandoned) {
+        closeAbandoned();
+        ch.outputStream = -1;
+        ch.ownsStream = false;
+        armFastPath();
+        return 0;
+    }
     bool ok = !ch.failed && writeBuffered();
     if (!ok) noteWriteError();
     if (ch.toQueue) {
         // A complete job is printed even when the run ends with 1 for an
-        // input it had to leave out; any other job is withdrawn.
-        if (!endPrintQueue(ok && ch.jobComplete)) ok = false;
+        // input it had to leave out; any other job is withdrawn, also when
+        // a stop signal came while the job was flushed.
+        if (!endPrintQueue(ok && ch.jobComplete && recordedStopSignal() == 0)) ok = false;
     } else if (ch.ownsStream && !closeDescriptor(ch.outputStream) && ok) {
         ch.writeError = errno;
         noteWriteError();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 
 InputFile standardInputFile{.fd = STDIN_FILENO, .buffer = {}};
 
@@ -32,12 +33,18 @@ std::size_t readBlock(InputFile& file, std::size_t offset) {
     for (;;) {
         ssize_t n = ::read(file.fd, file.buffer + offset, kInputBufferSize - offset);
         if (n > 0) return static_cast<std::size_t>(n);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) {
+            reachSafePoint(); // a stop signal ends a wait for input
+            continue;
+        }
         // A non-blocking descriptor (a shared terminal or pipe) has simply
         // nothing yet; its data are not over.
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd waitFor{file.fd, POLLIN, 0};
-            if (::poll(&waitFor, 1, -1) >= 0 || errno == EINTR) continue;
+            if (::poll(&waitFor, 1, -1) >= 0 || errno == EINTR) {
+                reachSafePoint();
+                continue;
+            }
         }
         if (n < 0) file.readError = errno;
         return 0;
@@ -102,7 +109,7 @@ InputFile* openInputFile(const char* path, bool binary) {
     int fd;
     do {
         fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    } while (fd < 0 && errno == EINTR && (reachSafePoint(), true));
     if (fd < 0) {
         lastOpenError = errno;
         return nullptr;
@@ -142,6 +149,8 @@ const char* readErrorText(const InputFile& file) {
 }
 
 int refillInput(InputFile& file) {
+    // A block at a time: a long read without output stops here too.
+    reachSafePoint();
     while (!file.ended) {
         // A byte held back from the last block goes in front of the new one.
         std::size_t offset = placeHeldByte(file, 0);

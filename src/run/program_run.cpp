@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/dir_search.h"
 #include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 #include "run/file_list.h"
 #include "run/messages.h"
 #include "run/option_parser.h"
@@ -46,6 +47,7 @@ bool isOptionArgument(const char* argument) {
 // A. Start-up.
 void startUp(const char* argv0) {
     guardStandardDescriptors();
+    installStopSignalEnd();
     settings.startTime = systemClock().calendarTime();
     std::set_new_handler(outOfMemory);
     installExitHandler(freeFileList);
@@ -202,6 +204,8 @@ void runJob() {
     printSheets();
     // Standard input is never closed; a file is checked when it is.
     reportReadError();
+    // A job cut by a stop signal is never completed.
+    reachSafePoint();
     endJob();
     markJobComplete();
     // The job is complete, but what could not be read is missing from it.

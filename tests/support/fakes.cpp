@@ -2,6 +2,7 @@
 
 #include "output/backend.h"
 #include "output/output_channel.h"
+#include "platform/stop_signals.h"
 #include "platform/console.h"
 #include "platform/printer_port.h"
 #include "platform/text_file.h"
@@ -48,6 +49,7 @@ void resetAllState() {
     installExitHandler(nullptr);
     setDirectOutput(DirectOutput::StandardOutput);
     setSystemConfigFile(nullptr);
+    forgetStopSignal();
 }
 
 void ProgramTest::SetUp() {
