@@ -21,6 +21,7 @@ struct InputFile {
     bool ended = false;           // no byte will follow what is in the buffer
     int heldByte = -1;            // text mode: a CR or Ctrl-Z ended the last block, its fate unknown
     int readError = 0;            // the system's error of a failed read, 0 for none
+    bool gaveData = false;        // a read delivered bytes
     unsigned char* pos = nullptr; // next byte to deliver
     unsigned char* end = nullptr; // end of the delivered bytes in the buffer
     unsigned char buffer[kInputBufferSize];

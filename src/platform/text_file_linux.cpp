@@ -32,7 +32,10 @@ std::size_t readBlock(InputFile& file, std::size_t offset) {
     }
     for (;;) {
         ssize_t n = ::read(file.fd, file.buffer + offset, kInputBufferSize - offset);
-        if (n > 0) return static_cast<std::size_t>(n);
+        if (n > 0) {
+            file.gaveData = true;
+            return static_cast<std::size_t>(n);
+        }
         if (n < 0 && errno == EINTR) {
             reachSafePoint(); // a stop signal ends a wait for input
             continue;
@@ -141,6 +144,7 @@ void resetStandardInputFile() {
     standardInputFile.ended = false;
     standardInputFile.heldByte = -1;
     standardInputFile.readError = 0;
+    standardInputFile.gaveData = false;
     forgetBuffer(standardInputFile);
 }
 

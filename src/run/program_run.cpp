@@ -35,6 +35,45 @@ namespace {
     endProgram(1);
 }
 
+// The options that narrow the pages printed, as the user gave them.
+std::string pageRangeWords() {
+    std::string words;
+    auto add = [&](const std::string& word) { words += (words.empty() ? "" : " ") + word; };
+    if (settings.firstPage > 1) add("-a" + std::to_string(settings.firstPage));
+    if (settings.lastPageGiven != 0) add("-z" + std::to_string(settings.lastPage));
+    if (settings.evenSidesOnly != 0) add("-2e");
+    return words;
+}
+
+// A range that ends before it starts selects no page of any input: the
+// run ends before the output is opened or an input read.
+void refuseEmptyPageRange() {
+    int32_t first = settings.firstPage > 1 ? settings.firstPage : 1;
+    if (settings.prescanOnly != 0 || settings.lastPageGiven == 0 || settings.lastPage >= first)
+        return;
+    notice("no page in the range %s\n", pageRangeWords().c_str());
+    endProgram(1);
+}
+
+// A job without a page, or made of no input at all, is no job: nothing is
+// submitted and no job file is left.
+void abandonEmptyJob(int32_t inputPages) {
+    if (settings.inputRead == 0) {
+        // Every input failed; each failure was reported.
+        abandonJob();
+        endProgram(1);
+    }
+    if (settings.pageCount != 0) return;
+    // Past the range's end the input was not read on: its size is unknown.
+    bool readToItsEnd = settings.lastPageGiven == 0 || inputPages <= settings.lastPage;
+    std::string size;
+    if (readToItsEnd)
+        size = ": the input has " + std::to_string(inputPages) + (inputPages == 1 ? " page" : " pages");
+    notice("no page in the range %s%s\n", pageRangeWords().c_str(), size.c_str());
+    abandonJob();
+    endProgram(1);
+}
+
 } // namespace
 
 bool isOptionArgument(const char* argument) {
@@ -157,6 +196,8 @@ void settleSettings() {
     }
     // E11: the paper, the lines that fit it and the notice of what does not.
     settlePaper();
+    // E12
+    refuseEmptyPageRange();
 }
 
 // F. Prescan.
@@ -201,11 +242,13 @@ void openFirstInput() {
 // H. The job.
 void runJob() {
     if (beginJob() != 0) endProgram(1);
-    printSheets();
+    settings.inputRead = 0; // the prescan's reading does not count
+    int32_t inputPages = printSheets();
     // Standard input is never closed; a file is checked when it is.
     reportReadError();
     // A job cut by a stop signal is never completed.
     reachSafePoint();
+    abandonEmptyJob(inputPages);
     endJob();
     markJobComplete();
     // The job is complete, but what could not be read is missing from it.

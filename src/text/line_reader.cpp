@@ -738,7 +738,10 @@ void useStandardInputStream() {
 
 void reportReadError() {
     InputFile* input = settings.inputStream;
-    if (input == nullptr || input->readError == 0) return;
+    if (input == nullptr) return;
+    // What was read before a failure is printed: the input counts as read.
+    if (input->readError == 0 || input->gaveData) settings.inputRead = 1;
+    if (input->readError == 0) return;
     FileEntry* file = settings.currentFile;
     // A file read again (prescan, even pass) is reported once.
     if (file == nullptr || !file->readFailed) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "run/file_list.h"
+#include "support/fake_lp.h"
 #include "support/pcl_decoder.h"
 #include "support/ps_document.h"
 #include "support/run_binary.h"
@@ -55,6 +56,46 @@ TEST(ProgramRunE2E, MissingFileFailsTheRunButTheOthersPrint) {
         std::string job = readFile(dir.file("out.ps"));
         EXPECT_NE(job.find("(alpha)"), std::string::npos);
         EXPECT_NE(job.find("%%EOF"), std::string::npos);
+    }
+}
+
+// A page range that selects no page makes no job, wherever it was to go:
+// no file is left, nothing reaches standard output, lp submits nothing.
+TEST(ProgramRunE2E, PageRangeWithoutAPageMakesNoJob) {
+    TempDir dir;
+    std::string lines;
+    for (int i = 1; i <= 120; ++i) lines += std::to_string(i) + "\n";
+    dir.write("in.txt", lines); // 12 pages of 10 lines
+    struct Case {
+        std::vector<std::string> range;
+        const char* message;
+    } cases[] = {
+        {{"-a40"}, "no page in the range -a40: the input has 12 pages\n"},
+        {{"-a13", "-z20"}, "no page in the range -a13 -z20: the input has 12 pages\n"},
+        {{"-z0"}, "no page in the range -z0\n"},
+        {{"-a5", "-z3"}, "no page in the range -a5 -z3\n"},
+        {{"-2e", "-l200"}, "no page in the range -2e: the input has 1 page\n"},
+    };
+    FakeLp lp(kLpSubmits);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (const char* output : {"-Pjob.ps", "-P", "-P@office"}) {
+            SCOPED_TRACE(output);
+            std::vector<std::string> args = {"-Mps", "-l10", "-s1"};
+            args.insert(args.end(), c.range.begin(), c.range.end());
+            args.insert(args.end(), {output, "in.txt"});
+            RunResult r = runSmalltxt({.args = args,
+                                       .env = {{"PATH", lp.directory() + ":/usr/bin:/bin"}},
+                                       .cwd = dir.path()});
+            EXPECT_EQ(r.exitCode, 1);
+            // The paper notice may come first.
+            std::size_t at = r.err.find("no page");
+            ASSERT_NE(at, std::string::npos) << r.err;
+            EXPECT_EQ(r.err.substr(at), c.message);
+            EXPECT_EQ(r.out, "");
+            EXPECT_FALSE(std::filesystem::exists(dir.file("job.ps")));
+            EXPECT_FALSE(lp.has("submitted"));
+        }
     }
 }
 

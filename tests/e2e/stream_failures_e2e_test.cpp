@@ -4,6 +4,7 @@
 // job called a success.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ TEST(StreamFailuresE2E, JobToAClosedStandardOutputIsRefused) {
     }
 }
 
+// An input that could not be read at all makes no job: no blank page is
+// left in a file to be printed later.
 TEST(StreamFailuresE2E, UnreadableStandardInputIsAReadError) {
     TempDir dir;
     struct Case {
@@ -70,12 +73,21 @@ TEST(StreamFailuresE2E, UnreadableStandardInputIsAReadError) {
         RunResult r = runRedirected(c.redirection, {"-Mps", "-P" + job});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, c.message);
-        expectCompleteDocument(readFile(job));
+        EXPECT_FALSE(std::filesystem::exists(job));
         // A prescan-only run measures standard input and fails the same way.
         r = runRedirected(c.redirection, {"-0"});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST(StreamFailuresE2E, OnlyFileUnreadableMakesNoJob) {
+    TempDir dir;
+    std::string job = dir.file("job.ps");
+    RunResult r = runRedirected("", {"-Mps", "-P" + job, "/proc/self/mem"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "read error: /proc/self/mem: Input/output error\n");
+    EXPECT_FALSE(std::filesystem::exists(job));
 }
 
 // Reading this process's memory from address 0 fails with EIO.
