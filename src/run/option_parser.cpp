@@ -1,6 +1,8 @@
 #include "run/option_parser.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/print_queue.h"
@@ -13,6 +15,33 @@
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A sign (optional) and digits, and nothing else.
+bool isNumber(const char* text) {
+    if (*text == '+' || *text == '-') ++text;
+    if (!isDigit(*text)) return false;
+    while (isDigit(*text)) ++text;
+    return *text == '\0';
+}
+
+// The words ignored for their value, each once, with why.
+std::vector<std::string> ignoredOptions;
+
+void ignoreOption(const char* word, const std::string& why) {
+    std::string line = "ignored -" + std::string(word) + ": " + why + "\n";
+    for (const std::string& seen : ignoredOptions)
+        if (seen == line) return;
+    ignoredOptions.push_back(line);
+}
+
+// Why the option does not take a value: its range in words.
+std::string rangeOf(const NumericOption& option) {
+    if (option.bound != Bound::BelowColumnWidth) return option.range;
+    if (settings.columnWidth <= 1) return "the tab step must be below the column width, 1";
+    std::string text = option.range;
+    std::size_t mark = text.find("%d");
+    return text.replace(mark, 2, std::to_string(settings.columnWidth - 1));
+}
 
 void applyFixedEffect(FixedEffect effect) {
     if (effect == FixedEffect::Help) {
@@ -45,21 +74,37 @@ bool applyFixedWord(const char* word) {
     return false;
 }
 
+// Whether the option's bound admits the value. The bound of -t reads
+// columnWidth as it stands when the word is read.
+bool inRange(const NumericOption& option, int16_t n) {
+    switch (option.bound) {
+    case Bound::Positive:
+        return n > 0;
+    case Bound::Below512:
+        return n > 0 && n < 512;
+    case Bound::BelowColumnWidth:
+        return n > 0 && n < settings.columnWidth;
+    case Bound::Frame:
+        return n >= 0 && n <= 3;
+    default:
+        return true;
+    }
+}
+
 // Stores a numeric option's value when its bound admits it; a value out of
-// range is dropped silently, the word still counts as known.
-void applyNumeric(const NumericOption& option, int16_t n) {
+// range leaves the setting as it was and is reported later, the word still
+// counts as known.
+void applyNumeric(const NumericOption& option, int16_t n, const char* word) {
+    if (!inRange(option, n)) {
+        ignoreOption(word, rangeOf(option));
+        return;
+    }
     switch (option.bound) {
     case Bound::Any:
-        break;
     case Bound::Positive:
-        if (n <= 0) return;
-        break;
     case Bound::Below512:
-        if (n <= 0 || n >= 512) return;
-        break;
     case Bound::BelowColumnWidth:
-        // The bound reads columnWidth as it stands when the word is read.
-        if (n <= 0 || n >= settings.columnWidth) return;
+    case Bound::Frame:
         break;
     case Bound::Grid:
         settings.gridAll = static_cast<int16_t>(n / 10);
@@ -125,13 +170,16 @@ bool applyText(TextKind kind, const char* rest) {
     switch (kind) {
     case TextKind::Dump: {
         char radix = rest[0];
-        if (radix == 'X' || radix == 'x' || radix == 'o' || radix == 'b') {
+        bool known = radix == 'X' || radix == 'x' || radix == 'o' || radix == 'b';
+        if (radix == '\0') {
+            settings.dumpMode = 0; // -B alone: text again
+            settings.inputOpenMode = "r";
+        } else if (!known || (rest[1] != '\0' && r.substr(1) != ".")) {
+            ignoreOption(rest - 1, "dumps are -BX, -Bx, -Bo or -Bb, each with an optional .");
+        } else {
             settings.dumpMode = radix;
             settings.inputOpenMode = "rb";
             settings.dumpDots = rest[1] == '.' ? 1 : 0;
-        } else {
-            settings.dumpMode = 0;
-            settings.inputOpenMode = "r";
         }
         break;
     }
@@ -153,7 +201,13 @@ bool applyText(TextKind kind, const char* rest) {
         settings.printerModel = r.substr(0, kTextSettingLimit);
         break;
     case TextKind::NewFile:
-        settings.newFileMode = rest[0];
+        // -N alone is no mode: files are then placed by size.
+        if (r.size() > 1 || (r.size() == 1 && std::string_view("chlpsx").find(r[0]) ==
+                                                   std::string_view::npos)) {
+            ignoreOption(rest - 1, "new-file modes are c, h, l, p, s and x");
+        } else {
+            settings.newFileMode = rest[0];
+        }
         break;
     case TextKind::Orientation:
         settings.orientation = rest[0];
@@ -175,6 +229,14 @@ bool applyText(TextKind kind, const char* rest) {
 }
 
 } // namespace
+
+void reportIgnoredOptions() {
+    for (const std::string& line : ignoredOptions)
+        notice("%s", line.c_str());
+    ignoredOptions.clear();
+}
+
+void forgetIgnoredOptions() { ignoredOptions.clear(); }
 
 bool numericValue(const char* word, int16_t& value) {
     if (word[0] == '\0') return false;
@@ -200,10 +262,13 @@ int parseOption(const char* word, int allowUserArguments) {
     int16_t n = 0;
     if (numericValue(word, n)) {
         for (const NumericOption& option : kNumericOptions) {
-            if (option.letter == word[0]) {
-                applyNumeric(option, n);
-                return 0;
-            }
+            if (option.letter != word[0]) continue;
+            // -c100x is no number: taking 100 would print what was not asked.
+            if (!isNumber(word + 1))
+                ignoreOption(word, "not a number");
+            else
+                applyNumeric(option, n, word);
+            return 0;
         }
     }
     if (word[0] != '\0') {

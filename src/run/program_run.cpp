@@ -142,6 +142,8 @@ void readArguments(int argc, char** argv) {
 
 // E. Settling, in exactly this order.
 void settleSettings() {
+    // What was ignored, said once the last -v is known.
+    reportIgnoredOptions();
     // E1: the back end.
     if (settings.printerModel == "ps") {
         settings.pclMode = 0;

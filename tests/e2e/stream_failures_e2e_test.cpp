@@ -96,14 +96,14 @@ TEST(StreamFailuresE2E, FailedReadOfAFileIsReportedAndTheOtherFilesPrinted) {
     std::string a = dir.write("a.txt", numberedLines(10, "A"));
     std::string b = dir.write("b.txt", numberedLines(10, "B"));
     // The prescan reads the files too; the error is reported once.
-    for (const char* mode : {"-Bx", "-B-"}) {
+    for (const char* mode : {"-Bx", "-B"}) {
         for (const char* prescan : {"-Joff", "-Jon"}) {
             SCOPED_TRACE(std::string(mode) + " " + prescan);
             PsJob job = printPostScript(dir, {mode, prescan, a, "/proc/self/mem", b});
             EXPECT_EQ(job.run.exitCode, 1);
             EXPECT_EQ(job.run.err, "read error: /proc/self/mem: Input/output error\n");
             expectCompleteDocument(job.bytes);
-            if (mode[2] == '-') {
+            if (mode[2] == '\0') {
                 EXPECT_NE(job.bytes.find("(A10)"), std::string::npos);
                 EXPECT_NE(job.bytes.find("(B10)"), std::string::npos);
             }
