@@ -47,7 +47,7 @@ void armFastPath() {
 
 // What the write error calls the output: the name the user gave it.
 std::string outputLabel() {
-    const std::string& name = settings.outputName;
+    const std::string name = shown(settings.outputName);
     if (outputChannel.toQueue) {
         return name.size() > 1 ? "print queue " + name.substr(1) : "the default print queue";
     }
@@ -125,12 +125,13 @@ int openRedirected() {
     }
     FileIdentity target = toStandardOutput ? identifyStandardOutput() : identifyPath(name);
     if (outputIsAnInput(target)) {
-        notice("redirection: %s is an input file\n", name.c_str());
+        notice("redirection: %s is an input file\n", shown(name).c_str());
         return 1;
     }
     int fd = toStandardOutput ? kStandardOutputFd : openOutputFile(name.c_str());
     if (fd < 0) {
-        notice("redirection: open failed for %s\n", name.c_str());
+        const char* reason = std::strerror(errno);
+        notice("redirection: open failed for %s: %s\n", shown(name).c_str(), reason);
         return 1;
     }
     if (!toStandardOutput) {
@@ -190,14 +191,15 @@ bool endPrintQueue(bool submit) {
 
 // ---- printer port
 
-// "printer port %d" and the fragments of each problem in the status; no
-// line end.
+// "printer port %d" and the fragments of each problem in the status, then
+// the line end.
 void notePrinterProblems(int status) {
     notice("printer port %d", settings.printerPort + 1);
     if (status & kStatusTimeOut) notice(", time out");
     if (status & kStatusIoError) notice(", i/o error");
     if (!(status & kStatusSelected)) notice(", not selected");
     if (status & kStatusOutOfPaper) notice(", out of paper");
+    notice("\n");
 }
 
 // The start-up wait: up to two seconds (three with the clock's resolution)

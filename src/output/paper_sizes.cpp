@@ -3,6 +3,7 @@
 #include "platform/dir_search.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
+#include "run/messages.h"
 
 namespace {
 
@@ -172,12 +173,12 @@ bool choosePaperFromSources(const char* optionWord, const char* papersizePath,
 }
 
 std::string paperOptionError(const char* word) {
-    return "*** unknown paper: " + std::string(word) + " (known papers: " + knownPaperNames() +
+    return "*** unknown paper: " + shown(word) + " (known papers: " + knownPaperNames() +
            ")\n";
 }
 
 std::string unknownPaperNotice(const PaperChoice& choice) {
     if (choice.unknownName.empty()) return "";
-    return "unknown paper \"" + choice.unknownName + "\" in " + sourceLabel(choice) +
+    return "unknown paper \"" + shown(choice.unknownName) + "\" in " + shown(sourceLabel(choice)) +
            ", printing on " + a4Paper().name + "\n";
 }

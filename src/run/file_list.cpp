@@ -119,7 +119,7 @@ void expandFilePattern(const char* pattern) {
     }
     std::vector<std::string> names = findFiles(pattern);
     if (names.empty()) {
-        notice("No match for %s.\n", pattern);
+        notice("No match for %s.\n", shown(pattern).c_str());
         settings.inputFailed = 1;
     }
     for (std::string& name : names) {

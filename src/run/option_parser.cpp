@@ -28,7 +28,7 @@ bool isNumber(const char* text) {
 std::vector<std::string> ignoredOptions;
 
 void ignoreOption(const char* word, const std::string& why) {
-    std::string line = "ignored -" + std::string(word) + ": " + why + "\n";
+    std::string line = "ignored -" + shown(word) + ": " + why + "\n";
     for (const std::string& seen : ignoredOptions)
         if (seen == line) return;
     ignoredOptions.push_back(line);
@@ -156,7 +156,7 @@ bool applyOutput(std::string_view r) {
 void applyCharSet(const char* rest) {
     CharSet set{};
     if (!findCharSet(rest, set)) {
-        report("*** unknown character set: %s (known sets: %s)\n", rest,
+        report("*** unknown character set: %s (known sets: %s)\n", shown(rest).c_str(),
                knownCharSetNames().c_str());
         exitWithUsageHint();
     }

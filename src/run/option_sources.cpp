@@ -86,7 +86,7 @@ void parseOptionString(char* text, const char* sourceName, int allowUserArgument
             while (*p == ' ') ++p;
         }
         if ((word[0] != '-' && word[0] != '/') || parseOption(word + 1, allowUserArguments) != 0) {
-            report("*** error in %s: %s\n", sourceName, word);
+            report("*** error in %s: %s\n", shown(sourceName).c_str(), shown(word).c_str());
             exitWithUsageHint();
         }
     }
@@ -124,6 +124,6 @@ int readWholeLine(std::string& line, InputFile& stream) {
 }
 
 void exitWithUsageHint() {
-    report("type 'smalltxt -h'  for a list of options");
+    report("type 'smalltxt -h'  for a list of options\n");
     endProgram(1);
 }

@@ -130,7 +130,7 @@ void readArguments(int argc, char** argv) {
         if (applyLongWord(argument, optionsEnded)) continue;
         if (isOptionArgument(argument)) {
             if (parseOption(argument + 1, 1) != 0) {
-                report("*** unknown argument: %s\n", argument);
+                report("*** unknown argument: %s\n", shown(argument).c_str());
                 exitWithUsageHint();
             }
             continue;
@@ -183,7 +183,7 @@ void settleSettings() {
     // E9
     if (!settings.outputName.empty() && settings.twoSided != 0 && settings.evenSidesOnly == 0 &&
         settings.oddSidesOnly == 0) {
-        notice("Printing odd sides only to '%s'\n", settings.outputName.c_str());
+        notice("Printing odd sides only to '%s'\n", shown(settings.outputName).c_str());
         notice("use -2e to print even sides.\n");
         settings.oddSidesOnly = 1;
     }

@@ -695,7 +695,7 @@ std::string countText(int64_t n, const char* one, const char* many) {
 void noticeDecodingCounts(const std::string& name) {
     const CharDecoder& d = state.decoder;
     if (d.replacedChars == 0 && d.invalidBytes == 0) return;
-    notice("%s: %s, %s (printed as small squares)\n", name.c_str(),
+    notice("%s: %s, %s (printed as small squares)\n", shown(name).c_str(),
            countText(d.replacedChars, "character without a glyph", "characters without a glyph")
                .c_str(),
            countText(d.invalidBytes, "invalid byte", "invalid bytes").c_str());
@@ -724,7 +724,7 @@ bool openFileEntry(FileEntry& entry) {
         return false;
     }
     if (openInputStream(entry.name)) return true;
-    notice("cannot open %s: %s\n", entry.name.c_str(), openErrorText());
+    notice("cannot open %s: %s\n", shown(entry.name).c_str(), openErrorText());
     entry.unopenable = true;
     settings.inputFailed = 1;
     return false;
@@ -745,7 +745,7 @@ void reportReadError() {
     FileEntry* file = settings.currentFile;
     // A file read again (prescan, even pass) is reported once.
     if (file == nullptr || !file->readFailed) {
-        notice("read error: %s: %s\n", file != nullptr ? file->name.c_str() : "stdin",
+        notice("read error: %s: %s\n", file != nullptr ? shown(file->name).c_str() : "stdin",
                readErrorText(*input));
     }
     if (file != nullptr) file->readFailed = true;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kHint = "type 'smalltxt -h'  for a list of options";
+const char* const kHint = "type 'smalltxt -h'  for a list of options\n";
 
 TEST(ProgramRunE2E, UnknownArgumentEndsWithTheHintAndCodeOne) {
     TempDir dir;
@@ -97,6 +97,20 @@ TEST(ProgramRunE2E, PageRangeWithoutAPageMakesNoJob) {
             EXPECT_FALSE(lp.has("submitted"));
         }
     }
+}
+
+// A name or value with control bytes never reaches the terminal raw: an
+// escape sequence in a file name could repaint the screen.
+TEST(ProgramRunE2E, ControlBytesInNamesAndValuesAreShownEscaped) {
+    TempDir dir;
+    dir.write("a.txt", "alpha\n");
+    RunResult r = runSmalltxt({.args = {"-Pjob.pcl", "no\033[2Jsuch\nfile", "a.txt"},
+                               .env = {{"PAPERSIZE", "b5\033[31m"}},
+                               .cwd = dir.path()});
+    EXPECT_EQ(r.err, "No match for no\\033[2Jsuch\\nfile.\n"
+                     "unknown paper \"b5\\033[31m\" in PAPERSIZE, printing on a4\n");
+    r = runSmalltxt({.args = {"-x\a\t\177"}});
+    EXPECT_EQ(r.err, std::string("*** unknown argument: -x\\007\\t\\177\n") + kHint);
 }
 
 TEST(ProgramRunE2E, QuietRunWithoutMatchSaysNothingButFails) {

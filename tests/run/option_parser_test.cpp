@@ -350,7 +350,7 @@ TEST_F(ParseOption, UnknownCharSetIsAnOptionErrorNamingTheKnownSets) {
         EXPECT_EQ(EXIT_CODE_OF(parseOption(word, 1)), 1);
         EXPECT_EQ(fakeConsole.errors, "*** unknown character set: " + std::string(word + 1) +
                                           " (known sets: cp437, utf8, latin1, auto)\n"
-                                          "type 'smalltxt -h'  for a list of options");
+                                          "type 'smalltxt -h'  for a list of options\n");
         EXPECT_EQ(settings.charSetGiven, 0);
     }
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kHint = "type 'smalltxt -h'  for a list of options";
+const std::string kHint = "type 'smalltxt -h'  for a list of options\n";
 
 // Sets SMALLTXT for one test and removes it afterwards.
 class EnvironmentVariable {

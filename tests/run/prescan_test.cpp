@@ -309,6 +309,19 @@ TEST_F(PrescanE2E, ReportsEveryFileAndTheTotalAndPrintsNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("job.pcl")));
 }
 
+// A read error is reported when its file is done: on a line of its own,
+// never inside the file's report line.
+TEST_F(PrescanE2E, ReadErrorDoesNotSplitTheReportLine) {
+    dir.write("a.txt", linesOf(3));
+    RunResult r = run({"-0", "a.txt", "/proc/self/mem", "a.txt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "a.txt                  0 full columns +   3 lines.\n"
+                     "read error: /proc/self/mem: Input/output error\n"
+                     "/proc/self/mem         0 full columns +   0 lines.\n"
+                     "a.txt                  0 full columns +   3 lines.\n"
+                     "total: 3 files, 2 columns\n");
+}
+
 TEST_F(PrescanE2E, StandardInputIsMeasuredUnderItsName) {
     RunResult r = run({"-0"}, linesOf(133));
     EXPECT_EQ(r.exitCode, 0);
