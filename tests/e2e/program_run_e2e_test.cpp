@@ -113,6 +113,39 @@ TEST(ProgramRunE2E, ControlBytesInNamesAndValuesAreShownEscaped) {
     EXPECT_EQ(r.err, std::string("*** unknown argument: -x\\007\\t\\177\n") + kHint);
 }
 
+// A side word on the command line wins over one in SMALLTXT: -2o after
+// -2e prints the odd sides, -1 after -2e every page in the odd layout.
+TEST(ProgramRunE2E, LaterSideWordWinsOverSmalltxt) {
+    TempDir dir;
+    std::string lines;
+    for (int i = 1; i <= 30; ++i) lines += "L" + std::to_string(i) + "\n";
+    dir.write("in.txt", lines); // 3 pages of 10 lines
+    struct Case {
+        const char* word;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"-2o", {"%%Page: 1 1", "%%Page: 3 2"}},
+        {"-1", {"%%Page: 1 1", "%%Page: 2 2", "%%Page: 3 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        RunResult r = runSmalltxt({.args = {"-Mps", "-l10", "-s1", c.word, "-Pjob.ps", "in.txt"},
+                                   .env = {{"SMALLTXT", "-2e"}},
+                                   .cwd = dir.path()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        pstest::Document document = pstest::readPsDocument(readFile(dir.file("job.ps")));
+        std::vector<std::string> comments;
+        for (const auto& page : document.pages) comments.push_back(page.comment);
+        EXPECT_EQ(comments, c.pages);
+    }
+    // Every page of -1 is laid out as an odd side: the first column at -o.
+    RunResult r = runSmalltxt({.args = {"-Mps", "-l10", "-s1", "-1", "-P", "in.txt"},
+                               .env = {{"SMALLTXT", "-2e"}},
+                               .cwd = dir.path()});
+    EXPECT_NE(r.out.find(" 148 3320 m"), std::string::npos); // 135 + one cell
+    EXPECT_EQ(r.out.find(" 63 3320 m"), std::string::npos);  // 50 + one cell
+}
+
 TEST(ProgramRunE2E, QuietRunWithoutMatchSaysNothingButFails) {
     RunResult r = runSmalltxt({.args = {"-v0", "/no/such/dir/*.txt"}});
     EXPECT_EQ(r.exitCode, 1);
