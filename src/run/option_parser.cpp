@@ -24,10 +24,13 @@ bool isNumber(const char* text) {
     return *text == '\0';
 }
 
-// The words ignored for their value, each once, with why.
+// The words ignored for their value, each once, with why; a run with more
+// than a screenful of them is told the first ones.
 std::vector<std::string> ignoredOptions;
+constexpr std::size_t kMostIgnoredOptions = 64;
 
 void ignoreOption(const char* word, const std::string& why) {
+    if (ignoredOptions.size() >= kMostIgnoredOptions) return;
     std::string line = "ignored -" + shown(word) + ": " + why + "\n";
     for (const std::string& seen : ignoredOptions)
         if (seen == line) return;
