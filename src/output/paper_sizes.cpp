@@ -155,7 +155,7 @@ bool choosePaper(const char* optionWord, const char* environmentWord, const char
 std::string papersizeFileWord(const char* path) {
     // A FIFO would block the run, a device could be read forever.
     if (!isReadableFile(path)) return "";
-    InputFile* file = openInputFile(path, false);
+    InputFile* file = openConfigurationFile(path);
     if (file == nullptr) return "";
     std::string word = firstWord(*file);
     closeInputFile(file);

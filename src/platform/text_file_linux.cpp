@@ -79,6 +79,12 @@ unsigned char* dropCRBeforeLF(unsigned char* begin, unsigned char* end) {
 // Applies the text conventions to a fresh block [begin, end) and returns the
 // end of the bytes to deliver.
 unsigned char* applyTextMode(InputFile& file, unsigned char* begin, unsigned char* end) {
+    if (file.endsAtCtrlZ) {
+        if (void* z = std::memchr(begin, kCtrlZ, static_cast<std::size_t>(end - begin))) {
+            end = static_cast<unsigned char*>(z);
+            file.ended = true;
+        }
+    }
     end = dropCRBeforeLF(begin, end);
     // A CR at the very end of a block may be the first half of a pair, a
     // Ctrl-Z the file's last byte; either waits for the next block.
@@ -122,6 +128,12 @@ InputFile* openInputFile(const char* path, bool binary) {
     file->fd = fd;
     file->binary = binary;
     forgetBuffer(*file);
+    return file;
+}
+
+InputFile* openConfigurationFile(const char* path) {
+    InputFile* file = openInputFile(path, false);
+    if (file != nullptr) file->endsAtCtrlZ = true;
     return file;
 }
 

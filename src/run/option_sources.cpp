@@ -96,7 +96,7 @@ int lookupUserArgument(const char* word) {
     std::string path = configFilePath();
     if (path.empty()) return 1;
     // Text mode, as the input files: CR LF ends a line like LF.
-    ConfigFile file(openInputFile(path.c_str(), false));
+    ConfigFile file(openConfigurationFile(path.c_str()));
     if (!file) return 1;
     std::string line;
     for (;;) {

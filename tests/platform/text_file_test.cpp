@@ -98,6 +98,19 @@ TEST_F(TextFileTest, TextModeAppliesTheConventionsAcrossBlocks) {
     }
 }
 
+// A configuration file keeps the whole DOS rule: its data end at the first
+// Ctrl-Z, also one in a later block.
+TEST_F(TextFileTest, ConfigurationFileEndsAtTheFirstCtrlZ) {
+    for (const std::string& before : {std::string("ab\r\n"), std::string(kBlock + 3, 'a')}) {
+        SCOPED_TRACE(before.size());
+        std::string path = dir.write("cfg", before + "\x1a" + "cd\n");
+        InputFile* file = openConfigurationFile(path.c_str());
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(drain(*file), textView(before));
+        closeInputFile(file);
+    }
+}
+
 TEST_F(TextFileTest, RandomDataMatchesThePlainRules) {
     std::mt19937 random(7);
     const char alphabet[] = {'a', '\r', '\n', '\0', '\r', 'b'};

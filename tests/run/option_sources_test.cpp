@@ -165,7 +165,7 @@ protected:
         int ended;
     };
     std::vector<Line> readAll(const std::string& content) {
-        InputFile* file = openInputFile(dir.write("lines", content).c_str(), false);
+        InputFile* file = openConfigurationFile(dir.write("lines", content).c_str());
         std::vector<Line> lines;
         std::string line = "left over";
         for (int guard = 0; guard < 10; ++guard) {
@@ -195,7 +195,7 @@ TEST_F(WholeLine, KeepsEveryCharacterOfEachLine) {
          {{longLine, 1}, {"xy", 1}, {"", 0}}},
         {"CR LF acts as LF", "abc\r\ndef\r\n", {{"abc", 1}, {"def", 1}, {"", 0}}},
         {"a lone CR stays", "a\rb\n", {{"a\rb", 1}, {"", 0}}},
-        {"a last Ctrl-Z is dropped", "abc\n\x1a", {{"abc", 1}, {"", 0}}},
+        {"Ctrl-Z ends the data", "abc\n\x1a" "def\n", {{"abc", 1}, {"", 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
