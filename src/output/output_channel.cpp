@@ -388,8 +388,10 @@ int closeChannel(int code) {
         noteWriteError();
         ok = false;
     }
-    // A truncated job left in a file would be printed later as if whole.
-    if ((!ok || (code != 0 && !ch.jobComplete)) && ch.ownsStream)
+    // A truncated job left in a file would be printed later as if whole; a
+    // stop signal that came while it was flushed gives it up too.
+    bool givenUp = !ok || (code != 0 && !ch.jobComplete) || recordedStopSignal() != 0;
+    if (givenUp && ch.ownsStream)
         removeOutputFile(settings.outputName, ch.openedFile);
     ch.outputStream = -1;
     ch.ownsStream = false;
