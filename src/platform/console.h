@@ -45,3 +45,7 @@ DirectOutput directOutput();
 // True once direct console output to standard output was lost: a write
 // failed, or standard output was closed at start-up.
 bool directOutputFailed();
+
+// Why a write to the error stream failed (the first that did), in the
+// system's words; nullptr while none has.
+const char* errorStreamFailure();

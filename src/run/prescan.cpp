@@ -4,6 +4,7 @@
 #include <string>
 
 #include "layout/line_position.h"
+#include "platform/text_file.h"
 #include "run/console_helpers.h"
 #include "run/file_list.h"
 #include "run/messages.h"
@@ -68,10 +69,10 @@ void reportFile(const FileEntry& entry) {
             report(".\n");
         }
     } else if (settings.verbosity == 1 && settings.truncatedLines == 1) {
-        report("%20s: line %d (length: %d) will be truncated.\n", entry.name.c_str(),
+        report("%20s: line %d (length: %d) will be truncated.\n", shown(entry.name).c_str(),
                settings.longestLineNo, settings.longestLineLength);
     } else if (settings.verbosity == 1 && settings.truncatedLines > 1) {
-        report("\r%20s: truncate %d lines, longest line: %d (length: %d).\n", entry.name.c_str(),
+        report("\r%20s: truncate %d lines, longest line: %d (length: %d).\n", shown(entry.name).c_str(),
                settings.truncatedLines, settings.longestLineNo, settings.longestLineLength);
     }
 }
@@ -90,18 +91,23 @@ void prescanEntry(FileEntry& entry) {
     settings.longestLineLength = 0;
     settings.longestLineNo = 0;
     settings.truncatedLines = 0;
-    // Away from a terminal the count is written once, when it is known.
-    const bool shown = settings.verbosity > 1;
-    const bool live = shown && liveProgress();
-    if (shown) report(live ? "%-20s   0" : "%-20s", entry.name.c_str());
+    // Away from a terminal the line is written once, when it is known, so
+    // that a read error reported at the end of the file cannot split it.
+    const bool reported = settings.verbosity > 1;
+    const bool live = reported && liveProgress();
+    const std::string name = shown(entry.name);
+    if (live) report("%-20s   0", name.c_str());
     measureColumns(entry, live);
-    if (shown && !live) report(" %3d", entry.fullColumns);
+    const bool failed = settings.inputStream != nullptr && settings.inputStream->readError != 0;
+    // The read error gets a line of its own; the report line follows whole.
+    if (live && failed) clearLine();
     // Standard input is read to its end and left open.
     if (entry.isStandardInput) {
         reportReadError();
     } else {
         closeInputStream();
     }
+    if (reported && (!live || failed)) report("%-20s %3d", name.c_str(), entry.fullColumns);
     reportFile(entry);
     // A print run tells the set once, after printing the input.
     if (settings.prescanOnly != 0) noticeCharSetJudged(entry.name);

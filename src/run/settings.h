@@ -70,6 +70,7 @@ struct PrintSettings {
     int16_t charSetGiven = 0;        // -C named charSet: PostScript shows every glyph
     CharSet charSet{};               // the inputs' set, -C's or the locale's (cp437: the bytes)
     int16_t inputFailed = 0;         // an input could not be opened or read: the run ends with 1
+    int16_t inputRead = 0;           // an input was read (to its end, or in part before it failed)
     char dumpMode = 0;               // dump radix X, x, o or b; 0 = text
     char orientation = 'p';          // 'l' landscape, anything else portrait
     char sortMode = 0;               // nonzero: the file list is ordered by name

@@ -696,7 +696,7 @@ std::string countText(int64_t n, const char* one, const char* many) {
 void noticeDecodingCounts(const std::string& name) {
     const CharDecoder& d = state.decoder;
     if (d.replacedChars == 0 && d.invalidBytes == 0) return;
-    notice("%s: %s, %s (printed as small squares)\n", name.c_str(),
+    notice("%s: %s, %s (printed as small squares)\n", shown(name).c_str(),
            countText(d.replacedChars, "character without a glyph", "characters without a glyph")
                .c_str(),
            countText(d.invalidBytes, "invalid byte", "invalid bytes").c_str());
@@ -731,7 +731,7 @@ bool openFileEntry(FileEntry& entry) {
         return false;
     }
     if (openInputStream(entry.name)) return true;
-    notice("cannot open %s: %s\n", entry.name.c_str(), openErrorText());
+    notice("cannot open %s: %s\n", shown(entry.name).c_str(), openErrorText());
     entry.unopenable = true;
     settings.inputFailed = 1;
     return false;
@@ -745,11 +745,14 @@ void useStandardInputStream() {
 
 void reportReadError() {
     InputFile* input = settings.inputStream;
-    if (input == nullptr || input->readError == 0) return;
+    if (input == nullptr) return;
+    // What was read before a failure is printed: the input counts as read.
+    if (input->readError == 0 || input->gaveData) settings.inputRead = 1;
+    if (input->readError == 0) return;
     FileEntry* file = settings.currentFile;
     // A file read again (prescan, even pass) is reported once.
     if (file == nullptr || !file->readFailed) {
-        notice("read error: %s: %s\n", file != nullptr ? file->name.c_str() : "stdin",
+        notice("read error: %s: %s\n", file != nullptr ? shown(file->name).c_str() : "stdin",
                readErrorText(*input));
     }
     if (file != nullptr) file->readFailed = true;

@@ -73,7 +73,8 @@ bool openFileEntry(FileEntry& entry);
 void useStandardInputStream();
 
 // Reports a failed read of inputStream, once: "read error: NAME: reason"
-// (NAME the current file, or stdin), and sets inputFailed.
+// (NAME the current file, or stdin), and sets inputFailed; sets inputRead
+// for an input that did not fail or gave data before it did.
 void reportReadError();
 
 // Reports a failed read, then closes inputStream unless it is the standard

@@ -190,7 +190,7 @@ TEST_F(CharSets, UnknownSetIsAnOptionError) {
     RunResult run = runSmalltxt({.args = {"-Cebcdic", dir.write("a.txt", "a\n")}});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "*** unknown character set: ebcdic (known sets: cp437, utf8, latin1, auto)\n"
-                       "type 'smalltxt -h'  for a list of options");
+                       "type 'smalltxt -h'  for a list of options\n");
 }
 
 TEST_F(CharSets, HeaderShowsAUtf8FileNameDecoded) {

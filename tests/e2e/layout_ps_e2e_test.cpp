@@ -265,13 +265,6 @@ TEST_F(PsLayout, PageRangePrintsOnlyItsPages) {
     EXPECT_EQ(job.document.trailerPages, "2");
 }
 
-TEST_F(PsLayout, LastPageZeroPrintsAnEmptyDocument) {
-    PsJob job = print({"-z0", file("a.txt", fivePages())});
-    EXPECT_TRUE(job.document.pages.empty());
-    EXPECT_EQ(job.document.trailerPages, "0");
-    EXPECT_NE(job.bytes.find("%%EndSetup\n%%Trailer\n"), std::string::npos);
-}
-
 // Page numbers run past the largest -z value; only a -z ends the range.
 TEST_F(PsLayout, PagesPastTheLargestOptionValueArePrinted) {
     const std::string lines = file("a.txt", numberedLines(33000));

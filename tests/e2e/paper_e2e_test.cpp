@@ -128,7 +128,7 @@ TEST_F(PaperJobs, UnknownPaperInTheOptionIsAnErrorElsewhereANotice) {
     RunResult bad = runIn(dir, {"-pB5", input});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "*** unknown paper: B5 (known papers: a4, letter, legal)\n"
-                       "type 'smalltxt -h'  for a list of options");
+                       "type 'smalltxt -h'  for a list of options\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("job.pcl")));
     RunResult fromEnvironment = runIn(dir, {"-Pjob.pcl", input}, {{"PAPERSIZE", "b5"}});
     EXPECT_EQ(fromEnvironment.exitCode, 0);

@@ -121,7 +121,7 @@ TEST_F(PrintQueueE2E, BadQueueNameIsAnOptionErrorAndLpIsNeverStarted) {
         RunResult r = run(lp, {word, "in.txt"});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, std::string("*** unknown argument: ") + word +
-                             "\ntype 'smalltxt -h'  for a list of options");
+                             "\ntype 'smalltxt -h'  for a list of options\n");
         EXPECT_FALSE(lp.has("argv"));
     }
 }

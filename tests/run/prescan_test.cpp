@@ -326,7 +326,7 @@ TEST_F(PrescanE2E, ReportsEveryFileAndTheTotalAndPrintsNothing) {
     dir.write("long.txt", linesOf(300));
     dir.write("cut.txt", "0123456789ABC\nx\n");
     RunResult r = run({"-0", "-c10", "-Pjob.pcl", "long.txt", "cut.txt", "none*"});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1); // none* named a file that is not there
     EXPECT_EQ(r.err, "No match for none*.\n"
                      "long.txt               2 full columns +  36 lines.\n"
                      "cut.txt                0 full columns +   2 lines,\n"
@@ -334,6 +334,19 @@ TEST_F(PrescanE2E, ReportsEveryFileAndTheTotalAndPrintsNothing) {
                      "total: 2 files, 4 columns\n");
     EXPECT_EQ(r.out, std::string(30, ' ')); // the indent, by direct console output
     EXPECT_FALSE(std::filesystem::exists(dir.file("job.pcl")));
+}
+
+// A read error is reported when its file is done: on a line of its own,
+// never inside the file's report line.
+TEST_F(PrescanE2E, ReadErrorDoesNotSplitTheReportLine) {
+    dir.write("a.txt", linesOf(3));
+    RunResult r = run({"-0", "a.txt", "/proc/self/mem", "a.txt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "a.txt                  0 full columns +   3 lines.\n"
+                     "read error: /proc/self/mem: Input/output error\n"
+                     "/proc/self/mem         0 full columns +   0 lines.\n"
+                     "a.txt                  0 full columns +   3 lines.\n"
+                     "total: 3 files, 2 columns\n");
 }
 
 TEST_F(PrescanE2E, StandardInputIsMeasuredUnderItsName) {

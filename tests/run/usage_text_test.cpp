@@ -195,6 +195,16 @@ TEST(UsageTextE2E, LongHelpAndVersionGoToStandardOutputAndEndWithZero) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("job.pcl")));
 }
 
+// The version the program shows is the one its PostScript documents name.
+TEST(UsageTextE2E, VersionIsTheOneThePostScriptHeaderNames) {
+    TempDir dir;
+    RunResult version = runSmalltxt({.args = {"--version"}});
+    std::string number = version.out.substr(0, version.out.find('\n')).substr(sizeof "smalltxt");
+    RunResult job = runSmalltxt({.args = {"-Mps", "-P"}, .input = "text\n"});
+    EXPECT_NE(job.out.find("%%Creator: smalltxt Version " + number + "\r\n"), std::string::npos)
+        << number;
+}
+
 // The job owns standard output from the word that sends it there on; a word
 // that sends it elsewhere gives standard output back to the usage text.
 TEST(UsageTextE2E, HelpAfterOutputToStandardOutputGoesToTheErrorStream) {
