@@ -153,6 +153,32 @@ Ink textInk(PageBackend backend, bool glyphFont) {
             kPsText.right};
 }
 
+enum class Edge { Top, Bottom, Left, Right };
+
+// Whether no mark passes that edge of the printable area.
+bool keepsWithin(const LayoutValues& v, const Paper& paper, PageBackend backend, Edge edge) {
+    SheetBox area = printableArea(paper, landscape(v));
+    for (const MarkExtent& m : layoutExtents(v, paper, backend)) {
+        bool past = (edge == Edge::Top && m.box.y0 < area.y0) ||
+                    (edge == Edge::Bottom && m.box.y1 > area.y1) ||
+                    (edge == Edge::Left && m.box.x0 < area.x0) ||
+                    (edge == Edge::Right && m.box.x1 > area.x1);
+        if (past) return false;
+    }
+    return true;
+}
+
+// The option word when its value, applied, keeps the layout within the
+// edge; empty when it would not (a value wrapped past 16 bits, a layout
+// that the value moves past another limit): no advice beats wrong advice.
+template <class Apply>
+std::string verified(std::string word, const LayoutValues& v, const Paper& paper,
+                     PageBackend backend, Edge edge, Apply apply) {
+    LayoutValues applied = v;
+    apply(applied);
+    return keepsWithin(applied, paper, backend, edge) ? word : std::string();
+}
+
 // Lines only move the bottom: what runs off the top is the top offset's.
 bool fitsAbove(const LayoutValues& v, const Paper& paper, PageBackend backend) {
     SheetBox area = printableArea(paper, landscape(v));
@@ -246,18 +272,35 @@ std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend
     std::string line = markName(*worst) + " the right edge of the printable area of " +
                        paperLabel(paper, landscape(v)) + " by " + dots(worst->box.x1 - area.x1);
     std::vector<std::string> fits;
-    if (columns >= 1) fits.push_back("-s" + std::to_string(columns));
-    if (int16_t width = widestColumnThatFits(v, paper, backend); width >= 1)
-        fits.push_back("-c" + std::to_string(width));
+    if (columns >= 1) {
+        std::string word = verified("-s" + std::to_string(columns), v, paper, backend, Edge::Right,
+                                    [&](LayoutValues& w) { w.columnsPerPage = wrap16(columns); });
+        if (!word.empty()) fits.push_back(word);
+    }
+    if (int16_t width = widestColumnThatFits(v, paper, backend); width >= 1) {
+        std::string word = verified("-c" + std::to_string(width), v, paper, backend, Edge::Right,
+                                    [&](LayoutValues& w) { w.columnWidth = width; });
+        if (!word.empty()) fits.push_back(word);
+    }
     if (!fits.empty()) line += "; " + fits[0] + (fits.size() > 1 ? " or " + fits[1] : "") + " fits";
     return line + "\n";
 }
 
 // The end of a notice line: the offset option that fits, when an option
-// can hold it (offsets are 16-bit; a layout wrapped past them has none).
-std::string offsetThatFits(const char* option, int offset) {
-    if (offset > 32767) return "\n";
-    return std::string("; ") + option + std::to_string(offset) + " fits\n";
+// can hold it (offsets are 16-bit) and, applied, keeps the layout within
+// the edge (a page wider than the coordinates hold wraps its columns, and
+// no offset fits them).
+std::string offsetThatFits(const char* option, int offset, const LayoutValues& v,
+                           const Paper& paper, PageBackend backend, Edge edge) {
+    if (offset > 32767 || offset < -32768) return "\n";
+    const auto value = static_cast<int16_t>(offset);
+    std::string word = verified(option + std::to_string(offset), v, paper, backend, edge,
+                                [&](LayoutValues& w) {
+                                    if (option[1] == 'e') w.evenOffset = value;
+                                    if (option[1] == 'o') w.oddOffset = value;
+                                    if (option[1] == 'u') w.topOffset = value;
+                                });
+    return word.empty() ? "\n" : "; " + word + " fits\n";
 }
 
 // The first of the marks that reach furthest past an edge (past gives how
@@ -270,7 +313,7 @@ const MarkExtent* furthestPast(const std::vector<MarkExtent>& marks, Past past) 
     return worst;
 }
 
-std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
+std::string leftEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend backend,
                          const std::vector<MarkExtent>& marks, const SheetBox& area) {
     const MarkExtent* worst =
         furthestPast(marks, [&](const MarkExtent& m) { return area.x0 - m.box.x0; });
@@ -280,10 +323,10 @@ std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
     int offset = (even ? v.evenOffset : v.oddOffset) + over;
     return markName(*worst) + " the left edge of the printable area of " +
            paperLabel(paper, landscape(v)) + " by " + dots(over) +
-           offsetThatFits(even ? "-e" : "-o", offset);
+           offsetThatFits(even ? "-e" : "-o", offset, v, paper, backend, Edge::Left);
 }
 
-std::string topEdgeLine(const LayoutValues& v, const Paper& paper,
+std::string topEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend backend,
                         const std::vector<MarkExtent>& marks, const SheetBox& area) {
     const MarkExtent* worst =
         furthestPast(marks, [&](const MarkExtent& m) { return area.y0 - m.box.y0; });
@@ -295,17 +338,21 @@ std::string topEdgeLine(const LayoutValues& v, const Paper& paper,
     std::string what = markName(*worst);
     return what.substr(0, what.rfind(' ')) + " runs " + dots(over) +
            " above the printable area of " + paperLabel(paper, landscape(v)) +
-           offsetThatFits(even ? "-e" : "-u", offset);
+           offsetThatFits(even ? "-e" : "-u", offset, v, paper, backend, Edge::Top);
 }
 
-std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, const SheetBox& bounds,
-                           const SheetBox& area) {
+std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend backend,
+                           const SheetBox& bounds, const SheetBox& area) {
     if (bounds.y1 <= area.y1) return "";
     std::string line = std::to_string(v.linesPerColumn) + " lines need " +
                        dots(bounds.y1 - area.y1) + " more than the printable area of " +
                        paperLabel(paper, landscape(v)) + " holds";
     int16_t fit = mostLinesThatFitBoth(v, paper);
-    if (fit >= 1) line += "; -l" + std::to_string(fit) + " fits";
+    if (fit >= 1) {
+        std::string word = verified("-l" + std::to_string(fit), v, paper, backend, Edge::Bottom,
+                                    [&](LayoutValues& w) { w.linesPerColumn = fit; });
+        if (!word.empty()) line += "; " + word + " fits";
+    }
     return line + "\n";
 }
 
@@ -359,11 +406,12 @@ SheetBox layoutBounds(const std::vector<MarkExtent>& marks) {
     return box;
 }
 
-// Every column of a page ends as low as the first, and fewer lines never
-// end lower: one column is measured, the count halved.
+// Every column after the first ends as low as the second (the first has no
+// rule before it), and fewer lines never end lower: two columns are
+// measured, the count halved.
 int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBackend backend) {
     LayoutValues v = values;
-    v.columnsPerPage = 1;
+    v.columnsPerPage = std::min<int16_t>(values.columnsPerPage, 2);
     return largestThatHolds(values.linesPerColumn, [&](int lines) {
         v.linesPerColumn = static_cast<int16_t>(lines);
         return fitsAbove(v, paper, backend);
@@ -376,14 +424,42 @@ int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper) {
 }
 
 int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper) {
-    if (&paper == &a4Paper()) return values.linesPerColumn;
     return std::max<int16_t>(mostLinesThatFitBoth(values, paper), 1);
+}
+
+int16_t defaultTopOffset(const LayoutValues& values, const Paper& paper) {
+    LayoutValues v = values;
+    v.topOffset = 0;
+    const SheetBox area = printableArea(paper, landscape(v));
+    // In landscape the even sides of two-sided printing take their top
+    // from -e; -u does not move them.
+    const bool evenTopOwn = landscape(v) && v.twoSided != 0;
+    int over = 0;
+    for (PageBackend backend : {PageBackend::Pcl, PageBackend::PostScript})
+        for (const MarkExtent& m : layoutExtents(v, paper, backend))
+            if (!(m.evenSide && evenTopOwn)) over = std::max(over, area.y0 - m.box.y0);
+    return static_cast<int16_t>(std::min(over, 32767));
+}
+
+int16_t defaultColumnsPerPage(const LayoutValues& values, const Paper& paper) {
+    if (!landscape(values)) return values.columnsPerPage;
+    LayoutValues v = values;
+    const SheetBox area = printableArea(paper, true);
+    // More columns than cells across can never fit.
+    v.columnsPerPage = static_cast<int16_t>(
+        std::min(area.x1 / (std::max<int>(v.columnWidth, 1) * kCell) + 1, 32767));
+    int fit = v.columnsPerPage;
+    for (PageBackend backend : {PageBackend::Pcl, PageBackend::PostScript})
+        fit = std::min(fit, columnsThatFit(v, layoutExtents(v, paper, backend), area));
+    return static_cast<int16_t>(std::max(fit, 1));
 }
 
 std::string fitNotice(const LayoutValues& v, const Paper& paper, PageBackend backend) {
     std::vector<MarkExtent> marks = layoutExtents(v, paper, backend);
     SheetBox area = printableArea(paper, landscape(v));
     SheetBox bounds = layoutBounds(marks);
-    return topEdgeLine(v, paper, marks, area) + bottomEdgeLine(v, paper, bounds, area) +
-           leftEdgeLine(v, paper, marks, area) + rightEdgeLine(v, paper, backend, marks, area);
+    return topEdgeLine(v, paper, backend, marks, area) +
+           bottomEdgeLine(v, paper, backend, bounds, area) +
+           leftEdgeLine(v, paper, backend, marks, area) +
+           rightEdgeLine(v, paper, backend, marks, area);
 }

@@ -1,7 +1,8 @@
 // Where a layout lands on the sheet: the PostScript page top for a paper,
 // the sheet box of every column's text, frame, header, footer and line
-// numbers in either back end, the lines per column that fit a paper, and
-// the notice for a layout that runs off its printable area.
+// numbers in either back end, the defaults that fit a paper (lines per
+// column, top offset, landscape columns), and the notice for a layout that
+// runs off its printable area.
 //
 // Every mark keeps, on every paper, the distance from the sheet's top left
 // corner (the turned sheet's in landscape) that it has on A4: in PostScript
@@ -9,11 +10,13 @@
 // the printer measures from its logical page, which sits at the same place
 // on every sheet.
 //
-// State: none; pure functions of the values passed. Callers (intended):
-// settling, after the options and the paper are known: the lines per
-// column when -l is not given (defaultLinesPerColumn), then, at verbosity 1
-// and up, the notice of fitNotice once (also for the prescan-only run);
-// the PostScript back end takes its page top from psPageTop.
+// State: none; pure functions of the values passed. Callers: settling,
+// after the options and the paper are known: the top offset without -u
+// (defaultTopOffset), the columns of a landscape page without -s
+// (defaultColumnsPerPage), the lines per column without -l
+// (defaultLinesPerColumn), then, at verbosity 1 and up, the notice of
+// fitNotice once (also for the prescan-only run); the PostScript back end
+// takes its page top from psPageTop.
 #pragma once
 
 #include <cstdint>
@@ -93,10 +96,20 @@ int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBac
 // breaks into the same pages whichever prints it; 0 as above.
 int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper);
 
-// Lines per column when -l is not given: on A4 the default 132; on other
-// papers 132 when they fit, else the most that fit both back ends (at
-// least 1).
+// Lines per column when -l is not given: linesPerColumn (132) when they
+// fit, else the most that fit both back ends (at least 1), in either
+// orientation.
 int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper);
+
+// The top offset when -u is not given: 0, or the least that keeps every
+// mark whose top it sets (the header first) inside the printable area in
+// both back ends, so that both place every mark alike [dots].
+int16_t defaultTopOffset(const LayoutValues& values, const Paper& paper);
+
+// Columns per page when -s is not given: in portrait columnsPerPage (2); in
+// landscape as many as fit across the printable area in both back ends at
+// the column width and offsets of values (at least 1).
+int16_t defaultColumnsPerPage(const LayoutValues& values, const Paper& paper);
 
 // What runs off the printable area, by how much (in the back end's own ink)
 // and which option fits it (lines: in both back ends), one line per edge;

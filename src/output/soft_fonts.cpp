@@ -21,7 +21,8 @@ void downloadFontSet(const FontSet& set) {
             threshold += step;
         }
     }
-    if (settings.verbosity >= 3) clearLine();
+    // Off a terminal the line stays, ended, in the log.
+    if (settings.verbosity >= 3) liveProgress() ? clearLine() : report("\n");
 }
 
 void downloadFonts() {

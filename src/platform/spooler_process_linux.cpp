@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/stop_signals.h"
+
 namespace {
 
 // Everything the child would inherit beyond its arguments and environment:
@@ -110,6 +112,6 @@ pid_t awaitProcess(pid_t pid, int& status) {
     pid_t ended;
     do {
         ended = ::waitpid(pid, &status, 0);
-    } while (ended < 0 && errno == EINTR);
+    } while (ended < 0 && errno == EINTR && (reachSafePoint(), true));
     return ended;
 }

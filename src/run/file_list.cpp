@@ -111,8 +111,18 @@ void insertFileEntry(FileEntry* entry) {
 }
 
 void expandFilePattern(const char* pattern) {
+    // Like a name that matches nothing, the empty name is an input the
+    // user wanted and does not get: the run ends with 1 (as cat does).
+    if (pattern[0] == '\0') {
+        notice("cannot open '': No such file or directory\n");
+        settings.inputFailed = 1;
+        return;
+    }
     std::vector<std::string> names = findFiles(pattern);
-    if (names.empty()) notice("No match for %s.\n", pattern);
+    if (names.empty()) {
+        notice("No match for %s.\n", shown(pattern).c_str());
+        settings.inputFailed = 1;
+    }
     for (std::string& name : names) {
         FileEntry* entry = new FileEntry; // a failure ends the run (out of memory)
         entry->name = std::move(name);

@@ -86,7 +86,7 @@ void parseOptionString(char* text, const char* sourceName, int allowUserArgument
             while (*p == ' ') ++p;
         }
         if ((word[0] != '-' && word[0] != '/') || parseOption(word + 1, allowUserArguments) != 0) {
-            report("*** error in %s: %s\n", sourceName, word);
+            report("*** error in %s: %s\n", shown(sourceName).c_str(), shown(word).c_str());
             exitWithUsageHint();
         }
     }
@@ -96,7 +96,7 @@ int lookupUserArgument(const char* word) {
     std::string path = configFilePath();
     if (path.empty()) return 1;
     // Text mode, as the input files: CR LF ends a line like LF.
-    ConfigFile file(openInputFile(path.c_str(), false));
+    ConfigFile file(openConfigurationFile(path.c_str()));
     if (!file) return 1;
     std::string line;
     for (;;) {
@@ -124,6 +124,6 @@ int readWholeLine(std::string& line, InputFile& stream) {
 }
 
 void exitWithUsageHint() {
-    report("type 'smalltxt -h'  for a list of options");
+    report("type 'smalltxt -h'  for a list of options\n");
     endProgram(1);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kHint = "type 'smalltxt -h'  for a list of options";
+const char* const kHint = "type 'smalltxt -h'  for a list of options\n";
 
 // The texts of a PostScript job, page by page, in the order they are drawn.
 std::vector<std::string> drawnTexts(const std::string& job) {

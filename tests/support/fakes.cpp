@@ -4,8 +4,10 @@
 #include "output/output_channel.h"
 #include "platform/console.h"
 #include "platform/printer_port.h"
+#include "platform/stop_signals.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
+#include "run/option_parser.h"
 #include "run/option_sources.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
@@ -48,6 +50,8 @@ void resetAllState() {
     installExitHandler(nullptr);
     setDirectOutput(DirectOutput::StandardOutput);
     setSystemConfigFile(nullptr);
+    forgetStopSignal();
+    forgetIgnoredOptions();
 }
 
 void ProgramTest::SetUp() {
