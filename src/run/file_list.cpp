@@ -3,7 +3,7 @@
 #include <iterator>
 #include <set>
 
-#include "platform/dir_search.h"
+#include "platform/disk_interface.h"
 #include "run/console_helpers.h"
 #include "run/messages.h"
 #include "run/settings.h"
@@ -110,7 +110,7 @@ void insertFileEntry(FileEntry* entry) {
 }
 
 void expandFilePattern(const char* pattern) {
-    std::vector<std::string> names = findFiles(pattern);
+    std::vector<std::string> names = disk().findFiles(pattern);
     if (names.empty()) notice("No match for %s.\n", pattern);
     for (std::string& name : names) {
         FileEntry* entry = new FileEntry; // a failure ends the run (out of memory)

@@ -3,6 +3,7 @@
 #include "output/backend.h"
 #include "output/output_channel.h"
 #include "platform/console.h"
+#include "platform/disk_interface.h"
 #include "platform/printer_port.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
@@ -48,6 +49,7 @@ void resetAllState() {
     installExitHandler(nullptr);
     setDirectOutput(DirectOutput::StandardOutput);
     setSystemConfigFile(nullptr);
+    setDisk(nullptr);
 }
 
 void ProgramTest::SetUp() {
