@@ -15,12 +15,17 @@ set(SMALLTXT_FUZZ_TARGETS
   config_fuzzer
   decoder_fuzzer
   job_fuzzer
+  option_mix_fuzzer
   options_fuzzer
   reader_fuzzer)
 
-# The test-side PCL decoder checks the jobs; it needs no test framework.
-add_library(smalltxt_fuzz_support STATIC
+# What the targets share, sorted; the test-side PCL decoder checks the jobs
+# (it needs no test framework).
+set(SMALLTXT_FUZZ_SUPPORT_SOURCES
   fuzz/fuzz_support.cpp
+  fuzz/job_checks.cpp)
+add_library(smalltxt_fuzz_support STATIC
+  ${SMALLTXT_FUZZ_SUPPORT_SOURCES}
   tests/support/page_bitmap.cpp
   tests/support/pcl_decoder.cpp)
 target_include_directories(smalltxt_fuzz_support PUBLIC ${PROJECT_SOURCE_DIR}/fuzz

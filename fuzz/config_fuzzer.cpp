@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string word(bytes.substr(0, lineEnd));
     word = word.c_str(); // the lookup gets a C string
     std::string_view file = bytes.substr(lineEnd + 1);
-    static const std::string path = fuzz::scratchPath("smalltxt.cfg");
-    fuzz::writeFile(path, file);
-    settings.configDir = path.substr(0, path.rfind('/'));
+    fuzz::writeFile("config/smalltxt.cfg", file);
+    settings.configDir = "config";
 
     int result = -2;
     int code = fuzz::exitCodeOf([&] { result = lookupUserArgument(word.c_str()); });

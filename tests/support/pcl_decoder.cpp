@@ -206,23 +206,40 @@ std::optional<Parameter> Decoder::nextParameter(char family, char group) {
     return p;
 }
 
+// The family, group and parameter characters of a command as one number,
+// so that a command is told by one switch.
+constexpr int commandKey(char family, char group, char letter) {
+    return static_cast<unsigned char>(family) << 16 | static_cast<unsigned char>(group) << 8 |
+           static_cast<unsigned char>(letter);
+}
+
 void Decoder::parameter(const Parameter& p) {
-    std::string key{p.family, p.group, p.letter};
-    if (key == std::string{'*', 'p', 'X'} || key == std::string{'*', 'p', 'Y'})
+    switch (commandKey(p.family, p.group, p.letter)) {
+    case commandKey('*', 'p', 'X'):
+    case commandKey('*', 'p', 'Y'):
         return cursorCommand(p);
-    if (key == std::string{'*', 'c', 'A'} || key == std::string{'*', 'c', 'B'} ||
-        key == std::string{'*', 'c', 'P'})
+    case commandKey('*', 'c', 'A'):
+    case commandKey('*', 'c', 'B'):
+    case commandKey('*', 'c', 'P'):
         return rectangleCommand(p);
-    if (key == std::string{'*', 'c', 'D'} || key == std::string{'*', 'c', 'E'} ||
-        key == std::string{'*', 'c', 'F'})
+    case commandKey('*', 'c', 'D'):
+    case commandKey('*', 'c', 'E'):
+    case commandKey('*', 'c', 'F'):
         return fontCommand(p);
-    if (key == std::string{')', 's', 'W'}) return fontDescriptor(p);
-    if (key == std::string{'(', 's', 'W'}) return characterData(p);
-    if (key == std::string{'(', '\0', 'X'}) return selectFont(p);
-    if (key == std::string{'&', 'l', 'O'}) return orientation(p);
-    if (key == std::string{'&', 'l', 'A'}) return pageSize(p);
-    problem("unknown command " + p.text());
-    if (p.letter == 'W') binaryData(p); // skip its data all the same
+    case commandKey(')', 's', 'W'):
+        return fontDescriptor(p);
+    case commandKey('(', 's', 'W'):
+        return characterData(p);
+    case commandKey('(', '\0', 'X'):
+        return selectFont(p);
+    case commandKey('&', 'l', 'O'):
+        return orientation(p);
+    case commandKey('&', 'l', 'A'):
+        return pageSize(p);
+    default:
+        problem("unknown command " + p.text());
+        if (p.letter == 'W') binaryData(p); // skip its data all the same
+    }
 }
 
 void Decoder::cursorCommand(const Parameter& p) {
@@ -316,25 +333,28 @@ void Decoder::characterData(const Parameter& p) {
     glyph.code = charCode_;
     glyph.descriptor = parseCharDescriptor(*data);
     const CharDescriptor& d = glyph.descriptor;
-    std::string which =
-        "character " + std::to_string(charCode_) + " of font " + std::to_string(font->id) + ": ";
+    // Built only for a problem: most characters have none.
+    auto which = [&] {
+        return "character " + std::to_string(charCode_) + " of font " + std::to_string(font->id) +
+               ": ";
+    };
     if (d.format != 4 || d.continuation != 0 || d.size != 14 || d.charClass != 1)
-        return problem(which + "not an uncompressed bitmap in one piece");
+        return problem(which() + "not an uncompressed bitmap in one piece");
     std::size_t expected = 16 + static_cast<std::size_t>(glyph.rowBytes()) * d.height;
     if (data->size() != expected)
-        return problem(which + std::to_string(data->size()) + " bytes, " +
+        return problem(which() + std::to_string(data->size()) + " bytes, " +
                        std::to_string(expected) + " expected");
     if (d.orientation != font->descriptor.orientation)
-        problem(which + "orientation differs from the font's");
+        problem(which() + "orientation differs from the font's");
     bool sevenBit = font->descriptor.fontType == 0;
     if (charCode_ < (sevenBit ? 32 : 0) || charCode_ > (sevenBit ? 127 : 255))
-        problem(which + "outside the font type's codes");
+        problem(which() + "outside the font type's codes");
     glyph.bitmap.assign(data->begin() + 16, data->end());
     int spare = glyph.rowBytes() * 8 - d.width;
     for (int row = 0; row < d.height && spare > 0; ++row)
         if ((glyph.bitmap[static_cast<std::size_t>((row + 1) * glyph.rowBytes() - 1)] &
              ((1 << spare) - 1)) != 0)
-            return problem(which + "bits set beyond the width");
+            return problem(which() + "bits set beyond the width");
     font->glyphs.push_back(std::move(glyph));
 }
 
