@@ -31,7 +31,10 @@ add_library(smalltxt_fuzz_support STATIC
 target_include_directories(smalltxt_fuzz_support PUBLIC ${PROJECT_SOURCE_DIR}/fuzz
                                                         ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(smalltxt_fuzz_support PUBLIC smalltxt_core)
-target_compile_options(smalltxt_fuzz_support PRIVATE ${SMALLTXT_WARNINGS})
+# The checks are no part of what is fuzzed: their branches would only make
+# the fuzzer keep inputs that the program treats alike, and cost time.
+target_compile_options(smalltxt_fuzz_support PRIVATE ${SMALLTXT_WARNINGS}
+  -fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
 
 foreach(target IN LISTS SMALLTXT_FUZZ_TARGETS)
   add_executable(${target} fuzz/${target}.cpp)

@@ -38,7 +38,7 @@ bool fileHasLine(const std::string& file, const std::string& word) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::startInput();
+    const fuzz::InputScope scope;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::size_t lineEnd = bytes.find('\n');
     if (lineEnd == std::string_view::npos) return 0;

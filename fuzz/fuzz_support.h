@@ -18,9 +18,20 @@
 namespace fuzz {
 
 // Installs the stand-ins, the memory disk and the throwing terminator once,
-// then restores every module state to its start and empties the disk; call
-// it first for every input.
+// then restores every module state to its start and empties the disk.
 void startInput();
+
+// startInput when made and again when it goes: what an input allocated is
+// released before it ends, or libFuzzer, seeing more allocations than
+// releases, would search the heap for a leak after every input. One at the
+// top of every input.
+class InputScope {
+  public:
+    InputScope() { startInput(); }
+    ~InputScope() { startInput(); }
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+};
 
 // Runs the callable; its exit code when it ended the program, -1 when it
 // returned.

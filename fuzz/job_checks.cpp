@@ -1,12 +1,15 @@
 #include "job_checks.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "output/output_channel.h"
+#include "output/soft_fonts.h"
 #include "run/program_run.h"
 #include "run/settings.h"
 #include "support/pcl_decoder.h"
@@ -27,6 +30,29 @@ bool coordinatesFitInSixteenBits() {
     return width < 32767 && height < 32767;
 }
 
+// decodePcl of a PCL job. Every job opens with one of the two font
+// downloads, a few kinds of opening before it; the decoding up to the end of
+// the download is kept per opening, so a job decodes only what follows.
+pcltest::PclJob decodeJob(std::string_view job) {
+    constexpr pcltest::DecodeOptions options{.render = false};
+    constexpr std::size_t kOpeningsKept = 64;
+    static std::map<std::string, std::unique_ptr<pcltest::PclPrefixDecoder>, std::less<>> kept;
+    for (const FontSet* set : {&portraitFontSet, &landscapeFontSet}) {
+        std::string_view download(reinterpret_cast<const char*>(set->bytes), set->length);
+        std::size_t at = job.find(download);
+        if (at == std::string_view::npos) continue;
+        std::string_view prefix = job.substr(0, at + download.size());
+        auto found = kept.find(prefix);
+        if (found == kept.end()) {
+            if (kept.size() == kOpeningsKept) break;
+            auto decoder = std::make_unique<pcltest::PclPrefixDecoder>(job, prefix.size(), options);
+            found = kept.emplace(std::string(prefix), std::move(decoder)).first;
+        }
+        return found->second->decode(job);
+    }
+    return pcltest::decodePcl(job, options);
+}
+
 void checkPcl(const std::string& job) {
     if (job.size() < 4 ||
         job.compare(0, 2,
@@ -37,7 +63,7 @@ void checkPcl(const std::string& job) {
                     "E") != 0)
         fail("PCL job without its resets");
     if (!coordinatesFitInSixteenBits()) return;
-    pcltest::PclJob decoded = pcltest::decodePcl(job, {.render = false});
+    pcltest::PclJob decoded = decodeJob(job);
     if (!decoded.problems.empty()) fail("PCL problem", decoded.problems.front());
 }
 

@@ -10,7 +10,7 @@
 #include "job_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::startInput();
+    const fuzz::InputScope scope;
     std::vector<std::string> parts =
         fuzz::split(std::string_view(reinterpret_cast<const char*>(data), size), '\0');
     std::vector<std::string> args = {"smalltxt"};

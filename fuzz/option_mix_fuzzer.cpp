@@ -108,7 +108,7 @@ std::string optionWords(FuzzedDataProvider& in, int most) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::startInput();
+    const fuzz::InputScope scope;
     FuzzedDataProvider in(data, size);
 
     // The line of the user-defined argument; it may not name itself.

@@ -76,7 +76,7 @@ void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kSettingBytes) return 0;
-    fuzz::startInput();
+    const fuzz::InputScope scope;
     applySettings(data);
     const std::size_t filler = fillerLength(data);
     std::string bytes(filler, 'a');
