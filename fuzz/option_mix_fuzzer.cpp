@@ -6,7 +6,10 @@
 // makes words the parser knows.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,18 +88,46 @@ std::string optionWord(FuzzedDataProvider& in) {
         return pick(in, kFixedWords).word;
     case 1: {
         const NumericOption& option = pick(in, kNumericOptions);
-        std::string value = in.ConsumeBool() ? std::string(pick(in, kNumbers))
-                                             : std::to_string(in.ConsumeIntegral<int16_t>());
+        // Between the edges, values of everyday size: a page of thousands of
+        // columns costs thousands of times the layout work, and the edges
+        // already reach the ends of 16 bits.
+        std::string value = in.ConsumeBool()
+                                ? std::string(pick(in, kNumbers))
+                                : std::to_string(in.ConsumeIntegralInRange(-200, 1200));
         return std::string(1, option.letter) + value;
     }
     case 2: {
         const TextOption& option = pick(in, kTextOptions);
-        return std::string(1, option.letter) + pick(in, textValues(option.kind));
+        static std::map<TextKind, std::vector<std::string>> values;
+        auto known = values.find(option.kind);
+        if (known == values.end()) known = values.emplace(option.kind, textValues(option.kind)).first;
+        return std::string(1, option.letter) + pick(in, known->second);
     }
     default:
         return "Kmix"; // the configuration file's line
     }
 }
+
+// An environment variable of the input's choosing, in a buffer of its own
+// that the environment points to: setenv would allocate for every input
+// what the C library never releases, and libFuzzer, seeing more allocations
+// than releases, would search the heap for a leak after every input. An
+// empty value is as good as none to the program.
+class FuzzedVariable {
+  public:
+    explicit FuzzedVariable(const char* name) : nameLength_(std::strlen(name) + 1) {
+        std::snprintf(entry_, sizeof entry_, "%s=", name);
+        ::putenv(entry_);
+    }
+    void set(const std::string& value) {
+        if (nameLength_ + value.size() >= sizeof entry_) fuzz::fail("a value too long", value);
+        std::memcpy(entry_ + nameLength_, value.c_str(), value.size() + 1);
+    }
+
+  private:
+    char entry_[1024];
+    std::size_t nameLength_;
+};
 
 std::string optionWords(FuzzedDataProvider& in, int most) {
     std::string words;
@@ -114,18 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The line of the user-defined argument; it may not name itself.
     std::string line = optionWords(in, 4);
     fuzz::writeFile("config/smalltxt.cfg", "Kmix " + line + "\n");
-    std::string environment = optionWords(in, 3);
-    if (environment.empty()) {
-        ::unsetenv("SMALLTXT");
-    } else {
-        ::setenv("SMALLTXT", environment.c_str(), 1);
-    }
-    const std::vector<std::string> papers = textValues(TextKind::Paper);
-    if (in.ConsumeBool()) {
-        ::setenv("PAPERSIZE", pick(in, papers).c_str(), 1);
-    } else {
-        ::unsetenv("PAPERSIZE");
-    }
+    static FuzzedVariable smalltxt("SMALLTXT");
+    static FuzzedVariable papersize("PAPERSIZE");
+    smalltxt.set(optionWords(in, 3));
+    static const std::vector<std::string> papers = textValues(TextKind::Paper);
+    papersize.set(in.ConsumeBool() ? pick(in, papers) : std::string());
     fuzz::writeFile(settings.papersizePath, pick(in, papers) + "\n");
 
     std::vector<std::string> args = {"smalltxt", "-Dconfig"};
