@@ -20,8 +20,7 @@ namespace {
 // Without offsets below 0 and with every coordinate inside 16 bits, the job
 // places everything absolutely; otherwise the printer's relative moves are
 // the documented meaning, which the decoder does not follow.
-bool coordinatesFitInSixteenBits() {
-    const PrintSettings& s = settings;
+bool coordinatesFitInSixteenBits(const PrintSettings& s) {
     if (s.oddOffset < 0 || s.evenOffset < 0 || s.topOffset < 0) return false;
     int64_t slot = int64_t{s.columnWidth} + 7;
     int64_t width = slot * 13 * s.columnsPerPage + std::max(s.oddOffset, s.evenOffset) + 2000;
@@ -53,7 +52,7 @@ pcltest::PclJob decodeJob(std::string_view job) {
     return pcltest::decodePcl(job, options);
 }
 
-void checkPcl(const std::string& job) {
+void checkPcl(const std::string& job, const PrintSettings& settled) {
     if (job.size() < 4 ||
         job.compare(0, 2,
                     "\x1b"
@@ -62,7 +61,7 @@ void checkPcl(const std::string& job) {
                     "\x1b"
                     "E") != 0)
         fail("PCL job without its resets");
-    if (!coordinatesFitInSixteenBits()) return;
+    if (!coordinatesFitInSixteenBits(settled)) return;
     pcltest::PclJob decoded = decodeJob(job);
     if (!decoded.problems.empty()) fail("PCL problem", decoded.problems.front());
 }
@@ -114,15 +113,26 @@ void runJobAndCheck(std::vector<std::string> args) {
 
     std::string job;
     captureChannel(&job);
-    int code = exitCodeOf([&] { runProgram(static_cast<int>(args.size()), argv.data()); });
+    // runProgram's phases, the settings kept as settled: the even pass of a
+    // landscape job takes its top offset from -e into the settings.
+    PrintSettings settled;
+    int code = exitCodeOf([&] {
+        startUp(argv[0]);
+        readArguments(static_cast<int>(args.size()), argv.data());
+        settleSettings();
+        settled = settings;
+        runPrescan();
+        openFirstInput();
+        runJob();
+    });
     captureChannel(nullptr);
     if (code != 0 && code != 1) fail("exit code", std::to_string(code));
     // A prescan-only run and the usage text print no job.
     if (code != 0 || job.empty()) return;
-    if (settings.psMode != 0) {
+    if (settled.psMode != 0) {
         checkPostScript(job);
     } else {
-        checkPcl(job);
+        checkPcl(job, settled);
     }
 }
 
