@@ -42,3 +42,10 @@ foreach(target IN LISTS SMALLTXT_FUZZ_TARGETS)
   target_compile_options(${target} PRIVATE ${SMALLTXT_WARNINGS})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 endforeach()
+
+# The page geometry walks every mark of every column of a layout, several
+# layouts for the paper notice, comparing coordinates it computed: tracing
+# those comparisons for the fuzzer's mutations took half of the options
+# target's time on wide pages. Its branches are still counted.
+set_source_files_properties(src/layout/page_geometry.cpp PROPERTIES
+  COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)

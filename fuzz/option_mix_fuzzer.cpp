@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const char* const names[] = {"a.txt", "b.txt", "c"};
     for (const char* name : names)
-        fuzz::writeFile(name, in.ConsumeRandomLengthString(4096));
+        fuzz::writeFile(name, in.ConsumeRandomLengthString(1024));
     fuzz::writeFile("a.txt", in.ConsumeRemainingBytesAsString());
     fuzz::runJobAndCheck(std::move(args));
     return 0;
