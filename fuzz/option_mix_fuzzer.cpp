@@ -32,9 +32,9 @@ std::vector<std::string> listed(const std::string& names) {
 }
 
 // Values at the bounds of the numeric options, past them and past 16 bits.
-const char* const kNumbers[] = {"0",   "1",    "2",     "3",     "7",     "13",   "40",
-                                "80",  "511",  "512",   "600",   "32767", "32768", "65535",
-                                "65536", "-1", "-13",   "-32768", "+5",   "100x", "99999999999"};
+const char* const kNumbers[] = {"0",     "1",   "2",   "3",      "7",     "13",    "40",
+                                "80",    "511", "512", "600",    "32767", "32768", "65535",
+                                "65536", "-1",  "-13", "-32768", "+5",    "100x",  "99999999999"};
 
 // The words of each text option, and some it does not know.
 std::vector<std::string> textValues(TextKind kind) {
@@ -100,7 +100,8 @@ std::string optionWord(FuzzedDataProvider& in) {
         const TextOption& option = pick(in, kTextOptions);
         static std::map<TextKind, std::vector<std::string>> values;
         auto known = values.find(option.kind);
-        if (known == values.end()) known = values.emplace(option.kind, textValues(option.kind)).first;
+        if (known == values.end())
+            known = values.emplace(option.kind, textValues(option.kind)).first;
         return std::string(1, option.letter) + pick(in, known->second);
     }
     default:
@@ -162,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One file at least, so the run never reads this process's standard input.
     args.push_back("a.txt");
 
-    const char* const names[] = {"a.txt", "b.txt", "c"};
-    for (const char* name : names)
+    // Up to 1 KiB for each of the others, the rest for the first.
+    for (const char* name : {"b.txt", "c"})
         fuzz::writeFile(name, in.ConsumeRandomLengthString(1024));
     fuzz::writeFile("a.txt", in.ConsumeRemainingBytesAsString());
     fuzz::runJobAndCheck(std::move(args));

@@ -16,7 +16,7 @@ class DiskInterface;
 constexpr std::size_t kInputBufferSize = 64 * 1024;
 
 struct InputFile {
-    int fd = -1;                  // the disk's handle; a descriptor for the standard input
+    int fd = -1;                   // the disk's handle; a descriptor for the standard input
     DiskInterface* disk = nullptr; // the disk that opened it; none for the standard input
     bool binary = false;
     bool ended = false;           // no byte will follow what is in the buffer

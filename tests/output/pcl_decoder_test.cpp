@@ -217,8 +217,8 @@ TEST(PclDecoder, MapsFontCodesBackToProgramCodes) {
 
 // What a decoded job holds, in words, for comparing two decodings.
 std::string summary(const PclJob& job) {
-    std::string out = ::testing::PrintToString(job.events) + "\n" +
-                      ::testing::PrintToString(job.problems) + "\n";
+    std::string out =
+        ::testing::PrintToString(job.events) + "\n" + ::testing::PrintToString(job.problems) + "\n";
     for (const pcltest::Font& font : job.fonts)
         out += "font " + std::to_string(font.id) + " of " + std::to_string(font.glyphs.size()) +
                (font.permanent ? " permanent\n" : "\n");
