@@ -219,6 +219,8 @@ std::string markName(const MarkExtent& mark) {
 // The largest n from 1 to most for which holds(n) is true, 0 if none; holds
 // must be true up to some n and false beyond it.
 template <class Holds> int16_t largestThatHolds(int most, Holds holds) {
+    // Nothing holds, the usual case of a page far too wide, in one test.
+    if (most < 1 || !holds(1)) return 0;
     int found = 0;
     int low = 1;
     int high = most;
@@ -390,7 +392,10 @@ std::vector<MarkExtent> layoutExtents(const LayoutValues& v, const Paper& paper,
     Ink text = textInk(backend, v.glyphFont != 0);
     Ink label = backend == PageBackend::Pcl ? kPclLabel : kPsLabel;
     ColumnMarks columns{v, at, text, label, marks};
-    for (const Side& side : sidesOf(v))
+    const std::vector<Side> sides = sidesOf(v);
+    // Text, frame, header, footer and line numbers at most, per column.
+    marks.reserve(sides.size() * static_cast<std::size_t>(std::max<int>(v.columnsPerPage, 0)) * 5);
+    for (const Side& side : sides)
         for (int column = 1; column <= v.columnsPerPage; ++column)
             columns.column(column, side);
     return marks;

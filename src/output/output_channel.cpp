@@ -312,6 +312,10 @@ void sendNumberSlowly(long value, int width, char fill, int base) {
 
 void sendBytesSlowly(const char* bytes, std::size_t count) {
     OutputChannelState& ch = outputChannel;
+    if (ch.sink != nullptr) {
+        ch.sink->append(bytes, count);
+        return;
+    }
     const char* end = bytes + count;
     while (bytes < end) {
         // Whole stretches without an LF are copied while the buffer has room.

@@ -1,6 +1,6 @@
 #include "output/paper_sizes.h"
 
-#include "platform/dir_search.h"
+#include "platform/disk_interface.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
 #include "run/messages.h"
@@ -154,7 +154,7 @@ bool choosePaper(const char* optionWord, const char* environmentWord, const char
 
 std::string papersizeFileWord(const char* path) {
     // A FIFO would block the run, a device could be read forever.
-    if (!isReadableFile(path)) return "";
+    if (!disk().isReadableFile(path)) return "";
     InputFile* file = openConfigurationFile(path);
     if (file == nullptr) return "";
     std::string word = firstWord(*file);

@@ -14,10 +14,13 @@
 
 #include <cstddef>
 
+class DiskInterface;
+
 constexpr std::size_t kInputBufferSize = 64 * 1024;
 
 struct InputFile {
-    int fd = -1;
+    int fd = -1;                   // the disk's handle; a descriptor for the standard input
+    DiskInterface* disk = nullptr; // the disk that opened it; none for the standard input
     bool binary = false;
     bool ended = false;           // no byte will follow what is in the buffer
     int heldByte = -1;            // text mode: a CR or Ctrl-Z ended the last block, its fate unknown
@@ -32,7 +35,8 @@ struct InputFile {
 // The standard input; its mode follows setStandardInputMode.
 extern InputFile standardInputFile;
 
-// Opens a file for reading; nullptr when it cannot be opened.
+// Opens a file of the active disk for reading; nullptr when it cannot be
+// opened.
 InputFile* openInputFile(const char* path, bool binary);
 // Opens a configuration file in text mode with the data ending at its first
 // Ctrl-Z; nullptr when it cannot be opened.

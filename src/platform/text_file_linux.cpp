@@ -1,11 +1,9 @@
 #include "platform/text_file.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
+#include "platform/disk_interface.h"
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
 
@@ -25,33 +23,23 @@ int lastOpenError = 0; // errno of the last open that failed
 // Reads what is available into buffer + offset; 0 at the end or on error,
 // which is kept in readError.
 std::size_t readBlock(InputFile& file, std::size_t offset) {
-    // Its /dev/null would read as an empty input.
-    if (&file == &standardInputFile && standardDescriptorWasClosed(file.fd)) {
-        file.readError = kClosedAtStart;
-        return 0;
+    DiskInterface* source = file.disk;
+    if (source == nullptr) {
+        // Its /dev/null would read as an empty input.
+        if (standardDescriptorWasClosed(file.fd)) {
+            file.readError = kClosedAtStart;
+            return 0;
+        }
+        source = &systemDisk();
     }
-    for (;;) {
-        ssize_t n = ::read(file.fd, file.buffer + offset, kInputBufferSize - offset);
-        if (n > 0) {
-            file.gaveData = true;
-            return static_cast<std::size_t>(n);
-        }
-        if (n < 0 && errno == EINTR) {
-            reachSafePoint(); // a stop signal ends a wait for input
-            continue;
-        }
-        // A non-blocking descriptor (a shared terminal or pipe) has simply
-        // nothing yet; its data are not over.
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd waitFor{file.fd, POLLIN, 0};
-            if (::poll(&waitFor, 1, -1) >= 0 || errno == EINTR) {
-                reachSafePoint();
-                continue;
-            }
-        }
-        if (n < 0) file.readError = errno;
-        return 0;
+    int error = 0;
+    long n = source->readFile(file.fd, file.buffer + offset, kInputBufferSize - offset, error);
+    if (n > 0) {
+        file.gaveData = true;
+        return static_cast<std::size_t>(n);
     }
+    if (n < 0) file.readError = error;
+    return 0;
 }
 
 // Removes every CR directly followed by LF from [begin, end) and returns the
@@ -115,17 +103,13 @@ void forgetBuffer(InputFile& file) {
 } // namespace
 
 InputFile* openInputFile(const char* path, bool binary) {
-    int fd;
-    do {
-        fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR && (reachSafePoint(), true));
-    if (fd < 0) {
-        lastOpenError = errno;
-        return nullptr;
-    }
+    DiskInterface& source = disk();
+    int fd = source.openFile(path, lastOpenError);
+    if (fd < 0) return nullptr;
     // A failed allocation ends the run through the program's new handler.
     InputFile* file = new InputFile;
     file->fd = fd;
+    file->disk = &source;
     file->binary = binary;
     forgetBuffer(*file);
     return file;
@@ -142,8 +126,8 @@ const char* openErrorText() {
 }
 
 void closeInputFile(InputFile* file) {
-    if (file == nullptr || file == &standardInputFile) return;
-    ::close(file->fd);
+    if (file == nullptr || file->disk == nullptr) return;
+    file->disk->closeFile(file->fd);
     delete file;
 }
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <set>
 
-#include "platform/dir_search.h"
+#include "platform/disk_interface.h"
 #include "run/console_helpers.h"
 #include "run/messages.h"
 #include "run/option_sources.h"
@@ -118,7 +118,7 @@ void expandFilePattern(const char* pattern) {
         settings.inputFailed = 1;
         return;
     }
-    std::vector<std::string> names = findFiles(pattern);
+    std::vector<std::string> names = disk().findFiles(pattern);
     if (names.empty()) {
         notice("No match for %s.\n", shown(pattern).c_str());
         settings.inputFailed = 1;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dir_search.h"
+#include "platform/disk_interface.h"
 #include "platform/environment.h"
 #include "run/messages.h"
 #include "run/option_parser.h"
@@ -46,12 +46,12 @@ std::string configFilePath() {
     if (!settings.configDir.empty()) {
         // A device or a FIFO of that name would be read forever or block.
         std::string inConfigDir = settings.configDir + "/" + kConfigFileName;
-        return isReadableFile(inConfigDir) ? inConfigDir : std::string();
+        return disk().isReadableFile(inConfigDir) ? inConfigDir : std::string();
     }
     const std::string places[] = {kConfigFileName, settings.programDir + "/" + kConfigFileName,
                                   userConfigFile(), systemConfigFile};
     for (const std::string& place : places) {
-        if (!place.empty() && isReadableFile(place)) return place;
+        if (!place.empty() && disk().isReadableFile(place)) return place;
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "output/backend.h"
 #include "output/output_channel.h"
 #include "platform/console.h"
+#include "platform/disk_interface.h"
 #include "platform/printer_port.h"
 #include "platform/stop_signals.h"
 #include "platform/text_file.h"
@@ -52,6 +53,7 @@ void resetAllState() {
     setSystemConfigFile(nullptr);
     forgetStopSignal();
     forgetIgnoredOptions();
+    setDisk(nullptr);
 }
 
 void ProgramTest::SetUp() {
