@@ -181,7 +181,8 @@ ps -Cutf8 -n5 -g2 slice|-|-Mps -Cutf8 -n5 -g2 @SLICE@
 pcl -pletter|-|-pletter @SLICE@
 ps -pletter -n5 -g2 -h4|-|-Mps -pletter -n5 -g2 -h4 @SLICE@
 pcl -plegal -Ol|-|-plegal -Ol @SLICE@
-ps -pa5 -Ol|-|-Mps -pa5 -Ol @SLICE@
+ps -plegal -Ol -h4|-|-Mps -plegal -Ol -h4 @SLICE@
+error: unknown paper|-|-Mps -pa5 @SMALL@
 ps -pa4 named|-|-Mps -pa4 @SMALL@
 pcl -pletter -l140 runs off|-|-pletter -l140 @SMALL@
 ps PAPERSIZE letter|-|-Mps @SMALL@|PAPERSIZE=letter
