@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/output_channel.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -78,9 +80,11 @@ void startInput() {
     resetLineReader();
     resetStandardInputFile();
     resetOutputChannel();
-    currentFontId = 0;
-    setBackend(nullptr);
-    selectBackend();
+    useDevice(pclDevice);
+    pcl::assumeFont(0);
+    pcl::forgetCursor(pcl::CursorAxes::both);
+    ps::assumeFont(0);
+    ps::assumePagesEnded(0);
     installExitHandler(nullptr);
     setDirectOutput(DirectOutput::StandardOutput);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "output/device.h"
 #include "output/output_channel.h"
 #include "run/program_run.h"
 #include "run/settings.h"
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (code != 0 && code != 1) fuzz::fail("exit code", std::to_string(code));
     // A prescan-only run and the usage text print no job.
     if (code != 0 || job.empty()) return 0;
-    if (settings.psMode != 0) {
+    if (device().textJob) {
         checkPostScript(job);
     } else {
         checkPcl(job);

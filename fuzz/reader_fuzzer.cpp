@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "output/backend.h"
+#include "output/device.h"
 #include "platform/text_file.h"
 #include "run/settings.h"
 #include "text/line_reader.h"
@@ -21,9 +21,9 @@ void applySettings(const uint8_t* s) {
     settings.dumpMode = radixes[s[0] % 5];
     settings.dumpDots = (s[0] / 5) & 1;
     settings.inputOpenMode = settings.dumpMode != 0 ? "rb" : "r";
-    settings.psMode = s[1] & 1;
-    settings.pclMode = 1 - settings.psMode;
-    settings.printerModel = settings.psMode != 0 ? "ps" : "";
+    const Device& chosen = *kDevices[(s[1] & 1) % kDeviceCount];
+    settings.printerModel = chosen.modelWord != nullptr ? chosen.modelWord : "";
+    settings.fontsShowEveryCode = chosen.showsEveryCode;
     settings.proportional = settings.dumpMode == 0 ? (s[1] >> 1) & 1 : 0;
     settings.formFeedSkipsLine = (s[1] >> 2) & 1;
     settings.ctrlZEndsFile = (s[1] >> 3) & 1;
@@ -31,7 +31,7 @@ void applySettings(const uint8_t* s) {
     settings.columnWidth = static_cast<int16_t>(1 + (s[2] | (s[3] & 1) << 8) % 511);
     settings.columnWidthDots = wrap16(settings.columnWidth * 13);
     settings.tabWidth = static_cast<int16_t>(1 + s[4] % 16);
-    selectBackend();
+    useDevice(chosen);
 }
 
 // The bytes in front of the data: none, or all but s[6] of a buffer's

@@ -6,7 +6,7 @@
 
 #include "layout/line_position.h"
 #include "layout/line_renderer.h"
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/fonts/prop_widths.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -136,17 +136,17 @@ void drawFrame(const ColumnJob& job, int32_t last) {
     if (settings.frameStyle == 1) {
         // A separator over the column's full height, however many lines it holds.
         if (job.columnNumber > 1) {
-            verticalRule(wrap16(job.x - kFrameLeftGap), top,
+            device().verticalRule(wrap16(job.x - kFrameLeftGap), top,
                          wrap16((settings.linesPerColumn - job.start + 1) * settings.linePitch));
         }
         return;
     }
-    horizontalRule(job.x, top, w);
-    horizontalRule(job.x, bottom, w);
+    device().horizontalRule(job.x, top, w);
+    device().horizontalRule(job.x, bottom, w);
     if (settings.frameStyle >= 3) {
         int16_t h = wrap16((last - job.start + 1) * settings.linePitch);
-        verticalRule(job.x, top, h);
-        verticalRule(wrap16(job.x + w), top, h);
+        device().verticalRule(job.x, top, h);
+        device().verticalRule(wrap16(job.x + w), top, h);
     }
 }
 

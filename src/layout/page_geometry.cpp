@@ -9,27 +9,9 @@
 namespace {
 
 constexpr int kCell = kFixedCellWidth;  // [dots]
-constexpr int kPsLandscapeShift = 2400; // [dots]
-constexpr int kPsRuleDrop = 12;         // PostScript rules stand 12 dots below their y
-constexpr int kPclTopMargin = 150;      // a LaserJet's y 0 lies 1/2 inch below the page top
 // From the composer's geometry [dots].
 constexpr int kHeaderDrop = 4, kFooterDrop = 12, kNumberGap = 2, kRightNumberGap = 32,
               kSeparatorGap = 7;
-
-// The rows a line of text may ink around its baseline y, [y - above,
-// y + below), and how far ink may stand left of its first cell and right of
-// its last one [dots].
-struct Ink {
-    int above, below, left, right;
-};
-// PCL: the drawings of the soft fonts (147 to 150; 148 alone for labels).
-constexpr Ink kPclText{35, -9, 0, 0};
-constexpr Ink kPclLabel{34, -9, 0, 0};
-// PostScript: Courier-Bold and Helvetica as Ghostscript's fonts print them,
-// the PC letters included; the glyph font's image masks reach 35 up.
-constexpr Ink kPsText{23, 7, 1, 1};
-constexpr Ink kPsLabel{19, 5, 1, 1};
-constexpr Ink kPsGlyphFont{35, -9, 0, 0};
 
 // One kind of side the job prints.
 struct Side {
@@ -67,26 +49,10 @@ int numberDigits(const LayoutValues& v) {
     return static_cast<int>(std::to_string(std::max(widest, 1)).size());
 }
 
-// Maps program coordinates to the sheet.
-struct Placement {
-    int dx, dy;     // text and PCL rules
-    int ruleDy;     // PostScript rules: their drop included
-    int ruleSpread; // PostScript strokes: half a dot either side, rounded out
-};
-
-Placement placementOf(const Paper& paper, bool turned, PageBackend backend) {
-    if (backend == PageBackend::Pcl) {
-        int left = turned ? paper.pclLeftLandscape : paper.pclLeftPortrait;
-        return {left, kPclTopMargin, kPclTopMargin, 0};
-    }
-    int gap = turned ? psLandscapeShift(paper) - psPageTop(paper, true) : kPsSheetTopGap;
-    return {0, gap, gap + kPsRuleDrop, 1};
-}
-
 struct ColumnMarks {
     const LayoutValues& v;
-    Placement at;
-    Ink text, label;
+    SheetPlacement at;
+    InkExtent text, label;
     std::vector<MarkExtent>& out;
 
     void add(MarkKind kind, int column, bool even, SheetBox box) {
@@ -96,7 +62,7 @@ struct ColumnMarks {
                        {box.x0 + at.dx, box.y0, box.x1 + at.dx, box.y1}});
     }
     // Text from x over width dots on the baselines first to last.
-    SheetBox textBox(int x, int width, int first, int last, const Ink& ink) const {
+    SheetBox textBox(int x, int width, int first, int last, const InkExtent& ink) const {
         return {x - ink.left, first - ink.above + at.dy, x + width + ink.right,
                 last + ink.below + at.dy};
     }
@@ -146,17 +112,10 @@ struct ColumnMarks {
     }
 };
 
-Ink textInk(PageBackend backend, bool glyphFont) {
-    if (backend == PageBackend::Pcl) return kPclText;
-    if (!glyphFont) return kPsText;
-    return {std::max(kPsText.above, kPsGlyphFont.above), kPsText.below, kPsText.left,
-            kPsText.right};
-}
-
 // Lines only move the bottom: what runs off the top is the top offset's.
-bool fitsAbove(const LayoutValues& v, const Paper& paper, PageBackend backend) {
-    SheetBox area = printableArea(paper, landscape(v));
-    return layoutBounds(layoutExtents(v, paper, backend)).y1 <= area.y1;
+bool fitsAbove(const LayoutValues& v, const Paper& paper, const Device& device) {
+    SheetBox area = device.printableArea(paper, landscape(v));
+    return layoutBounds(layoutExtents(v, paper, device)).y1 <= area.y1;
 }
 
 // The rightmost edge of the marks of a column, or of all with column 0.
@@ -211,11 +170,11 @@ template <class Holds> int16_t largestThatHolds(int most, Holds holds) {
 // The widest column width with which every column fits across; 0 if none.
 // A narrower column never reaches further right, so the widths are halved
 // (a page of thousands of columns costs a few layouts, not hundreds).
-int16_t widestColumnThatFits(LayoutValues v, const Paper& paper, PageBackend backend) {
-    SheetBox area = printableArea(paper, landscape(v));
+int16_t widestColumnThatFits(LayoutValues v, const Paper& paper, const Device& device) {
+    SheetBox area = device.printableArea(paper, landscape(v));
     return largestThatHolds(v.columnWidth, [&](int width) {
         v.columnWidth = static_cast<int16_t>(width);
-        return rightOf(layoutExtents(v, paper, backend), 0) <= area.x1;
+        return rightOf(layoutExtents(v, paper, device), 0) <= area.x1;
     });
 }
 
@@ -234,7 +193,7 @@ int columnsThatFit(const LayoutValues& v, const std::vector<MarkExtent>& marks,
     return columns;
 }
 
-std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend backend,
+std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, const Device& device,
                           const std::vector<MarkExtent>& marks, const SheetBox& area) {
     const MarkExtent* worst = nullptr;
     for (const MarkExtent& m : marks)
@@ -247,7 +206,7 @@ std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend
                        paperLabel(paper, landscape(v)) + " by " + dots(worst->box.x1 - area.x1);
     std::vector<std::string> fits;
     if (columns >= 1) fits.push_back("-s" + std::to_string(columns));
-    if (int16_t width = widestColumnThatFits(v, paper, backend); width >= 1)
+    if (int16_t width = widestColumnThatFits(v, paper, device); width >= 1)
         fits.push_back("-c" + std::to_string(width));
     if (!fits.empty()) line += "; " + fits[0] + (fits.size() > 1 ? " or " + fits[1] : "") + " fits";
     return line + "\n";
@@ -304,7 +263,7 @@ std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, const Shee
     std::string line = std::to_string(v.linesPerColumn) + " lines need " +
                        dots(bounds.y1 - area.y1) + " more than the printable area of " +
                        paperLabel(paper, landscape(v)) + " holds";
-    int16_t fit = mostLinesThatFitBoth(v, paper);
+    int16_t fit = mostLinesThatFitEvery(v, paper);
     if (fit >= 1) line += "; -l" + std::to_string(fit) + " fits";
     return line + "\n";
 }
@@ -332,17 +291,12 @@ LayoutValues layoutValuesOf(const PrintSettings& s) {
     return v;
 }
 
-int psLandscapeShift(const Paper&) {
-    return kPsLandscapeShift;
-}
-
 std::vector<MarkExtent> layoutExtents(const LayoutValues& v, const Paper& paper,
-                                      PageBackend backend) {
+                                      const Device& device) {
     std::vector<MarkExtent> marks;
-    Placement at = placementOf(paper, landscape(v), backend);
-    Ink text = textInk(backend, v.glyphFont != 0);
-    Ink label = backend == PageBackend::Pcl ? kPclLabel : kPsLabel;
-    ColumnMarks columns{v, at, text, label, marks};
+    const SheetPlacement at = device.placement(paper, landscape(v));
+    const InkExtent text = v.glyphFont != 0 ? device.wholeRepertoireInk : device.textInk;
+    ColumnMarks columns{v, at, text, device.labelInk, marks};
     for (const Side& side : sidesOf(v))
         for (int column = 1; column <= v.columnsPerPage; ++column)
             columns.column(column, side);
@@ -361,29 +315,31 @@ SheetBox layoutBounds(const std::vector<MarkExtent>& marks) {
 
 // Every column of a page ends as low as the first, and fewer lines never
 // end lower: one column is measured, the count halved.
-int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBackend backend) {
+int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, const Device& device) {
     LayoutValues v = values;
     v.columnsPerPage = 1;
     return largestThatHolds(values.linesPerColumn, [&](int lines) {
         v.linesPerColumn = static_cast<int16_t>(lines);
-        return fitsAbove(v, paper, backend);
+        return fitsAbove(v, paper, device);
     });
 }
 
-int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper) {
-    return std::min(mostLinesThatFit(values, paper, PageBackend::Pcl),
-                    mostLinesThatFit(values, paper, PageBackend::PostScript));
+int16_t mostLinesThatFitEvery(const LayoutValues& values, const Paper& paper) {
+    int16_t most = values.linesPerColumn;
+    for (int i = 0; i < kDeviceCount; ++i)
+        most = std::min(most, mostLinesThatFit(values, paper, *kDevices[i]));
+    return most;
 }
 
 int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper) {
     if (&paper == &a4Paper()) return values.linesPerColumn;
-    return std::max<int16_t>(mostLinesThatFitBoth(values, paper), 1);
+    return std::max<int16_t>(mostLinesThatFitEvery(values, paper), 1);
 }
 
-std::string fitNotice(const LayoutValues& v, const Paper& paper, PageBackend backend) {
-    std::vector<MarkExtent> marks = layoutExtents(v, paper, backend);
-    SheetBox area = printableArea(paper, landscape(v));
+std::string fitNotice(const LayoutValues& v, const Paper& paper, const Device& device) {
+    std::vector<MarkExtent> marks = layoutExtents(v, paper, device);
+    SheetBox area = device.printableArea(paper, landscape(v));
     SheetBox bounds = layoutBounds(marks);
     return topEdgeLine(v, paper, marks, area) + bottomEdgeLine(v, paper, bounds, area) +
-           leftEdgeLine(v, paper, marks, area) + rightEdgeLine(v, paper, backend, marks, area);
+           leftEdgeLine(v, paper, marks, area) + rightEdgeLine(v, paper, device, marks, area);
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "layout/sheet_sequencing.h"
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "platform/clock.h"
@@ -100,15 +100,9 @@ void readArguments(int argc, char** argv) {
 
 // E. Settling, in exactly this order.
 void settleSettings() {
-    // E1: the back end.
-    if (settings.printerModel == "ps") {
-        settings.pclMode = 0;
-        settings.psMode = 1;
-    } else {
-        settings.pclMode = 1;
-        settings.psMode = 0;
-    }
-    selectBackend();
+    // E1: the device, once for the run.
+    useDevice(deviceForModel(settings.printerModel));
+    settings.fontsShowEveryCode = device().showsEveryCode;
     // E2
     settings.columnWidthDots = wrap16(settings.columnWidth * kFixedCellWidth);
     // E3
@@ -189,11 +183,11 @@ void openFirstInput() {
 
 // H. The job.
 void runJob() {
-    if (beginJob() != 0) endProgram(1);
+    if (device().beginJob({settings.paper, jobRequestsPaper()}) != 0) endProgram(1);
     printSheets();
     // Standard input is never closed; a file is checked when it is.
     reportReadError();
-    endJob();
+    device().endJob();
     markJobComplete();
     // The job is complete, but what could not be read is missing from it.
     endProgram(settings.inputFailed != 0 ? 1 : 0);

@@ -5,7 +5,7 @@
 // blanks and the PostScript string's escapes are found this way. Without
 // SSE2 the portable form, two words, stands in.
 //
-// State: none. Callers: the line reader, the PCL and PostScript back ends.
+// State: none. Callers: the line reader, the PCL and PostScript drivers.
 #pragma once
 
 #include <cstdint>

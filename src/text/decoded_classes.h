@@ -2,7 +2,7 @@
 // table per spacing and ctrlZEndsFile: the raw bytes below 128 as their
 // byte classes say, the literal cells (kLiteral + code) as cells that never
 // act as controls, the combining marks as marks. A decoded input is shown
-// with the whole repertoire, so the classes are those of the back end that
+// with the whole repertoire, so the classes are those of the device that
 // shows every code. The run tables end a run at every byte above 127: those
 // bytes go through the decoder.
 //
@@ -47,7 +47,7 @@ constexpr std::array<DecodedClassTable, 4> buildDecodedClassTables() {
 
 inline constexpr std::array<DecodedClassTable, 4> kDecodedClassTables = buildDecodedClassTables();
 
-// The run tables of the back end that shows every code, without the bytes
+// The run tables of the device that shows every code, without the bytes
 // above 127.
 constexpr std::array<RunTable, 4> buildDecodedRunTables() {
     std::array<RunTable, 4> tables{};

@@ -174,9 +174,9 @@ int fixedCellsAtFull(int limit) {
     return byWidth < kTextLineCells ? byWidth : kTextLineCells;
 }
 
-// With -C PostScript shows the whole repertoire, as PCL does.
+// With -C every device shows the whole repertoire.
 bool showsEveryCode() {
-    return settings.psMode == 0 || settings.charSetGiven != 0;
+    return settings.fontsShowEveryCode || settings.charSetGiven != 0;
 }
 
 // The cell count after a tab, for each count before it: the next tab stop,

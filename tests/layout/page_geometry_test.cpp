@@ -1,17 +1,20 @@
 // The page geometry against the sheet: the PostScript page top of each
 // paper, the lines that fit, and the notice of a layout that runs off the
-// printable area, on each paper, orientation and back end.
+// printable area, on each paper, orientation and device.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
 #include "layout/page_geometry.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
+#include "output/ps_geometry.h"
 
 namespace {
 
-constexpr PageBackend kPcl = PageBackend::Pcl;
-constexpr PageBackend kPs = PageBackend::PostScript;
+const Device& kPcl = pclDevice;
+const Device& kPs = postScriptDevice;
 
 const Paper& paper(const char* name) {
     return *findPaper(name);
@@ -33,8 +36,9 @@ TEST(PageGeometry, PostScriptPageTopKeepsItsDistanceFromTheSheetTop) {
 // Today's default layout on A4, as measured through Ghostscript and the
 // PCL decoder (tests/e2e/page_geometry_e2e_test.cpp checks the ink).
 TEST(PageGeometry, DefaultLayoutLiesInsideA4sPrintableArea) {
-    for (PageBackend backend : {kPcl, kPs}) {
-        SCOPED_TRACE(backend == kPcl ? "PCL" : "PostScript");
+    for (const Device* device : {&kPcl, &kPs}) {
+        const Device& backend = *device;
+        SCOPED_TRACE(backend.name);
         SheetBox area = printableArea(a4Paper(), false);
         SheetBox box = layoutBounds(layoutExtents(LayoutValues{}, a4Paper(), backend));
         EXPECT_GE(box.x0, area.x0);
@@ -49,7 +53,7 @@ TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
     struct Case {
         const char* paper;
         char orientation;
-        int pcl, postScript; // the most that fit each back end
+        int pcl, postScript; // the most that fit each device
         int lines;           // the default: the smaller, 132 on A4
     };
     const Case cases[] = {
@@ -65,7 +69,8 @@ TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
         EXPECT_EQ(defaultLinesPerColumn(v, paper(c.paper)), c.lines);
         // The most that fit: one more line passes the bottom.
         SheetBox area = printableArea(paper(c.paper), c.orientation == 'l');
-        for (auto [backend, most] : {std::pair{kPcl, c.pcl}, std::pair{kPs, c.postScript}}) {
+        for (auto [device, most] : {std::pair{&kPcl, c.pcl}, std::pair{&kPs, c.postScript}}) {
+            const Device& backend = *device;
             v.linesPerColumn = static_cast<int16_t>(most);
             EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1, area.y1);
             if (most == 132) continue;
@@ -78,7 +83,7 @@ TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
 struct NoticeCase {
     const char* what;
     const char* paper;
-    PageBackend backend;
+    const Device& backend;
     LayoutValues values;
     const char* notice; // "" when the layout fits
 };
@@ -102,7 +107,7 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
          "letter",
          kPcl,
          {},
-         // The lines that fit both back ends, as the default.
+         // The lines that fit both drivers, as the default.
          "132 lines need 120 dots more than the printable area of letter holds; -l126 fits\n"},
         {"126 lines", "letter", kPs, with([](LayoutValues& v) { v.linesPerColumn = 126; }), ""},
         {"5000 lines", "a4", kPcl, with([](LayoutValues& v) { v.linesPerColumn = 5000; }),
@@ -173,8 +178,7 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
          "column 3 passes the right edge of the printable area of a4 by 1001 dots; -s2 fits\n"},
     };
     for (const NoticeCase& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + " on " + c.paper +
-                     (c.backend == kPcl ? ", PCL" : ", PostScript"));
+        SCOPED_TRACE(std::string(c.what) + " on " + c.paper + ", " + c.backend.name);
         EXPECT_EQ(fitNotice(c.values, paper(c.paper), c.backend), c.notice);
     }
 }

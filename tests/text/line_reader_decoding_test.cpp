@@ -65,7 +65,7 @@ void narrowProportional() {
     settings.proportional = 1;
 }
 void postScript() {
-    settings.psMode = 1;
+    settings.fontsShowEveryCode = false; // as PostScript's fonts
 }
 
 const DecodingCase kDecodingCases[] = {
