@@ -116,27 +116,40 @@ void addMarks(const char* text, int length, const MarkCells& cells, MarkStretche
     }
 }
 
-// Both forms of drawLine: a line with its overstrike list (which allows
-// marks, even when empty), or a plain text with none. Out of line, so that
-// a common line passes drawLine without a stack frame.
-[[gnu::noinline]] void drawText(int16_t x, int16_t y, int16_t proportional, const char* text,
-                                int length, const OverstrikeList* overstrikes) {
-    // Only a line (with its list) comes from a TextLine.
-    LineDrawing line{x, y, proportional, text, length, overstrikes != nullptr};
+// A line's marks, which gridMode asks for with fixed spacing.
+void addLineMarks(LineDrawing& line, MarkStretches& marks) {
+    if (settings.gridMode == 0 || line.proportional != 0) return;
+    const MarkCells cells = markCells();
+    addMarks(line.text, line.length, cells, marks);
+    line.marks = marks.stretches;
+    line.markCount = marks.count;
+    line.markStep = static_cast<int16_t>(cells.step);
+}
+
+// A line with overstrikes; out of line, so that a line without them keeps
+// no room for them.
+[[gnu::noinline]] void drawWithOverstrikes(LineDrawing& line, const OverstrikeList& overstrikes) {
     OverstrikeGlyph glyphs[kOverstrikeLimit];
-    if (overstrikes != nullptr && !overstrikes->empty() && length > 0) {
-        line.overstrikeCount =
-            placeOverstrikes(x, y, proportional, text, length, *overstrikes, glyphs);
-        line.overstrikes = glyphs;
+    line.overstrikeCount = placeOverstrikes(line.x, line.y, line.proportional, line.text,
+                                            line.length, overstrikes, glyphs);
+    line.overstrikes = glyphs;
+    MarkStretches marks;
+    addLineMarks(line, marks);
+    device().textLine(line);
+}
+
+// A line that may have overstrikes and marks. Out of line, so that a
+// common line passes drawLine without a stack frame.
+[[gnu::noinline]] void drawDecorated(int16_t x, int16_t y, int16_t proportional,
+                                     const TextLine& text, const OverstrikeList& overstrikes) {
+    // A TextLine's text may be read a word past its cells.
+    LineDrawing line{x, y, proportional, text.text, text.length, true};
+    if (!overstrikes.empty() && text.length > 0) {
+        drawWithOverstrikes(line, overstrikes);
+        return;
     }
     MarkStretches marks;
-    if (settings.gridMode != 0 && proportional == 0 && overstrikes != nullptr) {
-        const MarkCells cells = markCells();
-        addMarks(text, length, cells, marks);
-        line.marks = marks.stretches;
-        line.markCount = marks.count;
-        line.markStep = static_cast<int16_t>(cells.step);
-    }
+    addLineMarks(line, marks);
     device().textLine(line);
 }
 
@@ -146,14 +159,14 @@ void drawLine(int16_t x, int16_t y, int16_t proportional, const TextLine& line,
               const OverstrikeList& overstrikes) {
     // Most lines have neither overstrikes nor marks.
     if (overstrikes.empty() && settings.gridMode == 0) {
-        device().textLine({x, y, proportional, line.text, line.length, true});
+        device().textCells(x, y, proportional, line.text, line.length, true);
         return;
     }
-    drawText(x, y, proportional, line.text, line.length, &overstrikes);
+    drawDecorated(x, y, proportional, line, overstrikes);
 }
 
 void drawLine(int16_t x, int16_t y, int16_t proportional, const char* text) {
-    drawText(x, y, proportional, text, static_cast<int>(std::strlen(text)), nullptr);
+    device().textCells(x, y, proportional, text, static_cast<int>(std::strlen(text)), false);
 }
 
 int16_t textWidth(const char* text) {

@@ -102,6 +102,10 @@ struct Device {
     void (*beginPage)(int32_t pageNumber);
     void (*endPage)();
     void (*textLine)(const LineDrawing& line);
+    // A line's cells alone, the common line without overstrikes or marks:
+    // what textLine draws for it, its arguments kept in registers.
+    void (*textCells)(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+                      bool padded);
     // One glyph at (x, y), as an overstrike is drawn.
     void (*glyph)(int16_t x, int16_t y, int code, int16_t proportional);
     void (*horizontalRule)(int16_t x, int16_t y, int16_t length);
@@ -131,18 +135,19 @@ extern const Device* currentDevice;
 inline const Device& device() { return *currentDevice; }
 void useDevice(const Device& chosen);
 
-// The overstrikes and the marks of a line through the device's own glyph
-// and markStretch, in the order every device draws them; after the marks,
+// The overstrikes and the marks of a line through a device's own glyph and
+// markStretch, in the order every device draws them; after the marks,
 // endMarks when there were any. The cells are the caller's.
-template <typename EndMarks>
-void drawOverstrikesAndMarks(const Device& to, const LineDrawing& line, EndMarks endMarks) {
+template <typename Glyph, typename Stretch, typename EndMarks>
+void drawOverstrikesAndMarks(const LineDrawing& line, Glyph glyph, Stretch markStretch,
+                             EndMarks endMarks) {
     for (int i = 0; i < line.overstrikeCount; ++i) {
-        const OverstrikeGlyph& glyph = line.overstrikes[i];
-        to.glyph(glyph.x, glyph.y, glyph.code, line.proportional);
+        const OverstrikeGlyph& over = line.overstrikes[i];
+        glyph(over.x, over.y, over.code, line.proportional);
     }
     int16_t previous = 0;
     for (int i = 0; i < line.markCount; ++i) {
-        to.markStretch(line.x, line.y, line.marks[i], line.markStep, previous);
+        markStretch(line.x, line.y, line.marks[i], line.markStep, previous);
         previous = line.marks[i].last;
     }
     if (line.markCount > 0) endMarks();

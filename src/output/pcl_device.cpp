@@ -695,13 +695,17 @@ void beginPage(int32_t /*pageNumber*/) {}
 
 // The glyphs move the printer's cursor: the next move sends both
 // coordinates, also after an empty line.
-void textLine(const LineDrawing& line) {
-    if (line.overstrikeCount != 0 || line.markCount != 0)
-        drawOverstrikesAndMarks(pclDevice, line, [] {});
-    if (line.length > 0)
-        cells(line.x, line.y, line.proportional, line.text, line.length, line.padded);
+void textCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+               bool padded) {
+    if (length > 0)
+        cells(x, y, proportional, text, length, padded);
     else
         forgetCursor(CursorAxes::both);
+}
+
+void textLine(const LineDrawing& line) {
+    drawOverstrikesAndMarks(line, glyph, markStretch, [] {});
+    textCells(line.x, line.y, line.proportional, line.text, line.length, line.padded);
 }
 
 // ---- the plain forms, one glyph or one mark a call
@@ -764,6 +768,7 @@ const Device pclDevice = {
     .beginPage = pcl::beginPage,
     .endPage = pcl::ejectPage,
     .textLine = pcl::textLine,
+    .textCells = pcl::textCells,
     .glyph = pcl::glyph,
     .horizontalRule = pcl::horizontalRule,
     .verticalRule = pcl::verticalRule,

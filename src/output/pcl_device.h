@@ -66,6 +66,8 @@ void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, i
 void cells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
            bool padded);
 void textLine(const LineDrawing& line);
+void textCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+               bool padded);
 void ejectPage();
 
 // The font in force, and one to assume (tests: as a job leaves it).

@@ -604,10 +604,14 @@ SheetPlacement placement(const Paper& paper, bool landscape) {
 
 } // namespace
 
+void textCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+               bool /*padded*/) {
+    if (length > 0) psTextLine(x, y, proportional, text, length);
+}
+
 void textLine(const LineDrawing& line) {
-    if (line.overstrikeCount != 0 || line.markCount != 0)
-        drawOverstrikesAndMarks(postScriptDevice, line, psMarksEnd);
-    if (line.length > 0) psTextLine(line.x, line.y, line.proportional, line.text, line.length);
+    drawOverstrikesAndMarks(line, glyph, markStretch, psMarksEnd);
+    textCells(line.x, line.y, line.proportional, line.text, line.length, line.padded);
 }
 
 // ---- the plain forms
@@ -665,6 +669,7 @@ const Device postScriptDevice = {
     .beginPage = ps::psPageComment,
     .endPage = ps::ejectPage,
     .textLine = ps::textLine,
+    .textCells = ps::textCells,
     .glyph = ps::glyph,
     .horizontalRule = ps::horizontalRule,
     .verticalRule = ps::verticalRule,

@@ -33,6 +33,8 @@ void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t s
 void psMarkStep(int16_t cells);
 void psMarksEnd();
 void textLine(const LineDrawing& line);
+void textCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+               bool padded);
 // Opens a page: its comment, labelled by the page's own number and placed
 // after the pages ended so far, and its setup.
 void psPageComment(int32_t pageNumber);

@@ -35,6 +35,7 @@ TEST(DeviceList, EveryDeviceFillsEverySlotAndTheDefaultComesFirst) {
             reinterpret_cast<const void*>(d.beginPage),
             reinterpret_cast<const void*>(d.endPage),
             reinterpret_cast<const void*>(d.textLine),
+            reinterpret_cast<const void*>(d.textCells),
             reinterpret_cast<const void*>(d.glyph),
             reinterpret_cast<const void*>(d.horizontalRule),
             reinterpret_cast<const void*>(d.verticalRule),

@@ -39,10 +39,14 @@ void markStretch(int16_t x, int16_t y, const MarkStretch& stretch, int16_t step,
                  int16_t previous) {
     record("marks" + numbers({x, y, stretch.first, stretch.last, step, previous}));
 }
+void textCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+               bool /*padded*/) {
+    record("text" + numbers({x, y, proportional}) + " " +
+           std::string(text, static_cast<std::size_t>(length)));
+}
 void textLine(const LineDrawing& line) {
-    drawOverstrikesAndMarks(recordingDevice, line, [] {});
-    record("text" + numbers({line.x, line.y, line.proportional}) + " " +
-           std::string(line.text, static_cast<std::size_t>(line.length)));
+    drawOverstrikesAndMarks(line, glyph, markStretch, [] {});
+    textCells(line.x, line.y, line.proportional, line.text, line.length, line.padded);
 }
 
 Device recordingOf(const Device& model) {
@@ -53,6 +57,7 @@ Device recordingOf(const Device& model) {
     d.beginPage = beginPage;
     d.endPage = endPage;
     d.textLine = textLine;
+    d.textCells = textCells;
     d.glyph = glyph;
     d.horizontalRule = horizontalRule;
     d.verticalRule = verticalRule;

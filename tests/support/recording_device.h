@@ -10,7 +10,8 @@
 // and a text line as the lines of its parts, in drawing order:
 //   "glyph 101 199 95 0"  (an overstrike: x, y, code, proportional flag)
 //   "marks 100 200 1 7 3 0"  (the line's x, y, first, last, step, previous)
-//   "text 100 200 0 ab"  (x, y, proportional flag, then the text as it stands)
+//   "text 100 200 0 ab"  (x, y, proportional flag, then the text as it stands;
+//   the cells alone of a line without overstrikes or marks the same)
 // Its descriptor is the default device's, so that page geometry and
 // settling read the same ink model.
 #pragma once
