@@ -78,6 +78,7 @@ void startInput() {
     closeInputStream();
     settings = PrintSettings{};
     resetLineReader();
+    useGeneralReaderOnly(false);
     resetStandardInputFile();
     resetOutputChannel();
     useDevice(pclDevice);

@@ -1,9 +1,12 @@
 // The line reader, in text mode and in every dump mode, over arbitrary bytes
 // and settings. Input: eight bytes of settings, then the data. One setting
 // puts filler in front of the data so that it meets the end of the input
-// buffer at any place, inside a line or a pair of CR and LF.
+// buffer at any place, inside a line or a pair of CR and LF. Each input is
+// read twice, the usual way and through the general reader alone, and the
+// lines must agree.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "output/device.h"
@@ -63,6 +66,32 @@ void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t 
     }
 }
 
+// Every line of the file, checked, as its result, cells and overstrikes.
+std::vector<std::string> readAll(const std::string& path, std::size_t size, bool generalOnly) {
+    useGeneralReaderOnly(generalOnly);
+    if (!openInputStream(path)) fuzz::fail("cannot open the scratch input");
+    std::vector<std::string> lines;
+    TextLine line;
+    OverstrikeList overstrikes;
+    // Every line but a wrapped one takes a byte at least; a wrapped line
+    // takes a cell's worth.
+    const std::size_t limit = 2 * size + 16;
+    for (;;) {
+        if (lines.size() > limit) fuzz::fail("the reader does not come to the end");
+        int16_t result = readLine(line, overstrikes);
+        checkLine(line, overstrikes, result);
+        std::string seen = std::to_string(result) + ":" + std::string(line.text, line.length);
+        for (int i = 0; i < kOverstrikeLimit && overstrikes.overstrikeChars[i] != '\0'; ++i)
+            seen += "|" + std::to_string(overstrikes.overstrikeCells[i]) + "=" +
+                    overstrikes.overstrikeChars[i];
+        lines.push_back(std::move(seen));
+        if (result == kInputEnded) break;
+    }
+    closeInputStream();
+    useGeneralReaderOnly(false);
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,19 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes = filler(data);
     bytes.append(reinterpret_cast<const char*>(data + kSettingBytes), size - kSettingBytes);
     fuzz::writeFile(path, bytes);
-    if (!openInputStream(path)) fuzz::fail("cannot open the scratch input");
-
-    TextLine line;
-    OverstrikeList overstrikes;
-    // Every line but a wrapped one takes a byte at least; a wrapped line
-    // takes a cell's worth.
-    const std::size_t limit = 2 * bytes.size() + 16;
-    for (std::size_t lines = 0;; ++lines) {
-        if (lines > limit) fuzz::fail("the reader does not come to the end");
-        int16_t result = readLine(line, overstrikes);
-        checkLine(line, overstrikes, result);
-        if (result == kInputEnded) break;
-    }
-    closeInputStream();
+    // The same input read the usual way and through the general reader
+    // alone: the short ways must take every line exactly as it would.
+    const std::vector<std::string> usual = readAll(path, bytes.size(), false);
+    const std::vector<std::string> general = readAll(path, bytes.size(), true);
+    if (usual.size() != general.size())
+        fuzz::fail("line count by the short ways",
+                   std::to_string(usual.size()) + " against " + std::to_string(general.size()));
+    for (std::size_t i = 0; i < usual.size(); ++i)
+        if (usual[i] != general[i]) fuzz::fail("line by the short ways", std::to_string(i + 1));
     return 0;
 }

@@ -174,6 +174,9 @@ int fixedCellsAtFull(int limit) {
     return byWidth < kTextLineCells ? byWidth : kTextLineCells;
 }
 
+// Every line through the general reader, none by the short ways (tests).
+bool generalReaderOnly = false;
+
 // With -C every device shows the whole repertoire.
 bool showsEveryCode() {
     return settings.fontsShowEveryCode || settings.charSetGiven != 0;
@@ -208,7 +211,7 @@ LineRules currentRules() {
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,
         .tabStops = tabStopsEvery(settings.tabWidth > 0 ? settings.tabWidth : 1),
         .skipAfterFormFeed = settings.formFeedSkipsLine != 0,
-        .simpleFull = proportional ? 0 : fixedCellsAtFull(limit),
+        .simpleFull = proportional || generalReaderOnly ? 0 : fixedCellsAtFull(limit),
     };
 }
 
@@ -699,6 +702,11 @@ void noticeDecodingCounts(const std::string& name) {
            countText(d.replacedChars, "character without a glyph", "characters without a glyph")
                .c_str(),
            countText(d.invalidBytes, "invalid byte", "invalid bytes").c_str());
+}
+
+void useGeneralReaderOnly(bool on) {
+    generalReaderOnly = on;
+    inputRules.ready = false;
 }
 
 void resetLineReader() {

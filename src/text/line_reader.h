@@ -51,6 +51,11 @@ void noticeDecodingCounts(const std::string& name);
 // afresh.
 void resetLineReader();
 
+// Tests and fuzzing: with on, every line takes the general reader and none
+// the short ways that plain lines take, so that the two can be compared on
+// the same input; off again (the start) the short ways are back.
+void useGeneralReaderOnly(bool on);
+
 // The state kept between calls (for tests).
 const LineReaderState& lineReaderState();
 

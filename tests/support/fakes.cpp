@@ -40,6 +40,7 @@ void resetAllState() {
     settings = PrintSettings{};
     settings.papersizePath = "/nonexistent/papersize";
     resetLineReader();
+    useGeneralReaderOnly(false);
     resetStandardInputFile();
     resetOutputChannel();
     recordedCalls.clear();

@@ -243,17 +243,22 @@ const ReaderCase kCases[] = {
      {{std::string(17, ' '), "", 10}, {"", "", -1}}},
 };
 
+// Each case the usual way and through the general reader alone: the short
+// ways that plain lines take must deliver what the general reader does.
 TEST_F(LineReaderTest, DeliversTheLinesOfEachCase) {
-    for (const ReaderCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        resetAllState();
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
-        c.configure();
-        openBytes(c.input);
-        EXPECT_EQ(readAll(c.lines.size() + 2), c.lines);
-        expectClearState();
-        // After the end every call gives an empty line and -1.
-        EXPECT_EQ(next(), (ReadResult{"", "", -1}));
+    for (bool generalOnly : {false, true}) {
+        for (const ReaderCase& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (generalOnly ? ", general reader only" : ""));
+            resetAllState();
+            useGeneralReaderOnly(generalOnly);
+            settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+            c.configure();
+            openBytes(c.input);
+            EXPECT_EQ(readAll(c.lines.size() + 2), c.lines);
+            expectClearState();
+            // After the end every call gives an empty line and -1.
+            EXPECT_EQ(next(), (ReadResult{"", "", -1}));
+        }
     }
 }
 
