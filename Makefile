@@ -55,8 +55,12 @@ fuzz-%: fuzz-build
 	    -dict=fuzz/options.dict -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$*- $(FUZZ_BUILD)/corpus/$* fuzz/corpus/$*
 
-# The whole suite, in the release build and in the sanitizer build.
-check: test asan-test
+# The whole suite, in the release build and in the sanitizer build, with a
+# private print scheduler for the tests of real print queues: the one
+# CUPS_SERVER names already, else one started for the run and stopped after
+# it (tests/cups/private_cupsd.sh).
+check:
+	tests/cups/private_cupsd.sh run $(MAKE) test asan-test
 
 # The program, its manual page and its documents below $(PREFIX); DESTDIR
 # is honoured for staged installs.
