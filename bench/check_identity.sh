@@ -209,7 +209,7 @@ run_set() {
     cp "$SCRATCH/in/tiny.h" "$SCRATCH/in/victim.h" # the output-is-an-input set may harm it
     [ "$stdin" = - ] && stdin=/dev/null
     status=0
-    (cd "$run" && env -i PATH=/usr/bin:/bin TZ=UTC LC_ALL=C SOURCE_DATE_EPOCH=1700000000 \
+    (cd "$run" && env -i PATH=/usr/bin:/bin TZ=UTC LC_ALL=C PAPERSIZE=a4 SOURCE_DATE_EPOCH=1700000000 \
         USER=identity HOST=check "${envs[@]}" setsid -w timeout 300 "$binary" "${words[@]}" \
         <"$stdin" >"$run/stdout" 2>"$run/stderr") || status=$?
     local jobSum=none

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "output/device.h"
 #include "output/output_channel.h"
@@ -12,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/memory_disk.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
 #include "run/settings.h"
@@ -47,13 +46,7 @@ class FixedClock final : public Clock {
 SilentConsole silentConsole;
 SteadyKeyboard steadyKeyboard;
 FixedClock fixedClock;
-
-std::string scratchDirectory;
-
-void removeScratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchDirectory, ignored);
-}
+MemoryDisk memoryDisk;
 
 void installOnce() {
     static bool installed = false;
@@ -62,18 +55,16 @@ void installOnce() {
     setConsole(&silentConsole);
     setKeyboard(&steadyKeyboard);
     setClock(&fixedClock);
+    setDisk(&memoryDisk);
     setTerminator(throwProgramEnded);
     ::unsetenv("SMALLTXT");
-    std::string pattern = std::filesystem::temp_directory_path() / "smalltxt-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) fail("no scratch directory");
-    scratchDirectory = pattern;
-    std::atexit(removeScratch);
 }
 
 } // namespace
 
 void startInput() {
     installOnce();
+    memoryDisk.clear();
     freeFileList();
     closeInputStream();
     settings = PrintSettings{};
@@ -90,15 +81,9 @@ void startInput() {
     setDirectOutput(DirectOutput::StandardOutput);
 }
 
-std::string scratchPath(const std::string& name) {
-    installOnce();
-    return scratchDirectory + "/" + name;
-}
-
 void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) fail("cannot write the scratch file", path);
+    installOnce();
+    memoryDisk.addFile(path, std::string(bytes));
 }
 
 std::vector<std::string> split(std::string_view data, char separator) {

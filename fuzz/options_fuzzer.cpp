@@ -36,7 +36,7 @@ void checkSettled() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::startInput();
+    const fuzz::InputScope scope;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::size_t zero = bytes.find('\0');
     std::vector<std::string> args = {"smalltxt"};

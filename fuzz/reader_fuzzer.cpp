@@ -1,9 +1,10 @@
 // The line reader, in text mode and in every dump mode, over arbitrary bytes
 // and settings. Input: eight bytes of settings, then the data. One setting
 // puts filler in front of the data so that it meets the end of the input
-// buffer at any place, inside a line or a pair of CR and LF. Each input is
-// read twice, the usual way and through the general reader alone, and the
-// lines must agree.
+// buffer at any place, inside a line or a pair of CR and LF; the reader
+// starts behind the filler, as after lines that ended exactly there. Each
+// input is read twice, the usual way and through the general reader alone,
+// and the lines must agree.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,11 +38,19 @@ void applySettings(const uint8_t* s) {
     useDevice(chosen);
 }
 
-// The bytes in front of the data: none, or all but s[6] of a buffer's
-// worth of the byte s[7], so the data start s[6] bytes before its end.
-std::string filler(const uint8_t* s) {
-    if ((s[5] & 1) == 0) return {};
-    return std::string(kInputBufferSize - s[6], static_cast<char>(s[7]));
+// How many bytes stand in front of the data: none, or all but s[6] of a
+// buffer's worth, so the data start s[6] bytes before its end.
+std::size_t fillerLength(const uint8_t* s) {
+    return (s[5] & 1) == 0 ? 0 : kInputBufferSize - s[6];
+}
+
+// Fills the buffer and steps over the filler, which holds no byte that text
+// mode changes; reading it line by line would cost the fuzzer thousands of
+// lines per input.
+void skipFiller(InputFile& file, std::size_t length) {
+    if (length == 0) return;
+    if (peekInput(file, length) < length) fuzz::fail("the filler is not buffered");
+    file.pos += length;
 }
 
 void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t result) {
@@ -66,16 +75,17 @@ void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t 
     }
 }
 
-// Every line of the file, checked, as its result, cells and overstrikes.
-std::vector<std::string> readAll(const std::string& path, std::size_t size, bool generalOnly) {
+// Every line of the input behind the filler, checked, as its result, cells and overstrikes.
+std::vector<std::string> readAll(std::size_t size, std::size_t filler, bool generalOnly) {
     useGeneralReaderOnly(generalOnly);
-    if (!openInputStream(path)) fuzz::fail("cannot open the scratch input");
+    if (!openInputStream("input")) fuzz::fail("cannot open the input");
+    skipFiller(*settings.inputStream, filler);
     std::vector<std::string> lines;
     TextLine line;
     OverstrikeList overstrikes;
     // Every line but a wrapped one takes a byte at least; a wrapped line
     // takes a cell's worth.
-    const std::size_t limit = 2 * size + 16;
+    const std::size_t limit = 2 * (size - filler) + 16;
     for (;;) {
         if (lines.size() > limit) fuzz::fail("the reader does not come to the end");
         int16_t result = readLine(line, overstrikes);
@@ -96,16 +106,16 @@ std::vector<std::string> readAll(const std::string& path, std::size_t size, bool
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kSettingBytes) return 0;
-    fuzz::startInput();
+    const fuzz::InputScope scope;
     applySettings(data);
-    static const std::string path = fuzz::scratchPath("input");
-    std::string bytes = filler(data);
+    const std::size_t filler = fillerLength(data);
+    std::string bytes(filler, 'a');
     bytes.append(reinterpret_cast<const char*>(data + kSettingBytes), size - kSettingBytes);
-    fuzz::writeFile(path, bytes);
+    fuzz::writeFile("input", bytes);
     // The same input read the usual way and through the general reader
     // alone: the short ways must take every line exactly as it would.
-    const std::vector<std::string> usual = readAll(path, bytes.size(), false);
-    const std::vector<std::string> general = readAll(path, bytes.size(), true);
+    const std::vector<std::string> usual = readAll(bytes.size(), filler, false);
+    const std::vector<std::string> general = readAll(bytes.size(), filler, true);
     if (usual.size() != general.size())
         fuzz::fail("line count by the short ways",
                    std::to_string(usual.size()) + " against " + std::to_string(general.size()));

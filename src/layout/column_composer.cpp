@@ -89,8 +89,15 @@ void pollForAbort(Keyboard& keys) {
     askKey("*** abort ? [n] ", 'y');
 }
 
-void writeProgressStart(int32_t pageNumber, int16_t columnNumber) {
-    if (settings.verbosity > 1) report("page %d", static_cast<int>(pageNumber));
+// Off a terminal the progress is a log: one plain line per page, at its
+// first column's start.
+void writeProgressStart(int32_t pageNumber, int16_t columnNumber, int16_t start) {
+    if (settings.verbosity <= 1) return;
+    if (!liveProgress()) {
+        if (columnNumber == 1 && start == 0) report("page %d\n", static_cast<int>(pageNumber));
+        return;
+    }
+    report("page %d", static_cast<int>(pageNumber));
     if (settings.verbosity > 2) report(", column %d", columnNumber);
     // The running line position belongs to a terminal only.
     if (settings.verbosity > 3 && liveProgress()) report(", line ");
@@ -150,19 +157,21 @@ void drawFrame(const ColumnJob& job, int32_t last) {
     }
 }
 
-// Bytes the fonts cannot show in a header become "?". With -C the name's
-// cells of the code page show as they are when they mean its characters:
-// a UTF-8 name decoded (utf8, auto), or any name read as the code page.
+// Bytes the fonts cannot show in a header become "?". A UTF-8 name is
+// decoded when the set in force is utf8 or auto; the name's cells of the
+// code page show as they are when they mean its characters (a decoded
+// name, or any name with -Ccp437) and the device shows every code.
 std::string headerName() {
     if (settings.currentFile == nullptr) return "(standard input)";
     const std::string& given = settings.currentFile->name;
-    std::string name = given;
+    std::string name = decodeFileName(given, settings.charSet);
+    const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
+    const bool everyCode = settings.fontsShowEveryCode || settings.charSetGiven != 0;
     bool codePage = false;
-    if (settings.charSetGiven != 0) {
-        name = decodeFileName(given, settings.charSet);
-        const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
-        codePage = settings.charSet == CharSet::Cp437 || (utf8 && isValidUtf8(given));
-    }
+    if (settings.charSet == CharSet::Cp437)
+        codePage = settings.charSetGiven != 0;
+    else
+        codePage = everyCode && utf8 && isValidUtf8(given);
     for (char& c : name) {
         auto code = static_cast<unsigned char>(c);
         const bool shown = (code >= 32 && code <= 126) || (codePage && code >= 128 && code <= 254);
@@ -219,9 +228,9 @@ void drawFooter(const ColumnJob& job, int32_t last) {
 int16_t composeColumn(int32_t pageNumber, int16_t columnNumber, int16_t columnX, int16_t start,
                       bool suppressed) {
     ColumnJob job{columnNumber, columnX, start, isEvenLayout(pageNumber)};
-    if (!suppressed) writeProgressStart(pageNumber, columnNumber);
+    if (!suppressed) writeProgressStart(pageNumber, columnNumber, start);
     int32_t last = placeLines(job, suppressed);
-    if (!suppressed && settings.verbosity > 1) clearLine();
+    if (!suppressed && settings.verbosity > 1 && liveProgress()) clearLine();
     // A later column of a file that found nothing but the end stays blank.
     if (suppressed || (last == 0 && settings.fileColumnNo > 1)) return wrap16(last);
     drawFrame(job, last);

@@ -1,7 +1,8 @@
 // Where a layout lands on the sheet: the sheet box of every column's text,
 // frame, header, footer and line numbers on a device (by its placement and
-// ink), the lines per column that fit a paper, and the notice for a layout
-// that runs off the printable area.
+// ink), the defaults that fit a paper (lines per column, top offset,
+// landscape columns), and the notice for a layout that runs off the
+// printable area.
 //
 // Every mark keeps, on every paper, the distance from the sheet's top left
 // corner (the turned sheet's in landscape) that it has on A4: in PostScript
@@ -9,10 +10,12 @@
 // the printer measures from its logical page, which sits at the same place
 // on every sheet.
 //
-// State: none; pure functions of the values passed. Callers (intended):
-// settling, after the options and the paper are known: the lines per
-// column when -l is not given (defaultLinesPerColumn), then, at verbosity 1
-// and up, the notice of fitNotice once (also for the prescan-only run).
+// State: none; pure functions of the values passed. Callers: settling,
+// after the options and the paper are known: the top offset without -u
+// (defaultTopOffset), the columns of a landscape page without -s
+// (defaultColumnsPerPage), the lines per column without -l
+// (defaultLinesPerColumn), then, at verbosity 1 and up, the notice of
+// fitNotice once (also for the prescan-only run).
 #pragma once
 
 #include <cstdint>
@@ -77,10 +80,20 @@ int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, const D
 // a file breaks into the same pages whichever prints it; 0 as above.
 int16_t mostLinesThatFitEvery(const LayoutValues& values, const Paper& paper);
 
-// Lines per column when -l is not given: on A4 the default 132; on other
-// papers 132 when they fit, else the most that fit every device (at
-// least 1).
+// Lines per column when -l is not given: linesPerColumn (132) when they
+// fit, else the most that fit every device (at least 1), in either
+// orientation.
 int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper);
+
+// The top offset when -u is not given: 0, or the least that keeps every
+// mark whose top it sets (the header first) inside the printable area on
+// every device, so that all place every mark alike [dots].
+int16_t defaultTopOffset(const LayoutValues& values, const Paper& paper);
+
+// Columns per page when -s is not given: in portrait columnsPerPage (2); in
+// landscape as many as fit across the printable area on every device at
+// the column width and offsets of values (at least 1).
+int16_t defaultColumnsPerPage(const LayoutValues& values, const Paper& paper);
 
 // What runs off the device's printable area, by how much (in its own ink)
 // and which option fits it (lines: on every device), one line per edge;

@@ -141,7 +141,9 @@ bool currentFileFinished(const SheetLoop& loop) {
 
 // The notice of what the fonts could not show, once per printed input.
 void finishInput(const SheetLoop& loop, const char* name) {
-    if (!loop.noticesGiven) noticeDecodingCounts(name);
+    if (loop.noticesGiven) return;
+    noticeCharSetJudged(name);
+    noticeDecodingCounts(name);
 }
 
 void changeFile(SheetLoop& loop) {
@@ -226,7 +228,8 @@ FileEntry* openFileFrom(FileEntry* entry) {
     return nullptr;
 }
 
-void printSheets() {
+int32_t printSheets() {
+    int32_t inputPages = 0;
     settings.fileColumnNo = 0;
     settings.atEof = 0;
     settings.lineCounter = 0;
@@ -240,10 +243,12 @@ void printSheets() {
         // Standard input has no change of file that would give its notice.
         if (settings.fileList == nullptr) finishInput(loop, "stdin");
         int32_t lastPageNumber = loop.pageNumber - 1;
+        if (inputPages == 0) inputPages = lastPageNumber;
         if (settings.twoSided == 0 || settings.oddSidesOnly != 0) break;
         if (loop.pass == 1 && lastPageNumber > 1 && settings.fileList != nullptr) {
             prepareEvenPass(loop);
         }
         --loop.pass;
     }
+    return inputPages;
 }

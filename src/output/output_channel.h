@@ -37,6 +37,7 @@ struct OutputChannelState {
     bool failed = false;         // a write failed and was reported
     int writeError = 0;          // errno of the failed write or close, 0 = none known
     bool jobComplete = false;    // the job was made to its end (markJobComplete)
+    bool abandoned = false;      // the job is given up (abandonJob): nothing more goes out
     FileIdentity openedFile;     // the named file as opened; removed if the run fails
     bool toQueue = false;        // outputStream is the input of the print queue's lp
     PrintQueueJob queue;         // the print queue's lp while toQueue
@@ -170,6 +171,12 @@ void askPrinterRetry(const char* reason);
 // The job has been made to its end: only a complete job goes to the print
 // queue.
 void markJobComplete();
+
+// Gives the job up, at a stop signal or when it has no page: nothing more of
+// it goes out, what is still buffered is dropped, a print queue's lp is
+// stopped before its input ends (nothing is submitted), and a job file that
+// the run created or emptied is removed when the channel closes.
+void abandonJob();
 
 // Flushes and closes the redirected output at the end of a run that ends
 // with `code`: 0 when every byte reached it, 1 after a write error (named

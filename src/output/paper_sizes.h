@@ -87,8 +87,9 @@ struct PaperChoice {
 bool choosePaper(const char* optionWord, const char* environmentWord, const char* fileWord,
                  PaperChoice& choice);
 
-// The first word of the paper file (lines beginning with # are comments);
-// empty when the file cannot be read or holds none.
+// The first word of the paper file (lines beginning with # are comments)
+// within its first 4 KiB; empty when it is no readable regular file or
+// holds none there.
 std::string papersizeFileWord(const char* path);
 
 // choosePaper over the real sources: PAPERSIZE and the file at path.

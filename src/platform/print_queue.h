@@ -79,8 +79,9 @@ PrintQueueResult startPrintQueue(const PrintQueueRequest& request, PrintQueueJob
 // for lp. Delivered, LpFailed, LpKilled or WaitFailed, with lp's texts.
 PrintQueueResult closePrintQueue(PrintQueueJob& job);
 
-// Abandons the job: lp is ended by SIGTERM before its input closes, so
-// that it submits nothing; then as closePrintQueue. A spooler that opened
+// Abandons the job: lp is ended by SIGTERM (by SIGKILL when it has not
+// gone within two seconds) before its input closes, so that it submits
+// nothing; then as closePrintQueue. A spooler that opened
 // the job as it began holds it, without a document, until it times out.
 PrintQueueResult cancelPrintQueue(PrintQueueJob& job);
 

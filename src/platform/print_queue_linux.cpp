@@ -9,9 +9,41 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/stop_signals.h"
+
 extern char** environ;
 
 namespace {
+
+// The lp that reads a job not yet complete: a second stop signal ends the
+// program at once, and lp must not see the end of its input as the end of
+// the job.
+volatile pid_t lpStillReading = -1;
+
+void withdrawUrgently() {
+    if (lpStillReading > 0) ::kill(lpStillReading, SIGKILL);
+}
+
+// How long an lp told to stop may take before it is made to [ms].
+constexpr int kWithdrawWaitMs = 2000;
+
+// Whether the process has ended, without reaping it (closePrintQueue does).
+bool hasEnded(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+}
+
+// Asks lp to stop and makes sure it has before its input can end: an lp
+// that outlived its input would take the cut job for a whole one.
+void stopLp(pid_t pid) {
+    ::kill(pid, SIGTERM);
+    for (int waited = 0; waited < kWithdrawWaitMs; waited += 10) {
+        if (hasEnded(pid)) return;
+        ::usleep(10 * 1000);
+    }
+    ::kill(pid, SIGKILL);
+}
 
 // lp's messages are a line or two; a runaway stream stays in its file.
 constexpr std::size_t kCapturedTextLimit = 4096;
@@ -105,7 +137,7 @@ pid_t awaitProcess(pid_t pid, int& status) {
     pid_t ended;
     do {
         ended = ::waitpid(pid, &status, 0);
-    } while (ended < 0 && errno == EINTR);
+    } while (ended < 0 && errno == EINTR && (reachSafePoint(), true));
     return ended;
 }
 
@@ -177,16 +209,19 @@ PrintQueueResult startPrintQueue(const PrintQueueRequest& request, PrintQueueJob
         return result;
     }
     job.process = pid;
+    lpStillReading = pid;
+    addUrgentCleanup(withdrawUrgently);
     return result;
 }
 
 PrintQueueResult closePrintQueue(PrintQueueJob& job) {
+    lpStillReading = -1;
     closeIfOpen(job.input);
     return waitForLp(job);
 }
 
 PrintQueueResult cancelPrintQueue(PrintQueueJob& job) {
-    if (job.process > 0) ::kill(job.process, SIGTERM);
+    if (job.process > 0) stopLp(job.process);
     return closePrintQueue(job);
 }
 

@@ -7,6 +7,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/stop_signals.h"
+
 namespace {
 
 // A status that cannot be read is reported as an I/O error alone.
@@ -45,7 +47,7 @@ public:
         ssize_t n;
         do {
             n = fd_ >= 0 ? ::write(fd_, &byte, 1) : -1;
-        } while (n < 0 && errno == EINTR);
+        } while (n < 0 && errno == EINTR && (reachSafePoint(), true));
         int fresh = status();
         return n == 1 ? fresh : fresh | kStatusTimeOut;
     }

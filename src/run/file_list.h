@@ -23,7 +23,8 @@ struct FileEntry {
 };
 
 // Expands one file pattern into entries, inserted by sortMode as it stands;
-// writes "No match for %s.\n" when nothing matches.
+// writes "No match for %s.\n" when nothing matches (and "cannot open ''"
+// for the empty name) and sets inputFailed, so the run ends with 1.
 void expandFilePattern(const char* pattern);
 
 // Inserts one entry: appended, or sorted by name while sortMode is set.

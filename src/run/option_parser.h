@@ -17,7 +17,10 @@
 // Text settings that are not paths are cut at this length; paths never are.
 constexpr std::size_t kTextSettingLimit = 80;
 
-// Applies one option word (the text after its "-" or "/"). Returns 0 when the
+// Applies one option word (the text after its "-" or "/"). A known word
+// with a value the option does not take (out of its range, a number with
+// more after it, a mode letter it does not know) leaves the setting as it
+// was and is kept for reportIgnoredOptions. Returns 0 when the
 // word is known, 1 when it is not or when it names a print queue that lp
 // would not take ("-P@" with a name that begins with "-" or holds blanks or
 // control characters). An unknown word is tried as a user-defined argument
@@ -47,12 +50,13 @@ struct FixedWord {
 
 // How a numeric option checks its value before storing it.
 // LastPage stores any value and gives the page range its upper end.
-enum class Bound { Any, Positive, Below512, BelowColumnWidth, Grid, Verbosity, LastPage };
+enum class Bound { Any, Positive, Below512, BelowColumnWidth, Frame, Grid, Verbosity, LastPage };
 
 struct NumericOption {
     char letter;
     int16_t PrintSettings::*field;
     Bound bound;
+    const char* range; // the values it takes, for the notice of one it ignores; nullptr: any
 };
 
 enum class TextKind {
@@ -86,22 +90,23 @@ inline constexpr FixedWord kFixedWords[] = {
 };
 
 inline constexpr NumericOption kNumericOptions[] = {
-    {'a', &PrintSettings::firstPage, Bound::Any},
-    {'b', &PrintSettings::linePitch, Bound::Positive},
-    {'c', &PrintSettings::columnWidth, Bound::Below512},
-    {'e', &PrintSettings::evenOffset, Bound::Any},
-    {'f', &PrintSettings::frameStyle, Bound::Any},
-    {'g', &PrintSettings::gridMode, Bound::Grid},
-    {'h', &PrintSettings::headerLevel, Bound::Any},
-    {'l', &PrintSettings::linesPerColumn, Bound::Positive},
-    {'n', &PrintSettings::lineNumbering, Bound::Any},
-    {'o', &PrintSettings::oddOffset, Bound::Any},
-    {'s', &PrintSettings::columnsPerPage, Bound::Positive},
-    {'t', &PrintSettings::tabWidth, Bound::BelowColumnWidth},
-    {'u', &PrintSettings::topOffset, Bound::Any},
-    {'v', &PrintSettings::verbosity, Bound::Verbosity},
-    {'w', &PrintSettings::wrapMode, Bound::Any},
-    {'z', &PrintSettings::lastPage, Bound::LastPage},
+    {'a', &PrintSettings::firstPage, Bound::Any, nullptr},
+    {'b', &PrintSettings::linePitch, Bound::Positive, "the line pitch is 1 dot or more"},
+    {'c', &PrintSettings::columnWidth, Bound::Below512, "characters per column are 1 to 511"},
+    {'e', &PrintSettings::evenOffset, Bound::Any, nullptr},
+    {'f', &PrintSettings::frameStyle, Bound::Frame, "frame styles are 0 to 3"},
+    {'g', &PrintSettings::gridMode, Bound::Grid, nullptr},
+    {'h', &PrintSettings::headerLevel, Bound::Any, nullptr},
+    {'l', &PrintSettings::linesPerColumn, Bound::Positive, "lines per column are 1 or more"},
+    {'n', &PrintSettings::lineNumbering, Bound::Any, nullptr},
+    {'o', &PrintSettings::oddOffset, Bound::Any, nullptr},
+    {'s', &PrintSettings::columnsPerPage, Bound::Positive, "columns per page are 1 or more"},
+    // Its range depends on the column width; the notice says it.
+    {'t', &PrintSettings::tabWidth, Bound::BelowColumnWidth, "the tab step is 1 to %d cells"},
+    {'u', &PrintSettings::topOffset, Bound::Any, nullptr},
+    {'v', &PrintSettings::verbosity, Bound::Verbosity, nullptr},
+    {'w', &PrintSettings::wrapMode, Bound::Any, nullptr},
+    {'z', &PrintSettings::lastPage, Bound::LastPage, nullptr},
 };
 
 inline constexpr TextOption kTextOptions[] = {
@@ -111,3 +116,12 @@ inline constexpr TextOption kTextOptions[] = {
     {'S', TextKind::Sort},     {'Z', TextKind::CtrlZ},   {'C', TextKind::CharSet},
     {'p', TextKind::Paper},
 };
+
+// Says once, at verbosity 1 and up, each option word that was ignored for
+// its value ("ignored -c600: characters per column are 1 to 511"), in the
+// order they came; called when all options are read, so that a later -v
+// decides.
+void reportIgnoredOptions();
+
+// Tests: forget the ignored words.
+void forgetIgnoredOptions();

@@ -23,7 +23,17 @@ void settlePaper() {
         std::string unknown = unknownPaperNotice(choice);
         if (!unknown.empty()) notice("%s", unknown.c_str());
     }
+    // What no option set is made to fit the paper: the top offset first, as
+    // the lines that fit depend on it.
     LayoutValues values = layoutValuesOf(settings);
+    if (settings.topGiven == 0) {
+        settings.topOffset = defaultTopOffset(values, *settings.paper);
+        values.topOffset = settings.topOffset;
+    }
+    if (settings.columnsGiven == 0) {
+        settings.columnsPerPage = defaultColumnsPerPage(values, *settings.paper);
+        values.columnsPerPage = settings.columnsPerPage;
+    }
     if (settings.linesGiven == 0) {
         settings.linesPerColumn = defaultLinesPerColumn(values, *settings.paper);
         values.linesPerColumn = settings.linesPerColumn;

@@ -11,8 +11,10 @@
 #include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dir_search.h"
 #include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 #include "run/file_list.h"
 #include "run/messages.h"
 #include "run/option_parser.h"
@@ -23,6 +25,7 @@
 #include "run/settings.h"
 #include "run/usage_text.h"
 #include "text/line_reader.h"
+#include "text/locale_char_set.h"
 
 namespace {
 
@@ -30,6 +33,45 @@ namespace {
     // Restore the default first, so a failure inside the exit cannot loop.
     std::set_new_handler(nullptr);
     report("out of memory\n");
+    endProgram(1);
+}
+
+// The options that narrow the pages printed, as the user gave them.
+std::string pageRangeWords() {
+    std::string words;
+    auto add = [&](const std::string& word) { words += (words.empty() ? "" : " ") + word; };
+    if (settings.firstPage > 1) add("-a" + std::to_string(settings.firstPage));
+    if (settings.lastPageGiven != 0) add("-z" + std::to_string(settings.lastPage));
+    if (settings.evenSidesOnly != 0) add("-2e");
+    return words;
+}
+
+// A range that ends before it starts selects no page of any input: the
+// run ends before the output is opened or an input read.
+void refuseEmptyPageRange() {
+    int32_t first = settings.firstPage > 1 ? settings.firstPage : 1;
+    if (settings.prescanOnly != 0 || settings.lastPageGiven == 0 || settings.lastPage >= first)
+        return;
+    notice("no page in the range %s\n", pageRangeWords().c_str());
+    endProgram(1);
+}
+
+// A job without a page, or made of no input at all, is no job: nothing is
+// submitted and no job file is left.
+void abandonEmptyJob(int32_t inputPages) {
+    if (settings.inputRead == 0) {
+        // Every input failed; each failure was reported.
+        abandonJob();
+        endProgram(1);
+    }
+    if (settings.pageCount != 0) return;
+    // Past the range's end the input was not read on: its size is unknown.
+    bool readToItsEnd = settings.lastPageGiven == 0 || inputPages <= settings.lastPage;
+    std::string size;
+    if (readToItsEnd)
+        size = ": the input has " + std::to_string(inputPages) + (inputPages == 1 ? " page" : " pages");
+    notice("no page in the range %s%s\n", pageRangeWords().c_str(), size.c_str());
+    abandonJob();
     endProgram(1);
 }
 
@@ -45,6 +87,7 @@ bool isOptionArgument(const char* argument) {
 // A. Start-up.
 void startUp(const char* argv0) {
     guardStandardDescriptors();
+    installStopSignalEnd();
     settings.startTime = systemClock().calendarTime();
     std::set_new_handler(outOfMemory);
     installExitHandler(freeFileList);
@@ -88,7 +131,7 @@ void readArguments(int argc, char** argv) {
         if (applyLongWord(argument, optionsEnded)) continue;
         if (isOptionArgument(argument)) {
             if (parseOption(argument + 1, 1) != 0) {
-                report("*** unknown argument: %s\n", argument);
+                report("*** unknown argument: %s\n", shown(argument).c_str());
                 exitWithUsageHint();
             }
             continue;
@@ -100,6 +143,8 @@ void readArguments(int argc, char** argv) {
 
 // E. Settling, in exactly this order.
 void settleSettings() {
+    // What was ignored, said once the last -v is known.
+    reportIgnoredOptions();
     // E1: the device, once for the run.
     useDevice(deviceForModel(settings.printerModel));
     settings.fontsShowEveryCode = device().showsEveryCode;
@@ -133,7 +178,7 @@ void settleSettings() {
     // E9
     if (!settings.outputName.empty() && settings.twoSided != 0 && settings.evenSidesOnly == 0 &&
         settings.oddSidesOnly == 0) {
-        notice("Printing odd sides only to '%s'\n", settings.outputName.c_str());
+        notice("Printing odd sides only to '%s'\n", shown(settings.outputName).c_str());
         notice("use -2e to print even sides.\n");
         settings.oddSidesOnly = 1;
     }
@@ -148,6 +193,10 @@ void settleSettings() {
     }
     // E11: the paper, the lines that fit it and the notice of what does not.
     settlePaper();
+    // E12: without -C the inputs are in the locale's character set.
+    if (settings.charSetGiven == 0) settings.charSet = localeCharSet();
+    // E13: a range that ends before it starts prints nothing.
+    refuseEmptyPageRange();
 }
 
 // F. Prescan.
@@ -157,7 +206,15 @@ void runPrescan() {
         endProgram(1);
     }
     if (settings.prescan != 0) prescanFiles();
-    if (settings.prescanOnly != 0) endProgram(settings.inputFailed != 0 ? 1 : 0);
+    if (settings.prescanOnly == 0) return;
+    int code = settings.inputFailed != 0 ? 1 : 0;
+    // The report is all that this run makes: one that did not reach the
+    // error stream whole is a failure, said there if it still takes it.
+    if (const char* reason = errorStreamFailure()) {
+        report("write error for standard error: %s\n", reason);
+        code = 1;
+    }
+    endProgram(code);
 }
 
 // G. Opening the first input.
@@ -184,9 +241,13 @@ void openFirstInput() {
 // H. The job.
 void runJob() {
     if (device().beginJob({settings.paper, jobRequestsPaper()}) != 0) endProgram(1);
-    printSheets();
+    settings.inputRead = 0; // the prescan's reading does not count
+    int32_t inputPages = printSheets();
     // Standard input is never closed; a file is checked when it is.
     reportReadError();
+    // A job cut by a stop signal is never completed.
+    reachSafePoint();
+    abandonEmptyJob(inputPages);
     device().endJob();
     markJobComplete();
     // The job is complete, but what could not be read is missing from it.

@@ -46,6 +46,7 @@ struct PrintSettings {
     int32_t longestLineNo = 0;       // its line number
     int32_t truncatedLines = 0;      // truncated lines of the current file
     int16_t columnsPerPage = 2;      // columns per page
+    int16_t columnsGiven = 0;        // an -s option set columnsPerPage
     int16_t lineNumbering = 0;       // numbering interval, 0 = none, negative = ruler
     int16_t oddOffset = 135;         // page offset of odd sides [dots]
     int16_t oddSidesOnly = 0;        // a two-sided job prints its odd sides only
@@ -55,14 +56,16 @@ struct PrintSettings {
     int32_t prescanLineNo = 0;       // number of the line being measured
     int16_t tabWidth = 3;            // step of tab stops and indentation marks [cells]
     int16_t topOffset = 0;           // top offset of the page [dots]
+    int16_t topGiven = 0;            // a -u option set topOffset
     int16_t twoSided = 0;            // two-sided printing
     int16_t verbosity = 1;           // 0 quiet, 1 normal, higher adds progress
     int16_t wrapMode = 0;            // long lines: >0 wrapped, 0 cut, <0 not limited
     int32_t fileColumnNo = 0;        // column number within the current file
     int16_t atEof = 1;               // the current input is exhausted
-    int16_t charSetGiven = 0;        // -C: decode by charSet; PostScript shows every glyph
-    CharSet charSet{};               // the inputs' character set (cp437: the bytes)
+    int16_t charSetGiven = 0;        // -C named charSet: PostScript shows every glyph
+    CharSet charSet{};               // the inputs' set, -C's or the locale's (cp437: the bytes)
     int16_t inputFailed = 0;         // an input could not be opened or read: the run ends with 1
+    int16_t inputRead = 0;           // an input was read (to its end, or in part before it failed)
     char dumpMode = 0;               // dump radix X, x, o or b; 0 = text
     char orientation = 'p';          // 'l' landscape, anything else portrait
     char sortMode = 0;               // nonzero: the file list is ordered by name

@@ -2,10 +2,10 @@
 // (tabs expanded, overstrikes collected, form feeds reported, long lines cut
 // or wrapped) or, with a dump radix set, dump lines (text/dump_lines).
 //
-// With -C naming a set other than the plain bytes, a text input is read
-// through the character decoder (text/char_decoder): its cells are what the
-// line is made of; a decoded symbol of a control code is a cell, never a
-// control.
+// With a set other than the plain bytes (from -C or the locale), a text
+// input is read through the character decoder (text/char_decoder): its
+// cells are what the line is made of; a decoded symbol of a control code
+// is a cell, never a control.
 //
 // State: the one-item look-ahead, the continuation flag and the decoder
 // with its counts, which belong to the input being read; every opening of
@@ -47,6 +47,10 @@ bool psPrintable(int code);
 // has been printed, before it is closed.
 void noticeDecodingCounts(const std::string& name);
 
+// At verbosity 2 and up, for an input that `auto` judged, the set it was
+// read as: "NAME: read as latin1".
+void noticeCharSetJudged(const std::string& name);
+
 // Forgets the look-ahead and the continuation flag, and starts the decoder
 // afresh.
 void resetLineReader();
@@ -74,7 +78,8 @@ bool openFileEntry(FileEntry& entry);
 void useStandardInputStream();
 
 // Reports a failed read of inputStream, once: "read error: NAME: reason"
-// (NAME the current file, or stdin), and sets inputFailed.
+// (NAME the current file, or stdin), and sets inputFailed; sets inputRead
+// for an input that did not fail or gave data before it did.
 void reportReadError();
 
 // Reports a failed read, then closes inputStream unless it is the standard

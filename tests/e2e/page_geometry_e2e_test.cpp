@@ -52,9 +52,12 @@ std::vector<Case> cases() {
     three.columnWidth = 50;
     three.headerLevel = 4;
     all.push_back({"three columns, dated", {"-s3", "-c50", "-h4"}, three});
+    // Landscape takes three columns and a top offset of 5 without -s and -u.
     LayoutValues turned;
     turned.orientation = 'l';
     turned.linesPerColumn = 90;
+    turned.columnsPerPage = 3;
+    turned.topOffset = 5;
     all.push_back({"landscape", {"-Ol", "-l90"}, turned});
     LayoutValues separators;
     separators.frameStyle = 1;

@@ -69,8 +69,7 @@ TEST_F(PrintQueueE2E, RequestIdIsShownFromVerbosityTwo) {
     EXPECT_EQ(run(lp, {"-v1", "-P@office", "in.txt"}).err, "");
     RunResult r = run(lp, {"-v2", "-P@office", "in.txt"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err,
-              "page 1\r" + std::string(79, ' ') + "\r" + "request id is fake-1 (1 file(s))\n");
+    EXPECT_EQ(r.err, "page 1\nrequest id is fake-1 (1 file(s))\n");
 }
 
 TEST_F(PrintQueueE2E, EveryFailureOfLpEndsTheRunWithCodeOne) {
@@ -122,7 +121,7 @@ TEST_F(PrintQueueE2E, BadQueueNameIsAnOptionErrorAndLpIsNeverStarted) {
         RunResult r = run(lp, {word, "in.txt"});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, std::string("*** unknown argument: ") + word +
-                             "\ntype 'smalltxt -h'  for a list of options");
+                             "\ntype 'smalltxt -h'  for a list of options\n");
         EXPECT_FALSE(lp.has("argv"));
     }
 }

@@ -460,12 +460,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{4, "page 1, column 1, line   1\b\b\b  2\b\b\b" + kErasedLine}),
     [](const auto& info) { return "Verbosity" + std::to_string(info.param.verbosity); });
 
-TEST_F(ComposerTest, RunningLinePositionIsLeftOutWhenMessagesGoToNoTerminal) {
+TEST_F(ComposerTest, ProgressIsOnePlainLinePerPageWhenMessagesGoToNoTerminal) {
+    // No running line position, column or erasing: a log gets "page N".
     fakeConsole.errorTerminal = false;
-    settings.verbosity = 4;
-    input("a\nb\n");
+    for (int16_t verbosity : {2, 4}) {
+        SCOPED_TRACE(verbosity);
+        fakeConsole.errors.clear();
+        settings.verbosity = verbosity;
+        if (verbosity == 2) input("a\nb\n");
+        compose();
+        EXPECT_EQ(fakeConsole.errors, "page 1\n");
+        // A later column of the page, or the rest of a column after a file
+        // change, adds nothing.
+        fakeConsole.errors.clear();
+        compose(2, 1300, 0, 1);
+        compose(1, 135, 5, 1);
+        EXPECT_EQ(fakeConsole.errors, "");
+        compose(1, 135, 0, 3);
+        EXPECT_EQ(fakeConsole.errors, "page 3\n");
+    }
+    fakeConsole.errors.clear();
+    settings.verbosity = 1;
     compose();
-    EXPECT_EQ(fakeConsole.errors, "page 1, column 1" + kErasedLine);
+    EXPECT_EQ(fakeConsole.errors, "");
 }
 
 using ComposerAbortAnswer = ComposerCases<char>;

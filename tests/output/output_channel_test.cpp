@@ -54,7 +54,7 @@ TEST_F(PrinterChannel, OffLinePrinterFailsAfterTheDeadlineWithNotSelected) {
     port.idleStatus = kOffLine;
     fakeClock.step = 1;
     EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
-    EXPECT_EQ(fakeConsole.errors, "printer port 1, not selected");
+    EXPECT_EQ(fakeConsole.errors, "printer port 1, not selected\n");
     // Deadline 1002: the polls at 1001 and 1002 wait, the one at 1003 fails.
     EXPECT_EQ(port.statusReads, 3);
 }
@@ -77,7 +77,7 @@ TEST_F(PrinterChannel, ReadyStatusReadInTheLatePollStillFailsWithoutFragment) {
     fakeClock.step = 1;
     port.statusSource = [&] { return fakeClock.now > 1003 ? kPrinterReady : kOffLine; };
     EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
-    EXPECT_EQ(fakeConsole.errors, "printer port 1");
+    EXPECT_EQ(fakeConsole.errors, "printer port 1\n");
 }
 
 TEST_F(PrinterChannel, StartUpMessageNamesEveryProblemInOrder) {
@@ -88,10 +88,10 @@ TEST_F(PrinterChannel, StartUpMessageNamesEveryProblemInOrder) {
         const char* message;
     };
     const Case cases[] = {
-        {0x29, 0, 1, "printer port 1, time out, i/o error, not selected, out of paper"},
-        {0xA0, 0, 1, "printer port 1, not selected, out of paper"},
-        {0x19, 2, 1, "printer port 3, time out, i/o error"},
-        {0x30, -1, 1, "printer port 0, out of paper"},
+        {0x29, 0, 1, "printer port 1, time out, i/o error, not selected, out of paper\n"},
+        {0xA0, 0, 1, "printer port 1, not selected, out of paper\n"},
+        {0x19, 2, 1, "printer port 3, time out, i/o error\n"},
+        {0x30, -1, 1, "printer port 0, out of paper\n"},
         {0x29, 0, 0, ""},
     };
     for (const Case& c : cases) {
@@ -229,8 +229,8 @@ TEST_F(PrinterChannel, PrintResultWithAProblemEndsWithCodeOneUnretried) {
         const char* message;
     };
     const Case cases[] = {
-        {0x20, 1, 1, "printer port 1, not selected, out of paper"},
-        {0x91, 1, 1, "printer port 1, time out"},
+        {0x20, 1, 1, "printer port 1, not selected, out of paper\n"},
+        {0x91, 1, 1, "printer port 1, time out\n"},
         {0x98, 0, 1, ""},
         {kPrinterBusy, 1, -1, ""}, // busy after the byte is no problem
         {0xD0, 1, -1, ""},

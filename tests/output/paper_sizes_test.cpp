@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 #include "output/paper_sizes.h"
 #include "support/run_binary.h"
@@ -140,6 +141,21 @@ TEST(PaperSource, FileGivesItsFirstWordPastComments) {
         EXPECT_EQ(papersizeFileWord(dir.write("papersize", c.content).c_str()), c.word);
     }
     EXPECT_EQ(papersizeFileWord(dir.file("missing").c_str()), "");
+}
+
+// Only a regular file is read, and only its beginning: a FIFO would block
+// the run, /dev/zero would be read until memory runs out.
+TEST(PaperSource, FileIsReadOnlyWhenRegularAndOnlyItsBeginning) {
+    TempDir dir;
+    std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(papersizeFileWord(fifo.c_str()), "");
+    EXPECT_EQ(papersizeFileWord("/dev/zero"), "");
+    EXPECT_EQ(papersizeFileWord(dir.path().c_str()), "");
+    std::string blanks(8192, ' ');
+    EXPECT_EQ(papersizeFileWord(dir.write("far", blanks + "letter\n").c_str()), "");
+    EXPECT_EQ(papersizeFileWord(dir.write("near", blanks.substr(4192) + "letter\n").c_str()),
+              "letter");
 }
 
 TEST(PaperSource, ReadsPapersizeAndTheFileAtTheGivenPath) {

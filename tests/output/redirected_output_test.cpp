@@ -233,7 +233,9 @@ TEST_F(RedirectedChannel, UnopenableOutputIsReportedWithResultOne) {
         settings.outputName = dir.file("no/such/dir/job.pcl");
         EXPECT_EQ(openJob(), 1);
         EXPECT_EQ(fakeConsole.errors,
-                  verbosity != 0 ? "redirection: open failed for " + settings.outputName + "\n" : "");
+                  verbosity != 0 ? "redirection: open failed for " + settings.outputName +
+                                     ": No such file or directory\n"
+                               : "");
     }
     EXPECT_EQ(port.openedPort, -99);
 }

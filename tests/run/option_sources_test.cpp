@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kHint = "type 'smalltxt -h'  for a list of options";
+const std::string kHint = "type 'smalltxt -h'  for a list of options\n";
 
 // Sets SMALLTXT for one test and removes it afterwards.
 class EnvironmentVariable {
@@ -165,7 +165,7 @@ protected:
         int ended;
     };
     std::vector<Line> readAll(const std::string& content) {
-        InputFile* file = openInputFile(dir.write("lines", content).c_str(), false);
+        InputFile* file = openConfigurationFile(dir.write("lines", content).c_str());
         std::vector<Line> lines;
         std::string line = "left over";
         for (int guard = 0; guard < 10; ++guard) {

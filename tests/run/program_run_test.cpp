@@ -42,14 +42,14 @@ TEST_F(ProgramRun, OptionArgumentsAndPatternsAreToldApart) {
 TEST_F(ProgramRun, UnknownArgumentIsReportedWholeWithTheHint) {
     EXPECT_EQ(EXIT_CODE_OF(arguments({"-c80", "-wide"})), 1);
     EXPECT_EQ(fakeConsole.errors,
-              "*** unknown argument: -wide\ntype 'smalltxt -h'  for a list of options");
+              "*** unknown argument: -wide\ntype 'smalltxt -h'  for a list of options\n");
     EXPECT_EQ(settings.columnWidth, 80);
 }
 
 TEST_F(ProgramRun, UnknownArgumentIsReportedEvenWhenQuiet) {
     EXPECT_EQ(EXIT_CODE_OF(arguments({"-v0", "/nonsense"})), 1);
     EXPECT_EQ(fakeConsole.errors,
-              "*** unknown argument: /nonsense\ntype 'smalltxt -h'  for a list of options");
+              "*** unknown argument: /nonsense\ntype 'smalltxt -h'  for a list of options\n");
 }
 
 TEST_F(ProgramRun, EveryFilePatternClearsStandardInput) {

@@ -4,9 +4,12 @@
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
 #include "platform/console.h"
+#include "platform/disk_interface.h"
 #include "platform/printer_port.h"
+#include "platform/stop_signals.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
+#include "run/option_parser.h"
 #include "run/option_sources.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
@@ -52,6 +55,9 @@ void resetAllState() {
     installExitHandler(nullptr);
     setDirectOutput(DirectOutput::StandardOutput);
     setSystemConfigFile(nullptr);
+    forgetStopSignal();
+    forgetIgnoredOptions();
+    setDisk(nullptr);
 }
 
 void ProgramTest::SetUp() {

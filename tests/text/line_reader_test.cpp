@@ -406,22 +406,26 @@ TEST_F(LineReaderTest, OpeningAnInputForgetsLookaheadAndContinuation) {
 }
 
 TEST_F(LineReaderTest, CtrlZEndsTheInputOnlyWhenAsked) {
-    // Text streams end at Ctrl-Z already; a binary stream shows the setting.
-    settings.inputOpenMode = "rb";
-    openBytes("ab\x1a"
-              "cd\nef");
-    EXPECT_EQ(next(), (ReadResult{"ab\x1a"
-                                  "cd",
-                                  "", 10}));
-    settings.ctrlZEndsFile = 1;
-    openBytes("ab\x1a"
-              "cd\nef");
-    EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
-    expectClearState();
+    for (const char* mode : {"r", "rb"}) {
+        SCOPED_TRACE(mode);
+        settings.inputOpenMode = mode;
+        settings.ctrlZEndsFile = 0;
+        openBytes("ab\x1a"
+                  "cd\nef");
+        EXPECT_EQ(next(), (ReadResult{"ab\x1a"
+                                      "cd",
+                                      "", 10}));
+        EXPECT_EQ(next(), (ReadResult{"ef", "", -1}));
+        settings.ctrlZEndsFile = 1;
+        openBytes("ab\x1a"
+                  "cd\nef");
+        EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
+        expectClearState();
+    }
+    // The old end-of-file mark, the last byte, is no character of a text.
     settings.inputOpenMode = "r";
     settings.ctrlZEndsFile = 0;
-    openBytes("ab\x1a"
-              "cd\nef");
+    openBytes("ab\n\x1a");
     EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
 }
 
@@ -430,9 +434,8 @@ TEST_F(LineReaderTest, BinaryDataReadAsTextKeepsEveryInvariant) {
     std::string data(1 << 20, '\0');
     for (char& c : data)
         c = static_cast<char>(random() & 0xff);
-    // A text stream ends at the first Ctrl-Z; leave none, so all is read.
-    for (char& c : data)
-        if (c == '\x1a') c = 'z';
+    // A Ctrl-Z that is the last byte is dropped from a text stream.
+    if (data.back() == '\x1a') data.back() = 'z';
     for (int variant = 0; variant < 4; ++variant) {
         SCOPED_TRACE(variant);
         resetAllState();
@@ -526,7 +529,9 @@ TEST_F(LineReaderTest, StandardInputReadsTextConventions) {
     const int savedFd = standardInputFile.fd;
     standardInputFile.fd = file->fd;
     useStandardInputStream();
-    EXPECT_EQ(readAll(), (std::vector<ReadResult>{{"a", "", 10}, {"b", "", -1}}));
+    EXPECT_EQ(readAll(), (std::vector<ReadResult>{{"a", "", 10}, {"b\x1a"
+                                                                  "c",
+                                                                  "", -1}}));
     standardInputFile.fd = savedFd;
     closeInputFile(file);
 }
