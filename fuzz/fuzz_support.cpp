@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/output_channel.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -67,11 +69,14 @@ void startInput() {
     closeInputStream();
     settings = PrintSettings{};
     resetLineReader();
+    useGeneralReaderOnly(false);
     resetStandardInputFile();
     resetOutputChannel();
-    currentFontId = 0;
-    setBackend(nullptr);
-    selectBackend();
+    useDevice(pclDevice);
+    pcl::assumeFont(0);
+    pcl::forgetCursor(pcl::CursorAxes::both);
+    ps::assumeFont(0);
+    ps::assumePagesEnded(0);
     installExitHandler(nullptr);
     setDirectOutput(DirectOutput::StandardOutput);
 }

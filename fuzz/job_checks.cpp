@@ -129,7 +129,7 @@ void runJobAndCheck(std::vector<std::string> args) {
     if (code != 0 && code != 1) fail("exit code", std::to_string(code));
     // A prescan-only run and the usage text print no job.
     if (code != 0 || job.empty()) return;
-    if (settled.psMode != 0) {
+    if (device().textJob) {
         checkPostScript(job);
     } else {
         checkPcl(job, settled);

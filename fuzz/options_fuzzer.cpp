@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "output/device.h"
 #include "run/option_sources.h"
 #include "run/program_run.h"
 #include "run/settings.h"
@@ -18,8 +19,8 @@ namespace {
 // What settling promises whatever the words were.
 void checkSettled() {
     const PrintSettings& s = settings;
-    if (s.pclMode + s.psMode != 1) fail("not exactly one back end");
-    if (s.psMode != (s.printerModel == "ps" ? 1 : 0)) fail("back end and model disagree");
+    if (&device() != &deviceForModel(s.printerModel)) fail("device and model disagree");
+    if (s.fontsShowEveryCode != device().showsEveryCode) fail("reader and device disagree");
     if (s.columnWidth < 1 || s.columnWidth > 511)
         fail("column width", std::to_string(s.columnWidth));
     if (s.columnWidthDots != wrap16(s.columnWidth * 13)) fail("column width in dots");

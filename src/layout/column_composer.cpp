@@ -6,7 +6,7 @@
 
 #include "layout/line_position.h"
 #include "layout/line_renderer.h"
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/fonts/prop_widths.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -143,31 +143,31 @@ void drawFrame(const ColumnJob& job, int32_t last) {
     if (settings.frameStyle == 1) {
         // A separator over the column's full height, however many lines it holds.
         if (job.columnNumber > 1) {
-            verticalRule(wrap16(job.x - kFrameLeftGap), top,
+            device().verticalRule(wrap16(job.x - kFrameLeftGap), top,
                          wrap16((settings.linesPerColumn - job.start + 1) * settings.linePitch));
         }
         return;
     }
-    horizontalRule(job.x, top, w);
-    horizontalRule(job.x, bottom, w);
+    device().horizontalRule(job.x, top, w);
+    device().horizontalRule(job.x, bottom, w);
     if (settings.frameStyle >= 3) {
         int16_t h = wrap16((last - job.start + 1) * settings.linePitch);
-        verticalRule(job.x, top, h);
-        verticalRule(wrap16(job.x + w), top, h);
+        device().verticalRule(job.x, top, h);
+        device().verticalRule(wrap16(job.x + w), top, h);
     }
 }
 
 // Bytes the fonts cannot show in a header become "?". A UTF-8 name is
 // decoded when the set in force is utf8 or auto; the name's cells of the
 // code page show as they are when they mean its characters (a decoded
-// name, or any name with -Ccp437) and the back end shows every code.
+// name, or any name with -Ccp437) and the device shows every code.
 std::string headerName() {
     if (settings.currentFile == nullptr || settings.currentFile->isStandardInput)
         return "(standard input)";
     const std::string& given = settings.currentFile->name;
     std::string name = decodeFileName(given, settings.charSet);
     const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
-    const bool everyCode = settings.psMode == 0 || settings.charSetGiven != 0;
+    const bool everyCode = settings.fontsShowEveryCode || settings.charSetGiven != 0;
     bool codePage = false;
     if (settings.charSet == CharSet::Cp437)
         codePage = settings.charSetGiven != 0;

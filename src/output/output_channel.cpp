@@ -98,18 +98,18 @@ bool outputIsAnInput(const FileIdentity& output) {
     return readsStandardInput && sameFile(output, identifyStandardInput());
 }
 
-// Output goes to the descriptor from now on; PCL byte for byte, PostScript
-// as a text file.
-void useOutputStream(int fd, bool owned) {
+// Output goes to the descriptor from now on; a job byte for byte, a text
+// job as a text file.
+void useOutputStream(int fd, bool owned, const ChannelJob& job) {
     ignoreBrokenPipe();
     OutputChannelState& ch = outputChannel;
     ch.outputStream = fd;
     ch.ownsStream = owned;
-    ch.textMode = settings.psMode != 0;
+    ch.textMode = job.text;
     armFastPath();
 }
 
-int openRedirected() {
+int openRedirected(const ChannelJob& job) {
     const std::string& name = settings.outputName;
     bool toStandardOutput = name == "stdout";
     // Its /dev/null would swallow the job.
@@ -117,10 +117,11 @@ int openRedirected() {
         notice("redirection: standard output is closed\n");
         return 1;
     }
-    // A PCL job is binary: on a screen it is garbage, and the printer never
-    // sees it.
-    if (toStandardOutput && settings.psMode == 0 && isTerminal(kStandardOutputFd)) {
-        notice("not writing a PCL job to a terminal: redirect it, or use -PFILE or -P@QUEUE\n");
+    // A job that is not text is binary: on a screen it is garbage, and the
+    // printer never sees it.
+    if (toStandardOutput && !job.text && isTerminal(kStandardOutputFd)) {
+        notice("not writing a %s job to a terminal: redirect it, or use -PFILE or -P@QUEUE\n",
+               job.kind);
         return 1;
     }
     FileIdentity target = toStandardOutput ? identifyStandardOutput() : identifyPath(name);
@@ -138,7 +139,7 @@ int openRedirected() {
         outputChannel.openedFile = identifyDescriptor(fd);
         setUrgentRemoval(settings.outputName.c_str());
     }
-    useOutputStream(fd, !toStandardOutput);
+    useOutputStream(fd, !toStandardOutput, job);
     return 0;
 }
 
@@ -150,12 +151,12 @@ std::string jobTitle() {
     return settings.fileList != nullptr ? settings.fileList->name : std::string();
 }
 
-int openPrintQueue() {
+int openPrintQueue(const ChannelJob& job) {
     PrintQueueRequest request;
     request.queue = settings.outputName.substr(1);
     request.title = jobTitle();
     // Unless told raw, a spooler takes PCL for text and prints a blank page.
-    request.raw = settings.psMode == 0;
+    request.raw = job.raw;
     // The spooler makes the copies, so the job itself asks for none.
     request.copies = settings.copies;
     request.options = settings.queueOptions;
@@ -166,7 +167,7 @@ int openPrintQueue() {
         return 1;
     }
     ch.toQueue = true;
-    useOutputStream(ch.queue.input, false);
+    useOutputStream(ch.queue.input, false, job);
     return 0;
 }
 
@@ -277,11 +278,11 @@ void sendToPrinter(unsigned char c) {
 
 } // namespace
 
-int openChannel() {
+int openChannel(const ChannelJob& job) {
     if (outputChannel.sink != nullptr) return 0;
     const std::string& name = settings.outputName;
     if (name.empty()) return waitForPrinter();
-    return name[0] == '@' ? openPrintQueue() : openRedirected();
+    return name[0] == '@' ? openPrintQueue(job) : openRedirected(job);
 }
 
 void sendByteSlowly(unsigned char c) {

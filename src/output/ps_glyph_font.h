@@ -14,7 +14,7 @@
 // definefont and adds no name to the prolog's dictionary, so pages only
 // select it and keep standing alone.
 //
-// State: constant data (generated). Callers: the PostScript back end, when
+// State: constant data (generated). Callers: the PostScript driver, when
 // the job shows the whole repertoire.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "run/paper_settling.h"
 
 #include "layout/page_geometry.h"
+#include "output/device.h"
 #include "run/messages.h"
 #include "run/settings.h"
 
@@ -10,10 +11,6 @@ PaperChoice choiceFromSources() {
     PaperChoice choice;
     choosePaperFromSources(nullptr, settings.papersizePath.c_str(), choice);
     return choice;
-}
-
-PageBackend jobBackend() {
-    return settings.psMode != 0 ? PageBackend::PostScript : PageBackend::Pcl;
 }
 
 } // namespace
@@ -41,7 +38,7 @@ void settlePaper() {
         settings.linesPerColumn = defaultLinesPerColumn(values, *settings.paper);
         values.linesPerColumn = settings.linesPerColumn;
     }
-    std::string runsOff = fitNotice(values, *settings.paper, jobBackend());
+    std::string runsOff = fitNotice(values, *settings.paper, device());
     if (!runsOff.empty()) notice("%s", runsOff.c_str());
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "layout/sheet_sequencing.h"
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "platform/clock.h"
@@ -161,15 +161,9 @@ void settleSettings() {
     reportIgnoredOptions();
     // Standard input is read once: neither measured first nor read again.
     const bool readsStandardInput = settings.fileList == nullptr || listHoldsStandardInput();
-    // E1: the back end.
-    if (settings.printerModel == "ps") {
-        settings.pclMode = 0;
-        settings.psMode = 1;
-    } else {
-        settings.pclMode = 1;
-        settings.psMode = 0;
-    }
-    selectBackend();
+    // E1: the device, once for the run.
+    useDevice(deviceForModel(settings.printerModel));
+    settings.fontsShowEveryCode = device().showsEveryCode;
     // E2
     settings.columnWidthDots = wrap16(settings.columnWidth * kFixedCellWidth);
     // E3
@@ -268,7 +262,7 @@ void openFirstInput() {
 
 // H. The job.
 void runJob() {
-    if (beginJob() != 0) endProgram(1);
+    if (device().beginJob({settings.paper, jobRequestsPaper()}) != 0) endProgram(1);
     settings.inputRead = 0; // the prescan's reading does not count
     int32_t inputPages = printSheets();
     // Standard input is never closed; a file is checked when it is.
@@ -276,7 +270,7 @@ void runJob() {
     // A job cut by a stop signal is never completed.
     reachSafePoint();
     abandonEmptyJob(inputPages);
-    endJob();
+    device().endJob();
     markJobComplete();
     // The job is complete, but what could not be read is missing from it.
     endProgram(settings.inputFailed != 0 ? 1 : 0);

@@ -21,9 +21,6 @@ enum class CharSet : uint8_t; // text/char_decoder
 // The input layer's standard-input stream (platform/text_file).
 extern InputFile standardInputFile;
 
-// The PCL position caches' "unknown": no 16-bit coordinate equals it.
-constexpr int32_t kUnknownPosition = INT32_MIN;
-
 struct PrintSettings {
     int16_t linePitch = 24;          // vertical distance between lines [dots]
     int16_t columnWidth = 80;        // characters per column, 1 to 511
@@ -66,8 +63,6 @@ struct PrintSettings {
     int16_t copies = 0;              // -#: copies, 1 to 999; 0 = not asked for
     int16_t verbosity = 1;           // 0 quiet, 1 normal, higher adds progress
     int16_t wrapMode = 0;            // long lines: >0 wrapped, 0 cut, <0 not limited
-    int32_t cursorXCache = kUnknownPosition; // PCL: last horizontal position sent
-    int32_t cursorYCache = kUnknownPosition; // PCL: last vertical position sent
     int32_t fileColumnNo = 0;        // column number within the current file
     int16_t atEof = 1;               // the current input is exhausted
     int16_t charSetGiven = 0;        // -C named charSet: PostScript shows every glyph
@@ -82,9 +77,8 @@ struct PrintSettings {
     const char* inputOpenMode = "r"; // "r" text, "rb" binary while a dump radix is set
     InputFile* inputStream = &standardInputFile; // the open input; nullptr = none
     int16_t printerPort = 0;         // 0-based printer port
-    int16_t pclMode = 1;             // PCL output
-    int16_t psMode = 0;              // PostScript output
-    std::string printerModel;        // "ps" selects PostScript; cut at 80 characters
+    std::string printerModel;        // the -M word that picks the device; cut at 80 characters
+    bool fontsShowEveryCode = true;  // settled from the device: its fonts show every code without -C
     std::string outputName;          // empty = printer port, "stdout", or a file (a path)
     std::vector<std::string> queueOptions; // -Q: options for the print queue, in order
     std::string programDir;          // directory of the program's own file (a path)

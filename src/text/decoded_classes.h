@@ -1,7 +1,7 @@
 // What each result of the character decoder does in a text line, as one
-// table per back end, spacing and ctrlZEndsFile: the raw bytes below 128 as
+// table per device kind, spacing and ctrlZEndsFile: the raw bytes below 128 as
 // their byte classes say, the literal cells (kLiteral + code) as cells that
-// never act as controls (a blank where the back end cannot show the code),
+// never act as controls (a blank where the device cannot show the code),
 // the combining marks as marks. The run tables end a run at every byte
 // above 127: those bytes go through the decoder.
 //

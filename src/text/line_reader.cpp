@@ -174,9 +174,12 @@ int fixedCellsAtFull(int limit) {
     return byWidth < kTextLineCells ? byWidth : kTextLineCells;
 }
 
-// With -C PostScript shows the whole repertoire, as PCL does.
+// Every line through the general reader, none by the short ways (tests).
+bool generalReaderOnly = false;
+
+// With -C every device shows the whole repertoire.
 bool showsEveryCode() {
-    return settings.psMode == 0 || settings.charSetGiven != 0;
+    return settings.fontsShowEveryCode || settings.charSetGiven != 0;
 }
 
 // The cell count after a tab, for each count before it: the next tab stop,
@@ -208,7 +211,7 @@ LineRules currentRules() {
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,
         .tabStops = tabStopsEvery(settings.tabWidth > 0 ? settings.tabWidth : 1),
         .skipAfterFormFeed = settings.formFeedSkipsLine != 0,
-        .simpleFull = proportional ? 0 : fixedCellsAtFull(limit),
+        .simpleFull = proportional || generalReaderOnly ? 0 : fixedCellsAtFull(limit),
     };
 }
 
@@ -706,6 +709,11 @@ void noticeCharSetJudged(const std::string& name) {
     const CharDecoder& d = state.decoder;
     if (d.judged && settings.verbosity >= 2)
         report("%s: read as %s\n", name.c_str(), charSetName(d.reading));
+}
+
+void useGeneralReaderOnly(bool on) {
+    generalReaderOnly = on;
+    inputRules.ready = false;
 }
 
 void resetLineReader() {

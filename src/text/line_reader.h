@@ -36,7 +36,7 @@ struct LineReaderState {
 // code (text/text_line.h). A dump line comes with an empty list.
 int16_t readLine(TextLine& line, OverstrikeList& overstrikes);
 
-// Whether the selected back end can show the byte; a byte it cannot show
+// Whether the device in use can show the byte; a byte it cannot show
 // becomes a blank cell. PCL shows every byte; PostScript shows 33 to 126,
 // and with fixed spacing also 127 to 175 and 225; with -C it shows every
 // byte as PCL does.
@@ -54,6 +54,11 @@ void noticeCharSetJudged(const std::string& name);
 // Forgets the look-ahead and the continuation flag, and starts the decoder
 // afresh.
 void resetLineReader();
+
+// Tests and fuzzing: with on, every line takes the general reader and none
+// the short ways that plain lines take, so that the two can be compared on
+// the same input; off again (the start) the short ways are back.
+void useGeneralReaderOnly(bool on);
 
 // The state kept between calls (for tests).
 const LineReaderState& lineReaderState();

@@ -1,6 +1,6 @@
 // The page geometry against the sheet: the PostScript page top of each
 // paper, the lines that fit, and the notice of a layout that runs off the
-// printable area, on each paper, orientation and back end.
+// printable area, on each paper, orientation and device.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "layout/page_geometry.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
+#include "output/ps_geometry.h"
 
 namespace {
 
-constexpr PageBackend kPcl = PageBackend::Pcl;
-constexpr PageBackend kPs = PageBackend::PostScript;
+const Device& kPcl = pclDevice;
+const Device& kPs = postScriptDevice;
 
 const Paper& paper(const char* name) {
     return *findPaper(name);
@@ -37,8 +40,9 @@ TEST(PageGeometry, PostScriptPageTopKeepsItsDistanceFromTheSheetTop) {
 // Today's default layout on A4, as measured through Ghostscript and the
 // PCL decoder (tests/e2e/page_geometry_e2e_test.cpp checks the ink).
 TEST(PageGeometry, DefaultLayoutLiesInsideA4sPrintableArea) {
-    for (PageBackend backend : {kPcl, kPs}) {
-        SCOPED_TRACE(backend == kPcl ? "PCL" : "PostScript");
+    for (const Device* device : {&kPcl, &kPs}) {
+        const Device& backend = *device;
+        SCOPED_TRACE(backend.name);
         SheetBox area = printableArea(a4Paper(), false);
         SheetBox box = layoutBounds(layoutExtents(LayoutValues{}, a4Paper(), backend));
         EXPECT_GE(box.x0, area.x0);
@@ -53,7 +57,7 @@ TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsInEitherOrientation) {
     struct Case {
         const char* paper;
         char orientation;
-        int pcl, postScript; // the most that fit each back end
+        int pcl, postScript; // the most that fit each device
         int lines;           // the default: the smaller, at most 132
     };
     const Case cases[] = {
@@ -69,7 +73,8 @@ TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsInEitherOrientation) {
         EXPECT_EQ(defaultLinesPerColumn(v, paper(c.paper)), c.lines);
         // The most that fit: one more line passes the bottom.
         SheetBox area = printableArea(paper(c.paper), c.orientation == 'l');
-        for (auto [backend, most] : {std::pair{kPcl, c.pcl}, std::pair{kPs, c.postScript}}) {
+        for (auto [device, most] : {std::pair{&kPcl, c.pcl}, std::pair{&kPs, c.postScript}}) {
+            const Device& backend = *device;
             v.linesPerColumn = static_cast<int16_t>(most);
             EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1, area.y1);
             if (most == 132) continue;
@@ -105,8 +110,8 @@ TEST(PageGeometry, DefaultTopOffsetKeepsTheHeaderOnTheSheetInBothBackEnds) {
         EXPECT_EQ(defaultTopOffset(v, paper(c.paper)), c.top);
         v.topOffset = static_cast<int16_t>(c.top);
         const SheetBox area = printableArea(paper(c.paper), c.orientation == 'l');
-        for (PageBackend backend : {kPcl, kPs})
-            EXPECT_GE(layoutBounds(layoutExtents(v, paper(c.paper), backend)).y0, area.y0);
+        for (const Device* backend : {&kPcl, &kPs})
+            EXPECT_GE(layoutBounds(layoutExtents(v, paper(c.paper), *backend)).y0, area.y0);
     }
     // The even sides of a landscape two-sided job take their top from -e,
     // which the default does not touch: -e0 puts their header off the sheet.
@@ -118,7 +123,7 @@ TEST(PageGeometry, DefaultTopOffsetKeepsTheHeaderOnTheSheetInBothBackEnds) {
     EXPECT_EQ(defaultTopOffset(even, a4Paper()), 0);
 }
 
-TEST(PageGeometry, DefaultLandscapeColumnsFillTheWidthInBothBackEnds) {
+TEST(PageGeometry, DefaultLandscapeColumnsFillTheWidthOnEveryDevice) {
     struct Case {
         const char* paper;
         char orientation;
@@ -141,11 +146,11 @@ TEST(PageGeometry, DefaultLandscapeColumnsFillTheWidthInBothBackEnds) {
         const int16_t columns = defaultColumnsPerPage(v, paper(c.paper));
         EXPECT_EQ(columns, c.columns);
         if (c.orientation != 'l' || c.columnWidth > 250) continue;
-        // They fit, and one more does not, in one back end at least.
+        // They fit, and one more does not, on one device at least.
         const SheetBox area = printableArea(paper(c.paper), true);
         v.columnsPerPage = columns;
-        for (PageBackend backend : {kPcl, kPs})
-            EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), backend)).x1, area.x1);
+        for (const Device* backend : {&kPcl, &kPs})
+            EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), *backend)).x1, area.x1);
         ++v.columnsPerPage;
         EXPECT_GT(std::max(layoutBounds(layoutExtents(v, paper(c.paper), kPcl)).x1,
                            layoutBounds(layoutExtents(v, paper(c.paper), kPs)).x1),
@@ -156,7 +161,7 @@ TEST(PageGeometry, DefaultLandscapeColumnsFillTheWidthInBothBackEnds) {
 struct NoticeCase {
     const char* what;
     const char* paper;
-    PageBackend backend;
+    const Device& backend;
     LayoutValues values;
     const char* notice; // "" when the layout fits
 };
@@ -180,7 +185,7 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
          "letter",
          kPcl,
          {},
-         // The lines that fit both back ends, as the default.
+         // The lines that fit both drivers, as the default.
          "132 lines need 120 dots more than the printable area of letter holds; -l126 fits\n"},
         {"126 lines", "letter", kPs, with([](LayoutValues& v) { v.linesPerColumn = 126; }), ""},
         {"5000 lines", "a4", kPcl, with([](LayoutValues& v) { v.linesPerColumn = 5000; }),
@@ -253,8 +258,7 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
          "column 3 passes the right edge of the printable area of a4 by 1001 dots; -s2 fits\n"},
     };
     for (const NoticeCase& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + " on " + c.paper +
-                     (c.backend == kPcl ? ", PCL" : ", PostScript"));
+        SCOPED_TRACE(std::string(c.what) + " on " + c.paper + ", " + c.backend.name);
         EXPECT_EQ(fitNotice(c.values, paper(c.paper), c.backend), c.notice);
     }
 }
@@ -320,8 +324,8 @@ TEST(PageGeometry, EverySuggestionAppliedMakesItsNoticeGoAway) {
     int checked = 0;
     for (const LayoutValues& v : layouts) {
         for (const char* name : {"a4", "letter", "legal"}) {
-            for (PageBackend backend : {kPcl, kPs}) {
-                const std::string notice = fitNotice(v, paper(name), backend);
+            for (const Device* backend : {&kPcl, &kPs}) {
+                const std::string notice = fitNotice(v, paper(name), *backend);
                 std::istringstream lines(notice);
                 for (std::string line; std::getline(lines, line);) {
                     std::size_t advice = line.rfind("; ");
@@ -333,7 +337,7 @@ TEST(PageGeometry, EverySuggestionAppliedMakesItsNoticeGoAway) {
                         const int value = std::stoi((*m)[2].str());
                         SCOPED_TRACE(line + " on " + name + ", applying " + (*m)[0].str());
                         const std::string after =
-                            fitNotice(applied(v, letter, value), paper(name), backend);
+                            fitNotice(applied(v, letter, value), paper(name), *backend);
                         std::istringstream again(after);
                         for (std::string left; std::getline(again, left);)
                             EXPECT_NE(edgeOf(left), edgeOf(line)) << left;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "output/output_channel.h"
+#include "output/pcl_device.h"
 #include "run/settings.h"
 #include "support/fake_printer_port.h"
 #include "support/fakes.h"
@@ -36,7 +37,7 @@ protected:
 // ---- the start-up wait
 
 TEST_F(PrinterChannel, ReadyPrinterPassesTheWaitAtOnce) {
-    EXPECT_EQ(openChannel(), 0);
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     EXPECT_EQ(port.openedPort, 0);
     EXPECT_EQ(port.statusReads, 1);
     EXPECT_EQ(fakeClock.reads, 2); // the deadline, then one poll
@@ -45,14 +46,14 @@ TEST_F(PrinterChannel, ReadyPrinterPassesTheWaitAtOnce) {
 
 TEST_F(PrinterChannel, BusyButSelectedPrinterPassesTheWait) {
     port.idleStatus = kPrinterBusy;
-    EXPECT_EQ(openChannel(), 0);
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     EXPECT_EQ(port.statusReads, 1);
 }
 
 TEST_F(PrinterChannel, OffLinePrinterFailsAfterTheDeadlineWithNotSelected) {
     port.idleStatus = kOffLine;
     fakeClock.step = 1;
-    EXPECT_EQ(openChannel(), -1);
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
     EXPECT_EQ(fakeConsole.errors, "printer port 1, not selected\n");
     // Deadline 1002: the polls at 1001 and 1002 wait, the one at 1003 fails.
     EXPECT_EQ(port.statusReads, 3);
@@ -65,7 +66,7 @@ TEST_F(PrinterChannel, WaitEndsOnlyWhenTheClockPassesTheDeadline) {
         if (port.statusReads == 500) fakeClock.step = 1;
         return kOffLine;
     };
-    EXPECT_EQ(openChannel(), -1);
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
     EXPECT_GE(port.statusReads, 500);
 }
 
@@ -75,7 +76,7 @@ TEST_F(PrinterChannel, ReadyStatusReadInTheLatePollStillFailsWithoutFragment) {
     // finds the deadline passed sees the ready status, and still fails.
     fakeClock.step = 1;
     port.statusSource = [&] { return fakeClock.now > 1003 ? kPrinterReady : kOffLine; };
-    EXPECT_EQ(openChannel(), -1);
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
     EXPECT_EQ(fakeConsole.errors, "printer port 1\n");
 }
 
@@ -101,7 +102,7 @@ TEST_F(PrinterChannel, StartUpMessageNamesEveryProblemInOrder) {
         settings.verbosity = c.verbosity;
         port.idleStatus = c.status;
         fakeClock.step = 1;
-        EXPECT_EQ(openChannel(), -1);
+        EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
         EXPECT_EQ(fakeConsole.errors, c.message);
     }
 }
@@ -110,7 +111,7 @@ TEST_F(PrinterChannel, PortThatCannotBeOpenedEndsTheWaitAtOnce) {
     port.openSucceeds = false;
     port.openReason = "No such file or directory";
     settings.printerPort = -1; // what -P0 gives
-    EXPECT_EQ(openChannel(), -1);
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
     EXPECT_EQ(port.openedPort, -1);
     EXPECT_EQ(fakeConsole.errors, "printer port 0: No such file or directory\n"
                                   "print through a queue with -P@QUEUE, or into a file with -PFILE "
@@ -122,7 +123,7 @@ TEST_F(PrinterChannel, PortThatCannotBeOpenedEndsTheWaitAtOnce) {
 // ---- before every byte
 
 TEST_F(PrinterChannel, ReadyPrinterTakesEachByteInOrder) {
-    ASSERT_EQ(openChannel(), 0);
+    ASSERT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     sendString("AB\n\xff");
     sendString("");
     sendByte(0);

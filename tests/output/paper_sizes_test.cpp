@@ -1,4 +1,4 @@
-// The paper table, what the back ends send to name a paper, and where the
+// The paper table, what the drivers send to name a paper, and where the
 // paper comes from: -p over PAPERSIZE over the paper file over A4.
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(PaperSizes, FindsEveryPaperInAnyCaseAndNothingElse) {
 }
 
 // The sheet in dots is the paper's size at 300 dpi, within half a dot of
-// its size in points; what each back end sends names the paper.
+// its size in points; what each device sends names the paper.
 TEST(PaperSizes, KnowsEachPapersSizeCodeAndMedia) {
     struct Case {
         const char* name;

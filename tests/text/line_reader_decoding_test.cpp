@@ -65,12 +65,12 @@ void narrowProportional() {
     settings.proportional = 1;
 }
 void postScript() {
-    settings.psMode = 1;
+    settings.fontsShowEveryCode = false; // as PostScript's fonts
 }
 // A set that came from the locale, not from -C: PostScript keeps its own
 // fonts, which show fewer codes.
 void postScriptOwnFonts() {
-    settings.psMode = 1;
+    settings.fontsShowEveryCode = false; // as PostScript's fonts
     settings.charSetGiven = 0;
 }
 

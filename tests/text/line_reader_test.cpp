@@ -61,10 +61,10 @@ void unlimited() {
     settings.wrapMode = -1;
 }
 void postScriptFixed() {
-    settings.psMode = 1;
+    settings.fontsShowEveryCode = false; // as PostScript's fonts
 }
 void postScriptProportional() {
-    settings.psMode = 1;
+    settings.fontsShowEveryCode = false; // as PostScript's fonts
     settings.proportional = 1;
 }
 void narrowProportional() {
@@ -243,17 +243,22 @@ const ReaderCase kCases[] = {
      {{std::string(17, ' '), "", 10}, {"", "", -1}}},
 };
 
+// Each case the usual way and through the general reader alone: the short
+// ways that plain lines take must deliver what the general reader does.
 TEST_F(LineReaderTest, DeliversTheLinesOfEachCase) {
-    for (const ReaderCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        resetAllState();
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
-        c.configure();
-        openBytes(c.input);
-        EXPECT_EQ(readAll(c.lines.size() + 2), c.lines);
-        expectClearState();
-        // After the end every call gives an empty line and -1.
-        EXPECT_EQ(next(), (ReadResult{"", "", -1}));
+    for (bool generalOnly : {false, true}) {
+        for (const ReaderCase& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (generalOnly ? ", general reader only" : ""));
+            resetAllState();
+            useGeneralReaderOnly(generalOnly);
+            settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+            c.configure();
+            openBytes(c.input);
+            EXPECT_EQ(readAll(c.lines.size() + 2), c.lines);
+            expectClearState();
+            // After the end every call gives an empty line and -1.
+            EXPECT_EQ(next(), (ReadResult{"", "", -1}));
+        }
     }
 }
 
@@ -272,7 +277,7 @@ TEST_F(LineReaderTest, CellsNeverHoldControlBytesOrDel) {
     settings.inputOpenMode = "rb"; // so that Ctrl-Z does not end the data
     for (int ps = 0; ps < 2; ++ps) {
         SCOPED_TRACE(ps);
-        settings.psMode = static_cast<int16_t>(ps);
+        settings.fontsShowEveryCode = ps == 0;
         openBytes(all);
         for (ReadResult r = next();; r = next()) {
             for (char c : r.text)
@@ -288,7 +293,7 @@ TEST_F(LineReaderTest, HighBytesFollowThePrintableTest) {
         high += static_cast<char>(code);
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE(variant);
-        settings.psMode = static_cast<int16_t>(variant > 0);
+        settings.fontsShowEveryCode = variant <= 0;
         settings.proportional = static_cast<int16_t>(variant == 2);
         settings.wrapMode = -1;
         openBytes(high);
@@ -306,12 +311,12 @@ TEST(PsPrintable, PassesWhatEachBackEndCanShow) {
     settings = PrintSettings{};
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
-        settings.psMode = 0;
+        settings.fontsShowEveryCode = true;
         settings.proportional = 0;
         EXPECT_TRUE(psPrintable(code));
         settings.proportional = 1;
         EXPECT_TRUE(psPrintable(code));
-        settings.psMode = 1;
+        settings.fontsShowEveryCode = false; // as PostScript's fonts
         EXPECT_EQ(psPrintable(code), code >= 33 && code <= 126);
         settings.proportional = 0;
         EXPECT_EQ(psPrintable(code), (code >= 33 && code <= 175) || code == 225);
@@ -435,7 +440,7 @@ TEST_F(LineReaderTest, BinaryDataReadAsTextKeepsEveryInvariant) {
         SCOPED_TRACE(variant);
         resetAllState();
         useColumns(variant == 3 ? 500 : 80);
-        settings.psMode = static_cast<int16_t>(variant & 1);
+        settings.fontsShowEveryCode = (variant & 1) == 0;
         settings.proportional = static_cast<int16_t>(variant == 2);
         settings.wrapMode = static_cast<int16_t>(variant - 1);
         openBytes(data);
