@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "output/device.h"
 #include "output/output_channel.h"
 #include "output/soft_fonts.h"
 #include "run/program_run.h"
