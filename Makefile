@@ -1,13 +1,14 @@
 # Thin wrapper over CMake: the two commands of the README's Quick start.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+PORTABLE_BUILD ?= build-portable
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE      ?= cmake
 PREFIX     ?= /usr/local
 
-.PHONY: all demo check test asan-test golden install clean fuzz fuzz-build
+.PHONY: all demo check test asan-test portable-check golden install clean fuzz fuzz-build
 
 all:
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -29,6 +30,16 @@ asan-test:
 	$(CMAKE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSMALLTXT_SANITIZE=ON
 	$(CMAKE) --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The byte-block helpers in their portable form, as on a processor without
+# SSE2: the golden jobs, and every job of the identity check byte for byte
+# against the usual build.
+portable-check: all
+	$(CMAKE) -S . -B $(PORTABLE_BUILD) -DCMAKE_BUILD_TYPE=Release -DSMALLTXT_PORTABLE_BLOCKS=ON
+	$(CMAKE) --build $(PORTABLE_BUILD) -j $(JOBS)
+	cd $(PORTABLE_BUILD) && ctest --output-on-failure -j $(JOBS) -R GoldenJob
+	FROM_BIN=$(abspath $(BUILD))/smalltxt TO_BIN=$(abspath $(PORTABLE_BUILD))/smalltxt \
+	    JOBS=$(JOBS) bench/check_identity.sh
 
 # Rewrites the stored golden jobs (tests/golden/) from the current build and
 # names every file that changed; review those in the commit like code.
@@ -55,8 +66,12 @@ fuzz-%: fuzz-build
 	    -dict=fuzz/options.dict -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$*- $(FUZZ_BUILD)/corpus/$* fuzz/corpus/$*
 
-# The whole suite, in the release build and in the sanitizer build.
-check: test asan-test
+# The whole suite, in the release build and in the sanitizer build, with a
+# private print scheduler for the tests of real print queues: the one
+# CUPS_SERVER names already, else one started for the run and stopped after
+# it (tests/cups/private_cupsd.sh).
+check:
+	tests/cups/private_cupsd.sh run $(MAKE) test asan-test
 
 # The program, its manual page and its documents below $(PREFIX); DESTDIR
 # is honoured for staged installs.
@@ -64,7 +79,7 @@ install: all
 	$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(FUZZ_BUILD) out
 
 # The throughput benchmark (a program, not a test) on a Release build; its
 # corpus and the Markdown table stay in $(BENCH_DATA).

@@ -96,9 +96,16 @@ make_inputs() {
         printf 'no final line end'
     } >"$in/special.txt"
     for i in $(seq 1 30); do cat "$in/special.txt"; printf '\n'; done >"$in/special30.txt"
+    # UTF-8: letters of code page 437, others it lacks, a wide one, bad bytes.
+    for i in $(seq 1 300); do
+        printf 'Gr\303\274\303\237e %d caf\303\251 \342\200\224 \342\200\234q\342\200\235 \342\206\222 \303\205 \302\275\n' "$i"
+        printf '\342\224\234\342\224\200\342\224\200 \316\261\316\262\316\263 \316\243\316\251 \342\210\210 \342\211\245 \302\261 \302\262\n'
+        printf '\tWide: \346\274\242\345\255\227 \360\237\230\200 bad: \377\376 \300\200 end\n'
+    done >"$in/utf8.txt"
 }
 
-# name | standard input ("-" for none) | arguments; @X@ stand for the inputs.
+# name | standard input ("-" for none) | arguments | environment words (none
+# when left out); @X@ stand for the inputs.
 SETS=$(cat <<'EOF'
 pcl defaults|-|@SLICE@
 ps defaults|-|-Mps @SLICE@
@@ -164,6 +171,21 @@ ps stdin to stdout -v3|@SPECIAL30@|-Mps -v3 -Pstdout
 pcl prescan only -0|-|-0 @SMALL@ @MEDIUM@ @TINY@
 ps prescan report -Jon -v2|-|-Mps -Jon -v2 @MEDIUM@ @SPECIAL@
 pcl -c132 -s3 -l100 -b20 -u30 -o200 -e10|-|-c132 -s3 -l100 -b20 -u30 -o200 -e10 @SLICE@
+pcl -Cutf8|-|-Cutf8 @UTF8@
+ps -Cutf8 -h4|-|-Mps -Cutf8 -h4 @UTF8@
+pcl -Clatin1 -Fp|-|-Clatin1 -Fp @SPECIAL@
+ps -Clatin1|-|-Mps -Clatin1 @SPECIAL@
+ps -Ccp437 bytes|-|-Mps -Ccp437 @BINARY@
+pcl -Cutf8 slice|-|-Cutf8 @SLICE@
+ps -Cutf8 -n5 -g2 slice|-|-Mps -Cutf8 -n5 -g2 @SLICE@
+pcl -pletter|-|-pletter @SLICE@
+ps -pletter -n5 -g2 -h4|-|-Mps -pletter -n5 -g2 -h4 @SLICE@
+pcl -plegal -Ol|-|-plegal -Ol @SLICE@
+ps -plegal -Ol -h4|-|-Mps -plegal -Ol -h4 @SLICE@
+error: unknown paper|-|-Mps -pa5 @SMALL@
+ps -pa4 named|-|-Mps -pa4 @SMALL@
+pcl -pletter -l140 runs off|-|-pletter -l140 @SMALL@
+ps PAPERSIZE letter|-|-Mps @SMALL@|PAPERSIZE=letter
 a file that does not exist, and one that does|-|@SLICE@ /nonexistent/file.h
 error: unknown option|-|-q @SLICE@
 error: the output is an input|-|-P@VICTIM@ @VICTIM@
@@ -176,7 +198,8 @@ EOF
 # -Pstdout put it into stdout.
 run_set() {
     local binary=$1 stdin=$2 args=$3 run=$SCRATCH/run status word job=$SCRATCH/run/job
-    local -a words
+    local -a words envs
+    read -r -a envs <<<"${4:-}"
     read -r -a words <<<"$args"
     case " $args " in *" -P"*) job=none ;; *) words+=("-P$job") ;; esac
     for word in "${words[@]}"; do
@@ -186,8 +209,8 @@ run_set() {
     cp "$SCRATCH/in/tiny.h" "$SCRATCH/in/victim.h" # the output-is-an-input set may harm it
     [ "$stdin" = - ] && stdin=/dev/null
     status=0
-    (cd "$run" && env -i PATH=/usr/bin:/bin TZ=UTC LC_ALL=C SOURCE_DATE_EPOCH=1700000000 \
-        USER=identity HOST=check setsid -w timeout 300 "$binary" "${words[@]}" \
+    (cd "$run" && env -i PATH=/usr/bin:/bin TZ=UTC LC_ALL=C PAPERSIZE=a4 SOURCE_DATE_EPOCH=1700000000 \
+        USER=identity HOST=check "${envs[@]}" setsid -w timeout 300 "$binary" "${words[@]}" \
         <"$stdin" >"$run/stdout" 2>"$run/stderr") || status=$?
     local jobSum=none
     [ "$job" != none ] && [ -f "$job" ] && jobSum=$(sha256sum <"$job" | cut -c1-64)
@@ -205,6 +228,7 @@ substitute() {
     text=${text//@BINARY@/$in/binary.bin}
     text=${text//@SPECIAL@/$in/special.txt}
     text=${text//@SPECIAL30@/$in/special30.txt}
+    text=${text//@UTF8@/$in/utf8.txt}
     echo "$text"
 }
 
@@ -217,14 +241,14 @@ main() {
     mkdir -p "$SCRATCH/run"
     make_inputs "$SCRATCH/in"
     echo "comparing ${FROM_BIN:-$FROM} ($from_bin) with ${TO_BIN:-$TO} ($to_bin)"
-    local sets=0 differ=0 name stdin args a b
+    local sets=0 differ=0 name stdin args envs a b
     local -a sums
-    while IFS='|' read -r name stdin args; do
+    while IFS='|' read -r name stdin args envs; do
         [ -n "$name" ] || continue
         stdin=$(substitute "$stdin")
         args=$(substitute "$args")
-        a=$(run_set "$from_bin" "$stdin" "$args")
-        b=$(run_set "$to_bin" "$stdin" "$args")
+        a=$(run_set "$from_bin" "$stdin" "$args" "$envs")
+        b=$(run_set "$to_bin" "$stdin" "$args" "$envs")
         sets=$((sets + 1))
         if [ "$a" = "$b" ]; then
             read -r -a sums <<<"$a"

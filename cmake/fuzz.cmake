@@ -15,21 +15,28 @@ set(SMALLTXT_FUZZ_TARGETS
   config_fuzzer
   decoder_fuzzer
   job_fuzzer
+  option_mix_fuzzer
   options_fuzzer
   pdf_writer_fuzzer
   reader_fuzzer)
 
-# The test-side PCL decoder and PDF checker check the jobs; they need no
-# test framework.
-add_library(smalltxt_fuzz_support STATIC
+# What the targets share, sorted; the test-side PCL decoder and PDF checker
+# check the jobs (they need no test framework).
+set(SMALLTXT_FUZZ_SUPPORT_SOURCES
   fuzz/fuzz_support.cpp
+  fuzz/job_checks.cpp)
+add_library(smalltxt_fuzz_support STATIC
+  ${SMALLTXT_FUZZ_SUPPORT_SOURCES}
   tests/support/page_bitmap.cpp
   tests/support/pcl_decoder.cpp
   tests/support/pdf_structure.cpp)
 target_include_directories(smalltxt_fuzz_support PUBLIC ${PROJECT_SOURCE_DIR}/fuzz
                                                         ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(smalltxt_fuzz_support PUBLIC smalltxt_core)
-target_compile_options(smalltxt_fuzz_support PRIVATE ${SMALLTXT_WARNINGS})
+# The checks are no part of what is fuzzed: their branches would only make
+# the fuzzer keep inputs that the program treats alike, and cost time.
+target_compile_options(smalltxt_fuzz_support PRIVATE ${SMALLTXT_WARNINGS}
+  -fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
 
 foreach(target IN LISTS SMALLTXT_FUZZ_TARGETS)
   add_executable(${target} fuzz/${target}.cpp)
@@ -37,3 +44,10 @@ foreach(target IN LISTS SMALLTXT_FUZZ_TARGETS)
   target_compile_options(${target} PRIVATE ${SMALLTXT_WARNINGS})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 endforeach()
+
+# The page geometry walks every mark of every column of a layout, several
+# layouts for the paper notice, comparing coordinates it computed: tracing
+# those comparisons for the fuzzer's mutations took half of the options
+# target's time on wide pages. Its branches are still counted.
+set_source_files_properties(src/layout/page_geometry.cpp PROPERTIES
+  COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)

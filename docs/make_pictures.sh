@@ -18,7 +18,8 @@ cp "$top/examples/utf8_sample.txt" "$work/utf8_sample.txt"
 touch -d @662722215 "$work/listing.c" "$work/utf8_sample.txt" # Tue Jan 01 09:30:15 1991 UTC
 cd "$work"
 
-export TZ=UTC SOURCE_DATE_EPOCH=662722215
+# The C locale and A4, whatever this machine uses.
+export TZ=UTC SOURCE_DATE_EPOCH=662722215 LC_ALL=C PAPERSIZE=a4
 "$build/smalltxt" -Mps -Pportrait.ps -n5 -g2 -h4 listing.c
 "$build/smalltxt" -Mps -Pletter.ps -pletter -n5 -g2 -h4 listing.c
 "$build/smalltxt" -Plandscape.pcl -Ol -s3 -c76 -l60 -n-10 -g2 -h4 listing.c

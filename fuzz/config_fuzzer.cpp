@@ -38,16 +38,15 @@ bool fileHasLine(const std::string& file, const std::string& word) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::startInput();
+    const fuzz::InputScope scope;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::size_t lineEnd = bytes.find('\n');
     if (lineEnd == std::string_view::npos) return 0;
     std::string word(bytes.substr(0, lineEnd));
     word = word.c_str(); // the lookup gets a C string
     std::string_view file = bytes.substr(lineEnd + 1);
-    static const std::string path = fuzz::scratchPath("smalltxt.cfg");
-    fuzz::writeFile(path, file);
-    settings.configDir = path.substr(0, path.rfind('/'));
+    fuzz::writeFile("config/smalltxt.cfg", file);
+    settings.configDir = "config";
 
     int result = -2;
     int code = fuzz::exitCodeOf([&] { result = lookupUserArgument(word.c_str()); });

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // the input's ASCII bytes, in order (every byte in cp437, and in an
     // `auto` input that settled on the code page).
     const bool allRaw = decoder.reading == CharSet::Cp437;
-    if (set == CharSet::Auto && !allRaw && decoder.reading != CharSet::Utf8) {
+    if (set == CharSet::Auto && decoder.reading == CharSet::Auto) {
         for (char c : bytes)
             if (static_cast<unsigned char>(c) >= 128) fuzz::fail("auto left unsettled");
     }

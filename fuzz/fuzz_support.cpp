@@ -2,14 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/output_channel.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/memory_disk.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
 #include "run/settings.h"
@@ -45,13 +46,7 @@ class FixedClock final : public Clock {
 SilentConsole silentConsole;
 SteadyKeyboard steadyKeyboard;
 FixedClock fixedClock;
-
-std::string scratchDirectory;
-
-void removeScratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchDirectory, ignored);
-}
+MemoryDisk memoryDisk;
 
 void installOnce() {
     static bool installed = false;
@@ -60,40 +55,35 @@ void installOnce() {
     setConsole(&silentConsole);
     setKeyboard(&steadyKeyboard);
     setClock(&fixedClock);
+    setDisk(&memoryDisk);
     setTerminator(throwProgramEnded);
     ::unsetenv("SMALLTXT");
-    std::string pattern = std::filesystem::temp_directory_path() / "smalltxt-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) fail("no scratch directory");
-    scratchDirectory = pattern;
-    std::atexit(removeScratch);
 }
 
 } // namespace
 
 void startInput() {
     installOnce();
+    memoryDisk.clear();
     freeFileList();
     closeInputStream();
     settings = PrintSettings{};
     resetLineReader();
+    useGeneralReaderOnly(false);
     resetStandardInputFile();
     resetOutputChannel();
-    currentFontId = 0;
-    setBackend(nullptr);
-    selectBackend();
+    useDevice(pclDevice);
+    pcl::assumeFont(0);
+    pcl::forgetCursor(pcl::CursorAxes::both);
+    ps::assumeFont(0);
+    ps::assumePagesEnded(0);
     installExitHandler(nullptr);
     setDirectOutput(DirectOutput::StandardOutput);
 }
 
-std::string scratchPath(const std::string& name) {
-    installOnce();
-    return scratchDirectory + "/" + name;
-}
-
 void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) fail("cannot write the scratch file", path);
+    installOnce();
+    memoryDisk.addFile(path, std::string(bytes));
 }
 
 std::vector<std::string> split(std::string_view data, char separator) {

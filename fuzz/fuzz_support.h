@@ -1,8 +1,8 @@
 // What the fuzz targets share: silent stand-ins for the console, the
 // keyboard and the clock, a reset of every module state between inputs, the
 // end of the program caught as ProgramEnded (as the tests catch it), a
-// scratch directory for inputs that must be files, and the way a target
-// reports a broken promise.
+// memory disk for inputs that must be files, and the way a target reports a
+// broken promise.
 //
 // Callers: every target under fuzz/, from LLVMFuzzerTestOneInput.
 #pragma once
@@ -17,9 +17,21 @@
 
 namespace fuzz {
 
-// Installs the stand-ins and the throwing terminator once, then restores
-// every module state to its start; call it first for every input.
+// Installs the stand-ins, the memory disk and the throwing terminator once,
+// then restores every module state to its start and empties the disk.
 void startInput();
+
+// startInput when made and again when it goes: what an input allocated is
+// released before it ends, or libFuzzer, seeing more allocations than
+// releases, would search the heap for a leak after every input. One at the
+// top of every input.
+class InputScope {
+  public:
+    InputScope() { startInput(); }
+    ~InputScope() { startInput(); }
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+};
 
 // Runs the callable; its exit code when it ended the program, -1 when it
 // returned.
@@ -32,9 +44,8 @@ template <class Body> int exitCodeOf(Body&& body) {
     return -1;
 }
 
-// A path in this process's scratch directory, removed at exit.
-std::string scratchPath(const std::string& name);
-// Writes bytes to the path, whole, replacing what was there.
+// Puts a file of these bytes on the memory disk, replacing what was there;
+// it is the only disk the program sees.
 void writeFile(const std::string& path, std::string_view bytes);
 
 // Splits at every separator; the pieces may be empty.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "output/device.h"
 #include "run/option_sources.h"
 #include "run/program_run.h"
 #include "run/settings.h"
@@ -18,8 +19,8 @@ namespace {
 // What settling promises whatever the words were.
 void checkSettled() {
     const PrintSettings& s = settings;
-    if (s.pclMode + s.psMode != 1) fail("not exactly one back end");
-    if (s.psMode != (s.printerModel == "ps" ? 1 : 0)) fail("back end and model disagree");
+    if (&device() != &deviceForModel(s.printerModel)) fail("device and model disagree");
+    if (s.fontsShowEveryCode != device().showsEveryCode) fail("reader and device disagree");
     if (s.columnWidth < 1 || s.columnWidth > 511)
         fail("column width", std::to_string(s.columnWidth));
     if (s.columnWidthDots != wrap16(s.columnWidth * 13)) fail("column width in dots");
@@ -35,7 +36,7 @@ void checkSettled() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::startInput();
+    const fuzz::InputScope scope;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::size_t zero = bytes.find('\0');
     std::vector<std::string> args = {"smalltxt"};

@@ -1,12 +1,16 @@
 // The line reader, in text mode and in every dump mode, over arbitrary bytes
 // and settings. Input: eight bytes of settings, then the data. One setting
 // puts filler in front of the data so that it meets the end of the input
-// buffer at any place, inside a line or a pair of CR and LF.
+// buffer at any place, inside a line or a pair of CR and LF; the reader
+// starts behind the filler, as after lines that ended exactly there. Each
+// input is read twice, the usual way and through the general reader alone,
+// and the lines must agree.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
-#include "output/backend.h"
+#include "output/device.h"
 #include "platform/text_file.h"
 #include "run/settings.h"
 #include "text/line_reader.h"
@@ -21,9 +25,9 @@ void applySettings(const uint8_t* s) {
     settings.dumpMode = radixes[s[0] % 5];
     settings.dumpDots = (s[0] / 5) & 1;
     settings.inputOpenMode = settings.dumpMode != 0 ? "rb" : "r";
-    settings.psMode = s[1] & 1;
-    settings.pclMode = 1 - settings.psMode;
-    settings.printerModel = settings.psMode != 0 ? "ps" : "";
+    const Device& chosen = *kDevices[(s[1] & 1) % kDeviceCount];
+    settings.printerModel = chosen.modelWord != nullptr ? chosen.modelWord : "";
+    settings.fontsShowEveryCode = chosen.showsEveryCode;
     settings.proportional = settings.dumpMode == 0 ? (s[1] >> 1) & 1 : 0;
     settings.formFeedSkipsLine = (s[1] >> 2) & 1;
     settings.ctrlZEndsFile = (s[1] >> 3) & 1;
@@ -31,14 +35,22 @@ void applySettings(const uint8_t* s) {
     settings.columnWidth = static_cast<int16_t>(1 + (s[2] | (s[3] & 1) << 8) % 511);
     settings.columnWidthDots = wrap16(settings.columnWidth * 13);
     settings.tabWidth = static_cast<int16_t>(1 + s[4] % 16);
-    selectBackend();
+    useDevice(chosen);
 }
 
-// The bytes in front of the data: none, or all but s[6] of a buffer's
-// worth of the byte s[7], so the data start s[6] bytes before its end.
-std::string filler(const uint8_t* s) {
-    if ((s[5] & 1) == 0) return {};
-    return std::string(kInputBufferSize - s[6], static_cast<char>(s[7]));
+// How many bytes stand in front of the data: none, or all but s[6] of a
+// buffer's worth, so the data start s[6] bytes before its end.
+std::size_t fillerLength(const uint8_t* s) {
+    return (s[5] & 1) == 0 ? 0 : kInputBufferSize - s[6];
+}
+
+// Fills the buffer and steps over the filler, which holds no byte that text
+// mode changes; reading it line by line would cost the fuzzer thousands of
+// lines per input.
+void skipFiller(InputFile& file, std::size_t length) {
+    if (length == 0) return;
+    if (peekInput(file, length) < length) fuzz::fail("the filler is not buffered");
+    file.pos += length;
 }
 
 void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t result) {
@@ -63,29 +75,51 @@ void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t 
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < kSettingBytes) return 0;
-    fuzz::startInput();
-    applySettings(data);
-    static const std::string path = fuzz::scratchPath("input");
-    std::string bytes = filler(data);
-    bytes.append(reinterpret_cast<const char*>(data + kSettingBytes), size - kSettingBytes);
-    fuzz::writeFile(path, bytes);
-    if (!openInputStream(path)) fuzz::fail("cannot open the scratch input");
-
+// Every line of the input behind the filler, checked, as its result, cells and overstrikes.
+std::vector<std::string> readAll(std::size_t size, std::size_t filler, bool generalOnly) {
+    useGeneralReaderOnly(generalOnly);
+    if (!openInputStream("input")) fuzz::fail("cannot open the input");
+    skipFiller(*settings.inputStream, filler);
+    std::vector<std::string> lines;
     TextLine line;
     OverstrikeList overstrikes;
     // Every line but a wrapped one takes a byte at least; a wrapped line
     // takes a cell's worth.
-    const std::size_t limit = 2 * bytes.size() + 16;
-    for (std::size_t lines = 0;; ++lines) {
-        if (lines > limit) fuzz::fail("the reader does not come to the end");
+    const std::size_t limit = 2 * (size - filler) + 16;
+    for (;;) {
+        if (lines.size() > limit) fuzz::fail("the reader does not come to the end");
         int16_t result = readLine(line, overstrikes);
         checkLine(line, overstrikes, result);
+        std::string seen = std::to_string(result) + ":" + std::string(line.text, line.length);
+        for (int i = 0; i < kOverstrikeLimit && overstrikes.overstrikeChars[i] != '\0'; ++i)
+            seen += "|" + std::to_string(overstrikes.overstrikeCells[i]) + "=" +
+                    overstrikes.overstrikeChars[i];
+        lines.push_back(std::move(seen));
         if (result == kInputEnded) break;
     }
     closeInputStream();
+    useGeneralReaderOnly(false);
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < kSettingBytes) return 0;
+    const fuzz::InputScope scope;
+    applySettings(data);
+    const std::size_t filler = fillerLength(data);
+    std::string bytes(filler, 'a');
+    bytes.append(reinterpret_cast<const char*>(data + kSettingBytes), size - kSettingBytes);
+    fuzz::writeFile("input", bytes);
+    // The same input read the usual way and through the general reader
+    // alone: the short ways must take every line exactly as it would.
+    const std::vector<std::string> usual = readAll(bytes.size(), filler, false);
+    const std::vector<std::string> general = readAll(bytes.size(), filler, true);
+    if (usual.size() != general.size())
+        fuzz::fail("line count by the short ways",
+                   std::to_string(usual.size()) + " against " + std::to_string(general.size()));
+    for (std::size_t i = 0; i < usual.size(); ++i)
+        if (usual[i] != general[i]) fuzz::fail("line by the short ways", std::to_string(i + 1));
     return 0;
 }

@@ -6,7 +6,7 @@
 
 #include "layout/line_position.h"
 #include "layout/line_renderer.h"
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/fonts/prop_widths.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -89,8 +89,15 @@ void pollForAbort(Keyboard& keys) {
     askKey("*** abort ? [n] ", 'y');
 }
 
-void writeProgressStart(int32_t pageNumber, int16_t columnNumber) {
-    if (settings.verbosity > 1) report("page %d", static_cast<int>(pageNumber));
+// Off a terminal the progress is a log: one plain line per page, at its
+// first column's start.
+void writeProgressStart(int32_t pageNumber, int16_t columnNumber, int16_t start) {
+    if (settings.verbosity <= 1) return;
+    if (!liveProgress()) {
+        if (columnNumber == 1 && start == 0) report("page %d\n", static_cast<int>(pageNumber));
+        return;
+    }
+    report("page %d", static_cast<int>(pageNumber));
     if (settings.verbosity > 2) report(", column %d", columnNumber);
     // The running line position belongs to a terminal only.
     if (settings.verbosity > 3 && liveProgress()) report(", line ");
@@ -136,33 +143,36 @@ void drawFrame(const ColumnJob& job, int32_t last) {
     if (settings.frameStyle == 1) {
         // A separator over the column's full height, however many lines it holds.
         if (job.columnNumber > 1) {
-            verticalRule(wrap16(job.x - kFrameLeftGap), top,
+            device().verticalRule(wrap16(job.x - kFrameLeftGap), top,
                          wrap16((settings.linesPerColumn - job.start + 1) * settings.linePitch));
         }
         return;
     }
-    horizontalRule(job.x, top, w);
-    horizontalRule(job.x, bottom, w);
+    device().horizontalRule(job.x, top, w);
+    device().horizontalRule(job.x, bottom, w);
     if (settings.frameStyle >= 3) {
         int16_t h = wrap16((last - job.start + 1) * settings.linePitch);
-        verticalRule(job.x, top, h);
-        verticalRule(wrap16(job.x + w), top, h);
+        device().verticalRule(job.x, top, h);
+        device().verticalRule(wrap16(job.x + w), top, h);
     }
 }
 
-// Bytes the fonts cannot show in a header become "?". With -C the name's
-// cells of the code page show as they are when they mean its characters:
-// a UTF-8 name decoded (utf8, auto), or any name read as the code page.
+// Bytes the fonts cannot show in a header become "?". A UTF-8 name is
+// decoded when the set in force is utf8 or auto; the name's cells of the
+// code page show as they are when they mean its characters (a decoded
+// name, or any name with -Ccp437) and the device shows every code.
 std::string headerName() {
-    if (settings.currentFile == nullptr) return "(standard input)";
+    if (settings.currentFile == nullptr || settings.currentFile->isStandardInput)
+        return "(standard input)";
     const std::string& given = settings.currentFile->name;
-    std::string name = given;
+    std::string name = decodeFileName(given, settings.charSet);
+    const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
+    const bool everyCode = settings.fontsShowEveryCode || settings.charSetGiven != 0;
     bool codePage = false;
-    if (settings.charSetGiven != 0) {
-        name = decodeFileName(given, settings.charSet);
-        const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
-        codePage = settings.charSet == CharSet::Cp437 || (utf8 && isValidUtf8(given));
-    }
+    if (settings.charSet == CharSet::Cp437)
+        codePage = settings.charSetGiven != 0;
+    else
+        codePage = everyCode && utf8 && isValidUtf8(given);
     for (char& c : name) {
         auto code = static_cast<unsigned char>(c);
         const bool shown = (code >= 32 && code <= 126) || (codePage && code >= 128 && code <= 254);
@@ -185,7 +195,9 @@ void drawHeader(const ColumnJob& job) {
     drawBold(job.evenLayout ? job.x : layoutDots(job.x, job.x + w - nw), y, name);
     if (settings.headerLevel <= 3) return;
     const FileEntry* file = settings.currentFile;
-    std::string date = dateLabel(file != nullptr ? file->name.c_str() : nullptr);
+    // Standard input has no date of its own; "stdin" may name a file.
+    std::string date =
+        dateLabel(file != nullptr && !file->isStandardInput ? file->name.c_str() : nullptr);
     int16_t dw = textWidth(date.c_str());
     int32_t x = job.evenLayout ? job.x + nw + kLabelGap : job.x + w - dw - nw - kLabelGap;
     drawLine(layoutDots(job.x, x), y, 1, date.c_str());
@@ -219,9 +231,9 @@ void drawFooter(const ColumnJob& job, int32_t last) {
 int16_t composeColumn(int32_t pageNumber, int16_t columnNumber, int16_t columnX, int16_t start,
                       bool suppressed) {
     ColumnJob job{columnNumber, columnX, start, isEvenLayout(pageNumber)};
-    if (!suppressed) writeProgressStart(pageNumber, columnNumber);
+    if (!suppressed) writeProgressStart(pageNumber, columnNumber, start);
     int32_t last = placeLines(job, suppressed);
-    if (!suppressed && settings.verbosity > 1) clearLine();
+    if (!suppressed && settings.verbosity > 1 && liveProgress()) clearLine();
     // A later column of a file that found nothing but the end stays blank.
     if (suppressed || (last == 0 && settings.fileColumnNo > 1)) return wrap16(last);
     drawFrame(job, last);

@@ -9,27 +9,9 @@
 namespace {
 
 constexpr int kCell = kFixedCellWidth;  // [dots]
-constexpr int kPsLandscapeShift = 2400; // [dots]
-constexpr int kPsRuleDrop = 12;         // PostScript rules stand 12 dots below their y
-constexpr int kPclTopMargin = 150;      // a LaserJet's y 0 lies 1/2 inch below the page top
 // From the composer's geometry [dots].
 constexpr int kHeaderDrop = 4, kFooterDrop = 12, kNumberGap = 2, kRightNumberGap = 32,
               kSeparatorGap = 7;
-
-// The rows a line of text may ink around its baseline y, [y - above,
-// y + below), and how far ink may stand left of its first cell and right of
-// its last one [dots].
-struct Ink {
-    int above, below, left, right;
-};
-// PCL: the drawings of the soft fonts (147 to 150; 148 alone for labels).
-constexpr Ink kPclText{35, -9, 0, 0};
-constexpr Ink kPclLabel{34, -9, 0, 0};
-// PostScript: Courier-Bold and Helvetica as Ghostscript's fonts print them,
-// the PC letters included; the glyph font's image masks reach 35 up.
-constexpr Ink kPsText{23, 7, 1, 1};
-constexpr Ink kPsLabel{19, 5, 1, 1};
-constexpr Ink kPsGlyphFont{35, -9, 0, 0};
 
 // One kind of side the job prints.
 struct Side {
@@ -67,26 +49,10 @@ int numberDigits(const LayoutValues& v) {
     return static_cast<int>(std::to_string(std::max(widest, 1)).size());
 }
 
-// Maps program coordinates to the sheet.
-struct Placement {
-    int dx, dy;     // text and PCL rules
-    int ruleDy;     // PostScript rules: their drop included
-    int ruleSpread; // PostScript strokes: half a dot either side, rounded out
-};
-
-Placement placementOf(const Paper& paper, bool turned, PageBackend backend) {
-    if (backend == PageBackend::Pcl) {
-        int left = turned ? paper.pclLeftLandscape : paper.pclLeftPortrait;
-        return {left, kPclTopMargin, kPclTopMargin, 0};
-    }
-    int gap = turned ? psLandscapeShift(paper) - psPageTop(paper, true) : kPsSheetTopGap;
-    return {0, gap, gap + kPsRuleDrop, 1};
-}
-
 struct ColumnMarks {
     const LayoutValues& v;
-    Placement at;
-    Ink text, label;
+    SheetPlacement at;
+    InkExtent text, label;
     std::vector<MarkExtent>& out;
 
     void add(MarkKind kind, int column, bool even, SheetBox box) {
@@ -96,7 +62,7 @@ struct ColumnMarks {
                        {box.x0 + at.dx, box.y0, box.x1 + at.dx, box.y1}});
     }
     // Text from x over width dots on the baselines first to last.
-    SheetBox textBox(int x, int width, int first, int last, const Ink& ink) const {
+    SheetBox textBox(int x, int width, int first, int last, const InkExtent& ink) const {
         return {x - ink.left, first - ink.above + at.dy, x + width + ink.right,
                 last + ink.below + at.dy};
     }
@@ -146,17 +112,36 @@ struct ColumnMarks {
     }
 };
 
-Ink textInk(PageBackend backend, bool glyphFont) {
-    if (backend == PageBackend::Pcl) return kPclText;
-    if (!glyphFont) return kPsText;
-    return {std::max(kPsText.above, kPsGlyphFont.above), kPsText.below, kPsText.left,
-            kPsText.right};
+enum class Edge { Top, Bottom, Left, Right };
+
+// Whether no mark passes that edge of the printable area.
+bool keepsWithin(const LayoutValues& v, const Paper& paper, const Device& device, Edge edge) {
+    SheetBox area = device.printableArea(paper, landscape(v));
+    for (const MarkExtent& m : layoutExtents(v, paper, device)) {
+        bool past = (edge == Edge::Top && m.box.y0 < area.y0) ||
+                    (edge == Edge::Bottom && m.box.y1 > area.y1) ||
+                    (edge == Edge::Left && m.box.x0 < area.x0) ||
+                    (edge == Edge::Right && m.box.x1 > area.x1);
+        if (past) return false;
+    }
+    return true;
+}
+
+// The option word when its value, applied, keeps the layout within the
+// edge; empty when it would not (a value wrapped past 16 bits, a layout
+// that the value moves past another limit): no advice beats wrong advice.
+template <class Apply>
+std::string verified(std::string word, const LayoutValues& v, const Paper& paper,
+                     const Device& device, Edge edge, Apply apply) {
+    LayoutValues applied = v;
+    apply(applied);
+    return keepsWithin(applied, paper, device, edge) ? word : std::string();
 }
 
 // Lines only move the bottom: what runs off the top is the top offset's.
-bool fitsAbove(const LayoutValues& v, const Paper& paper, PageBackend backend) {
-    SheetBox area = printableArea(paper, landscape(v));
-    return layoutBounds(layoutExtents(v, paper, backend)).y1 <= area.y1;
+bool fitsAbove(const LayoutValues& v, const Paper& paper, const Device& device) {
+    SheetBox area = device.printableArea(paper, landscape(v));
+    return layoutBounds(layoutExtents(v, paper, device)).y1 <= area.y1;
 }
 
 // The rightmost edge of the marks of a column, or of all with column 0.
@@ -193,6 +178,8 @@ std::string markName(const MarkExtent& mark) {
 // The largest n from 1 to most for which holds(n) is true, 0 if none; holds
 // must be true up to some n and false beyond it.
 template <class Holds> int16_t largestThatHolds(int most, Holds holds) {
+    // Nothing holds, the usual case of a page far too wide, in one test.
+    if (most < 1 || !holds(1)) return 0;
     int found = 0;
     int low = 1;
     int high = most;
@@ -211,11 +198,11 @@ template <class Holds> int16_t largestThatHolds(int most, Holds holds) {
 // The widest column width with which every column fits across; 0 if none.
 // A narrower column never reaches further right, so the widths are halved
 // (a page of thousands of columns costs a few layouts, not hundreds).
-int16_t widestColumnThatFits(LayoutValues v, const Paper& paper, PageBackend backend) {
-    SheetBox area = printableArea(paper, landscape(v));
+int16_t widestColumnThatFits(LayoutValues v, const Paper& paper, const Device& device) {
+    SheetBox area = device.printableArea(paper, landscape(v));
     return largestThatHolds(v.columnWidth, [&](int width) {
         v.columnWidth = static_cast<int16_t>(width);
-        return rightOf(layoutExtents(v, paper, backend), 0) <= area.x1;
+        return rightOf(layoutExtents(v, paper, device), 0) <= area.x1;
     });
 }
 
@@ -234,7 +221,7 @@ int columnsThatFit(const LayoutValues& v, const std::vector<MarkExtent>& marks,
     return columns;
 }
 
-std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend backend,
+std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, const Device& device,
                           const std::vector<MarkExtent>& marks, const SheetBox& area) {
     const MarkExtent* worst = nullptr;
     for (const MarkExtent& m : marks)
@@ -246,18 +233,35 @@ std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, PageBackend
     std::string line = markName(*worst) + " the right edge of the printable area of " +
                        paperLabel(paper, landscape(v)) + " by " + dots(worst->box.x1 - area.x1);
     std::vector<std::string> fits;
-    if (columns >= 1) fits.push_back("-s" + std::to_string(columns));
-    if (int16_t width = widestColumnThatFits(v, paper, backend); width >= 1)
-        fits.push_back("-c" + std::to_string(width));
+    if (columns >= 1) {
+        std::string word = verified("-s" + std::to_string(columns), v, paper, device, Edge::Right,
+                                    [&](LayoutValues& w) { w.columnsPerPage = wrap16(columns); });
+        if (!word.empty()) fits.push_back(word);
+    }
+    if (int16_t width = widestColumnThatFits(v, paper, device); width >= 1) {
+        std::string word = verified("-c" + std::to_string(width), v, paper, device, Edge::Right,
+                                    [&](LayoutValues& w) { w.columnWidth = width; });
+        if (!word.empty()) fits.push_back(word);
+    }
     if (!fits.empty()) line += "; " + fits[0] + (fits.size() > 1 ? " or " + fits[1] : "") + " fits";
     return line + "\n";
 }
 
 // The end of a notice line: the offset option that fits, when an option
-// can hold it (offsets are 16-bit; a layout wrapped past them has none).
-std::string offsetThatFits(const char* option, int offset) {
-    if (offset > 32767) return "\n";
-    return std::string("; ") + option + std::to_string(offset) + " fits\n";
+// can hold it (offsets are 16-bit) and, applied, keeps the layout within
+// the edge (a page wider than the coordinates hold wraps its columns, and
+// no offset fits them).
+std::string offsetThatFits(const char* option, int offset, const LayoutValues& v,
+                           const Paper& paper, const Device& device, Edge edge) {
+    if (offset > 32767 || offset < -32768) return "\n";
+    const auto value = static_cast<int16_t>(offset);
+    std::string word = verified(option + std::to_string(offset), v, paper, device, edge,
+                                [&](LayoutValues& w) {
+                                    if (option[1] == 'e') w.evenOffset = value;
+                                    if (option[1] == 'o') w.oddOffset = value;
+                                    if (option[1] == 'u') w.topOffset = value;
+                                });
+    return word.empty() ? "\n" : "; " + word + " fits\n";
 }
 
 // The first of the marks that reach furthest past an edge (past gives how
@@ -270,7 +274,7 @@ const MarkExtent* furthestPast(const std::vector<MarkExtent>& marks, Past past) 
     return worst;
 }
 
-std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
+std::string leftEdgeLine(const LayoutValues& v, const Paper& paper, const Device& device,
                          const std::vector<MarkExtent>& marks, const SheetBox& area) {
     const MarkExtent* worst =
         furthestPast(marks, [&](const MarkExtent& m) { return area.x0 - m.box.x0; });
@@ -280,10 +284,10 @@ std::string leftEdgeLine(const LayoutValues& v, const Paper& paper,
     int offset = (even ? v.evenOffset : v.oddOffset) + over;
     return markName(*worst) + " the left edge of the printable area of " +
            paperLabel(paper, landscape(v)) + " by " + dots(over) +
-           offsetThatFits(even ? "-e" : "-o", offset);
+           offsetThatFits(even ? "-e" : "-o", offset, v, paper, device, Edge::Left);
 }
 
-std::string topEdgeLine(const LayoutValues& v, const Paper& paper,
+std::string topEdgeLine(const LayoutValues& v, const Paper& paper, const Device& device,
                         const std::vector<MarkExtent>& marks, const SheetBox& area) {
     const MarkExtent* worst =
         furthestPast(marks, [&](const MarkExtent& m) { return area.y0 - m.box.y0; });
@@ -295,17 +299,21 @@ std::string topEdgeLine(const LayoutValues& v, const Paper& paper,
     std::string what = markName(*worst);
     return what.substr(0, what.rfind(' ')) + " runs " + dots(over) +
            " above the printable area of " + paperLabel(paper, landscape(v)) +
-           offsetThatFits(even ? "-e" : "-u", offset);
+           offsetThatFits(even ? "-e" : "-u", offset, v, paper, device, Edge::Top);
 }
 
-std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, const SheetBox& bounds,
-                           const SheetBox& area) {
+std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, const Device& device,
+                           const SheetBox& bounds, const SheetBox& area) {
     if (bounds.y1 <= area.y1) return "";
     std::string line = std::to_string(v.linesPerColumn) + " lines need " +
                        dots(bounds.y1 - area.y1) + " more than the printable area of " +
                        paperLabel(paper, landscape(v)) + " holds";
-    int16_t fit = mostLinesThatFitBoth(v, paper);
-    if (fit >= 1) line += "; -l" + std::to_string(fit) + " fits";
+    int16_t fit = mostLinesThatFitEvery(v, paper);
+    if (fit >= 1) {
+        std::string word = verified("-l" + std::to_string(fit), v, paper, device, Edge::Bottom,
+                                    [&](LayoutValues& w) { w.linesPerColumn = fit; });
+        if (!word.empty()) line += "; " + word + " fits";
+    }
     return line + "\n";
 }
 
@@ -332,18 +340,16 @@ LayoutValues layoutValuesOf(const PrintSettings& s) {
     return v;
 }
 
-int psLandscapeShift(const Paper&) {
-    return kPsLandscapeShift;
-}
-
 std::vector<MarkExtent> layoutExtents(const LayoutValues& v, const Paper& paper,
-                                      PageBackend backend) {
+                                      const Device& device) {
     std::vector<MarkExtent> marks;
-    Placement at = placementOf(paper, landscape(v), backend);
-    Ink text = textInk(backend, v.glyphFont != 0);
-    Ink label = backend == PageBackend::Pcl ? kPclLabel : kPsLabel;
-    ColumnMarks columns{v, at, text, label, marks};
-    for (const Side& side : sidesOf(v))
+    const SheetPlacement at = device.placement(paper, landscape(v));
+    const InkExtent text = v.glyphFont != 0 ? device.wholeRepertoireInk : device.textInk;
+    ColumnMarks columns{v, at, text, device.labelInk, marks};
+    const std::vector<Side> sides = sidesOf(v);
+    // Text, frame, header, footer and line numbers at most, per column.
+    marks.reserve(sides.size() * static_cast<std::size_t>(std::max<int>(v.columnsPerPage, 0)) * 5);
+    for (const Side& side : sides)
         for (int column = 1; column <= v.columnsPerPage; ++column)
             columns.column(column, side);
     return marks;
@@ -359,31 +365,69 @@ SheetBox layoutBounds(const std::vector<MarkExtent>& marks) {
     return box;
 }
 
-// Every column of a page ends as low as the first, and fewer lines never
-// end lower: one column is measured, the count halved.
-int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBackend backend) {
+// Every column after the first ends as low as the second (the first has no
+// rule before it), and fewer lines never end lower: two columns are
+// measured, the count halved.
+int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, const Device& device) {
     LayoutValues v = values;
-    v.columnsPerPage = 1;
+    v.columnsPerPage = std::min<int16_t>(values.columnsPerPage, 2);
     return largestThatHolds(values.linesPerColumn, [&](int lines) {
         v.linesPerColumn = static_cast<int16_t>(lines);
-        return fitsAbove(v, paper, backend);
+        return fitsAbove(v, paper, device);
     });
 }
 
-int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper) {
-    return std::min(mostLinesThatFit(values, paper, PageBackend::Pcl),
-                    mostLinesThatFit(values, paper, PageBackend::PostScript));
+int16_t mostLinesThatFitEvery(const LayoutValues& values, const Paper& paper) {
+    int16_t most = values.linesPerColumn;
+    for (int i = 0; i < kDeviceCount; ++i)
+        most = std::min(most, mostLinesThatFit(values, paper, *kDevices[i]));
+    return most;
 }
 
 int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper) {
-    if (&paper == &a4Paper()) return values.linesPerColumn;
-    return std::max<int16_t>(mostLinesThatFitBoth(values, paper), 1);
+    return std::max<int16_t>(mostLinesThatFitEvery(values, paper), 1);
 }
 
-std::string fitNotice(const LayoutValues& v, const Paper& paper, PageBackend backend) {
-    std::vector<MarkExtent> marks = layoutExtents(v, paper, backend);
-    SheetBox area = printableArea(paper, landscape(v));
+int16_t defaultTopOffset(const LayoutValues& values, const Paper& paper) {
+    LayoutValues v = values;
+    v.topOffset = 0;
+    // In landscape the even sides of two-sided printing take their top
+    // from -e; -u does not move them.
+    const bool evenTopOwn = landscape(v) && v.twoSided != 0;
+    int over = 0;
+    for (int i = 0; i < kDeviceCount; ++i) {
+        const Device& device = *kDevices[i];
+        const SheetBox area = device.printableArea(paper, landscape(v));
+        for (const MarkExtent& m : layoutExtents(v, paper, device))
+            if (!(m.evenSide && evenTopOwn)) over = std::max(over, area.y0 - m.box.y0);
+    }
+    return static_cast<int16_t>(std::min(over, 32767));
+}
+
+int16_t defaultColumnsPerPage(const LayoutValues& values, const Paper& paper) {
+    if (!landscape(values)) return values.columnsPerPage;
+    LayoutValues v = values;
+    // More columns than cells across can never fit.
+    int widest = 0;
+    for (int i = 0; i < kDeviceCount; ++i)
+        widest = std::max(widest, kDevices[i]->printableArea(paper, true).x1);
+    v.columnsPerPage = static_cast<int16_t>(
+        std::min(widest / (std::max<int>(v.columnWidth, 1) * kCell) + 1, 32767));
+    int fit = v.columnsPerPage;
+    for (int i = 0; i < kDeviceCount; ++i) {
+        const Device& device = *kDevices[i];
+        fit = std::min(fit, columnsThatFit(v, layoutExtents(v, paper, device),
+                                           device.printableArea(paper, true)));
+    }
+    return static_cast<int16_t>(std::max(fit, 1));
+}
+
+std::string fitNotice(const LayoutValues& v, const Paper& paper, const Device& device) {
+    std::vector<MarkExtent> marks = layoutExtents(v, paper, device);
+    SheetBox area = device.printableArea(paper, landscape(v));
     SheetBox bounds = layoutBounds(marks);
-    return topEdgeLine(v, paper, marks, area) + bottomEdgeLine(v, paper, bounds, area) +
-           leftEdgeLine(v, paper, marks, area) + rightEdgeLine(v, paper, backend, marks, area);
+    return topEdgeLine(v, paper, device, marks, area) +
+           bottomEdgeLine(v, paper, device, bounds, area) +
+           leftEdgeLine(v, paper, device, marks, area) +
+           rightEdgeLine(v, paper, device, marks, area);
 }

@@ -1,7 +1,8 @@
-// Where a layout lands on the sheet: the PostScript page top for a paper,
-// the sheet box of every column's text, frame, header, footer and line
-// numbers in either back end, the lines per column that fit a paper, and
-// the notice for a layout that runs off its printable area.
+// Where a layout lands on the sheet: the sheet box of every column's text,
+// frame, header, footer and line numbers on a device (by its placement and
+// ink), the defaults that fit a paper (lines per column, top offset,
+// landscape columns), and the notice for a layout that runs off the
+// printable area.
 //
 // Every mark keeps, on every paper, the distance from the sheet's top left
 // corner (the turned sheet's in landscape) that it has on A4: in PostScript
@@ -9,22 +10,22 @@
 // the printer measures from its logical page, which sits at the same place
 // on every sheet.
 //
-// State: none; pure functions of the values passed. Callers (intended):
-// settling, after the options and the paper are known: the lines per
-// column when -l is not given (defaultLinesPerColumn), then, at verbosity 1
-// and up, the notice of fitNotice once (also for the prescan-only run);
-// the PostScript back end takes its page top from psPageTop.
+// State: none; pure functions of the values passed. Callers: settling,
+// after the options and the paper are known: the top offset without -u
+// (defaultTopOffset), the columns of a landscape page without -s
+// (defaultColumnsPerPage), the lines per column without -l
+// (defaultLinesPerColumn), then, at verbosity 1 and up, the notice of
+// fitNotice once (also for the prescan-only run).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "output/device.h"
 #include "output/paper_sizes.h"
 
 struct PrintSettings;
-
-enum class PageBackend { Pcl, PostScript };
 
 // The settings values the geometry depends on (the defaults are those of
 // PrintSettings).
@@ -54,20 +55,6 @@ struct LayoutValues {
 
 LayoutValues layoutValuesOf(const PrintSettings& settings);
 
-constexpr int kPsSheetTopGap = 140;   // portrait: sheet rows above the page's y 0 [dots]
-constexpr int kPsLandscapeTop = 2340; // the landscape page top [dots]
-
-// The y against which the PostScript document flips every y [dots]: A4
-// portrait 3368, 140 dots below the top of the sheet; landscape 2340 on
-// every paper. Inline: the back end flips the y of every line with it.
-inline int psPageTop(const Paper& paper, bool landscape) {
-    return landscape ? kPsLandscapeTop : paper.heightDots - kPsSheetTopGap;
-}
-// The x of "<x> 0 translate 90 rotate", which turns a landscape page
-// [dots]; the same on every paper, since the turned page's top is the
-// sheet's left edge.
-int psLandscapeShift(const Paper& paper);
-
 enum class MarkKind { Text, Frame, Header, Footer, LineNumbers };
 
 struct MarkExtent {
@@ -80,25 +67,35 @@ struct MarkExtent {
 // Every mark of a full column of every column of every kind of side the
 // job prints.
 std::vector<MarkExtent> layoutExtents(const LayoutValues& values, const Paper& paper,
-                                      PageBackend backend);
+                                      const Device& device);
 
 // The smallest box holding every mark.
 SheetBox layoutBounds(const std::vector<MarkExtent>& marks);
 
 // The most lines per column, from linesPerColumn down, with which no mark
 // passes the bottom of the printable area; 0 when not even one line fits.
-int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, PageBackend backend);
+int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, const Device& device);
 
-// The most lines per column that fit in both back ends, so that a file
-// breaks into the same pages whichever prints it; 0 as above.
-int16_t mostLinesThatFitBoth(const LayoutValues& values, const Paper& paper);
+// The most lines per column that fit on every device of the list, so that
+// a file breaks into the same pages whichever prints it; 0 as above.
+int16_t mostLinesThatFitEvery(const LayoutValues& values, const Paper& paper);
 
-// Lines per column when -l is not given: on A4 the default 132; on other
-// papers 132 when they fit, else the most that fit both back ends (at
-// least 1).
+// Lines per column when -l is not given: linesPerColumn (132) when they
+// fit, else the most that fit every device (at least 1), in either
+// orientation.
 int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper);
 
-// What runs off the printable area, by how much (in the back end's own ink)
-// and which option fits it (lines: in both back ends), one line per edge;
+// The top offset when -u is not given: 0, or the least that keeps every
+// mark whose top it sets (the header first) inside the printable area on
+// every device, so that all place every mark alike [dots].
+int16_t defaultTopOffset(const LayoutValues& values, const Paper& paper);
+
+// Columns per page when -s is not given: in portrait columnsPerPage (2); in
+// landscape as many as fit across the printable area on every device at
+// the column width and offsets of values (at least 1).
+int16_t defaultColumnsPerPage(const LayoutValues& values, const Paper& paper);
+
+// What runs off the device's printable area, by how much (in its own ink)
+// and which option fits it (lines: on every device), one line per edge;
 // empty when the layout fits.
-std::string fitNotice(const LayoutValues& values, const Paper& paper, PageBackend backend);
+std::string fitNotice(const LayoutValues& values, const Paper& paper, const Device& device);

@@ -1,7 +1,7 @@
 #include "layout/sheet_sequencing.h"
 
 #include "layout/column_composer.h"
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/fonts/prop_widths.h"
 #include "run/file_list.h"
 #include "run/messages.h"
@@ -58,16 +58,13 @@ bool isSuppressed(const SheetLoop& loop) {
            loop.pageNumber < settings.firstPage || beyondLastPage(loop.pageNumber);
 }
 
-// The empty back of a sheet. In PostScript it is a page of its own, with
-// its comment and setup, and counted: a page end outside a page would have
-// no state to restore, and tools that pick pages would glue it to the page
-// before.
+// The empty back of a sheet: a page of its own, begun and counted like any
+// other (a PostScript page end outside a page would have no state to
+// restore, and tools that pick pages would glue it to the page before).
 void emitBlankPage(int32_t pageNumber) {
-    if (settings.psMode != 0) {
-        psPageComment(pageNumber);
-        ++settings.pageCount;
-    }
-    ejectPage();
+    device().beginPage(pageNumber);
+    ++settings.pageCount;
+    device().endPage();
 }
 
 enum class Placement { Stay, HalfColumn, NextColumn, NextPage, NextSheet };
@@ -144,7 +141,9 @@ bool currentFileFinished(const SheetLoop& loop) {
 
 // The notice of what the fonts could not show, once per printed input.
 void finishInput(const SheetLoop& loop, const char* name) {
-    if (!loop.noticesGiven) noticeDecodingCounts(name);
+    if (loop.noticesGiven) return;
+    noticeCharSetJudged(name);
+    noticeDecodingCounts(name);
 }
 
 void changeFile(SheetLoop& loop) {
@@ -190,12 +189,12 @@ void runPage(SheetLoop& loop) {
         if (settings.atEof == 0) closeInputStream();
         settings.atEof = 1;
     }
-    if (settings.atEof == 0 && settings.psMode != 0 && !suppressed) psPageComment(loop.pageNumber);
+    if (settings.atEof == 0 && !suppressed) device().beginPage(loop.pageNumber);
     runColumns(loop, suppressed);
     // A page is ejected even when the input ended at its top.
     if (!suppressed) {
         ++settings.pageCount;
-        ejectPage();
+        device().endPage();
     }
     ++loop.pageNumber;
 }
@@ -229,7 +228,8 @@ FileEntry* openFileFrom(FileEntry* entry) {
     return nullptr;
 }
 
-void printSheets() {
+int32_t printSheets() {
+    int32_t inputPages = 0;
     settings.fileColumnNo = 0;
     settings.atEof = 0;
     settings.lineCounter = 0;
@@ -243,10 +243,12 @@ void printSheets() {
         // Standard input has no change of file that would give its notice.
         if (settings.fileList == nullptr) finishInput(loop, "stdin");
         int32_t lastPageNumber = loop.pageNumber - 1;
+        if (inputPages == 0) inputPages = lastPageNumber;
         if (settings.twoSided == 0 || settings.oddSidesOnly != 0) break;
         if (loop.pass == 1 && lastPageNumber > 1 && settings.fileList != nullptr) {
             prepareEvenPass(loop);
         }
         --loop.pass;
     }
+    return inputPages;
 }

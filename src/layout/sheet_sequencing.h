@@ -13,7 +13,9 @@
 struct FileEntry;
 
 // Prints every page of every file; a file that cannot be opened is left out.
-void printSheets();
+// Returns the number of pages the first pass went through, printed or not:
+// the pages of the input, unless the range's end stopped the reading.
+int32_t printSheets();
 
 // Makes the first entry from entry on that can be opened the input and
 // currentFile, leaving out (and reporting, once) each that cannot; nullptr

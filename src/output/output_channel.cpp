@@ -13,6 +13,7 @@
 #include "platform/print_queue.h"
 #include "platform/printer_port.h"
 #include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 #include "run/console_helpers.h"
 #include "run/file_list.h"
 #include "run/messages.h"
@@ -37,7 +38,7 @@ constexpr long kStartupWaitSeconds = 2;
 void armFastPath() {
     OutputChannelState& ch = outputChannel;
     if (ch.next == nullptr) ch.next = channelBuffer;
-    bool open = ch.outputStream >= 0 && ch.sink == nullptr && !ch.failed;
+    bool open = ch.outputStream >= 0 && ch.sink == nullptr && !ch.failed && !ch.abandoned;
     ch.limit = open ? channelBuffer + kChannelBufferSize : ch.next;
     ch.textNewline = ch.textMode ? '\n' : -1;
 }
@@ -46,7 +47,7 @@ void armFastPath() {
 
 // What the write error calls the output: the name the user gave it.
 std::string outputLabel() {
-    const std::string& name = settings.outputName;
+    const std::string name = shown(settings.outputName);
     if (outputChannel.toQueue) {
         return name.size() > 1 ? "print queue " + name.substr(1) : "the default print queue";
     }
@@ -70,6 +71,8 @@ void noteWriteError() {
 }
 
 bool writeBuffered() {
+    // Every block written is a place where a stop signal ends the run.
+    reachSafePoint();
     OutputChannelState& ch = outputChannel;
     auto used = static_cast<std::size_t>(ch.next - channelBuffer);
     ch.next = channelBuffer;
@@ -95,18 +98,18 @@ bool outputIsAnInput(const FileIdentity& output) {
     return readsStandardInput && sameFile(output, identifyStandardInput());
 }
 
-// Output goes to the descriptor from now on; PCL byte for byte, PostScript
-// as a text file.
-void useOutputStream(int fd, bool owned) {
+// Output goes to the descriptor from now on; a job byte for byte, a text
+// job as a text file.
+void useOutputStream(int fd, bool owned, const ChannelJob& job) {
     ignoreBrokenPipe();
     OutputChannelState& ch = outputChannel;
     ch.outputStream = fd;
     ch.ownsStream = owned;
-    ch.textMode = settings.psMode != 0;
+    ch.textMode = job.text;
     armFastPath();
 }
 
-int openRedirected() {
+int openRedirected(const ChannelJob& job) {
     const std::string& name = settings.outputName;
     bool toStandardOutput = name == "stdout";
     // Its /dev/null would swallow the job.
@@ -114,24 +117,29 @@ int openRedirected() {
         notice("redirection: standard output is closed\n");
         return 1;
     }
-    // A PCL job is binary: on a screen it is garbage, and the printer never
-    // sees it.
-    if (toStandardOutput && settings.psMode == 0 && isTerminal(kStandardOutputFd)) {
-        notice("not writing a PCL job to a terminal: redirect it, or use -PFILE or -P@QUEUE\n");
+    // A job that is not text is binary: on a screen it is garbage, and the
+    // printer never sees it.
+    if (toStandardOutput && !job.text && isTerminal(kStandardOutputFd)) {
+        notice("not writing a %s job to a terminal: redirect it, or use -PFILE or -P@QUEUE\n",
+               job.kind);
         return 1;
     }
     FileIdentity target = toStandardOutput ? identifyStandardOutput() : identifyPath(name);
     if (outputIsAnInput(target)) {
-        notice("redirection: %s is an input file\n", name.c_str());
+        notice("redirection: %s is an input file\n", shown(name).c_str());
         return 1;
     }
     int fd = toStandardOutput ? kStandardOutputFd : openOutputFile(name.c_str());
     if (fd < 0) {
-        notice("redirection: open failed for %s\n", name.c_str());
+        const char* reason = std::strerror(errno);
+        notice("redirection: open failed for %s: %s\n", shown(name).c_str(), reason);
         return 1;
     }
-    if (!toStandardOutput) outputChannel.openedFile = identifyDescriptor(fd);
-    useOutputStream(fd, !toStandardOutput);
+    if (!toStandardOutput) {
+        outputChannel.openedFile = identifyDescriptor(fd);
+        setUrgentRemoval(settings.outputName.c_str());
+    }
+    useOutputStream(fd, !toStandardOutput, job);
     return 0;
 }
 
@@ -143,12 +151,15 @@ std::string jobTitle() {
     return settings.fileList != nullptr ? settings.fileList->name : std::string();
 }
 
-int openPrintQueue() {
+int openPrintQueue(const ChannelJob& job) {
     PrintQueueRequest request;
     request.queue = settings.outputName.substr(1);
     request.title = jobTitle();
     // Unless told raw, a spooler takes PCL for text and prints a blank page.
-    request.raw = settings.psMode == 0;
+    request.raw = job.raw;
+    // The spooler makes the copies, so the job itself asks for none.
+    request.copies = settings.copies;
+    request.options = settings.queueOptions;
     OutputChannelState& ch = outputChannel;
     PrintQueueResult started = startPrintQueue(request, ch.queue);
     if (started.status != PrintQueueStatus::Started) {
@@ -156,7 +167,7 @@ int openPrintQueue() {
         return 1;
     }
     ch.toQueue = true;
-    useOutputStream(ch.queue.input, false);
+    useOutputStream(ch.queue.input, false, job);
     return 0;
 }
 
@@ -175,8 +186,8 @@ bool endPrintQueue(bool submit) {
         }
         return true;
     }
-    bool withdrawn =
-        !submit && result.status == PrintQueueStatus::LpKilled && result.code == SIGTERM;
+    bool withdrawn = !submit && result.status == PrintQueueStatus::LpKilled &&
+                     (result.code == SIGTERM || result.code == SIGKILL);
     if (withdrawn) return true;
     notice("%s", describePrintQueueFailure(result).c_str());
     return false;
@@ -184,14 +195,15 @@ bool endPrintQueue(bool submit) {
 
 // ---- printer port
 
-// "printer port %d" and the fragments of each problem in the status; no
-// line end.
+// "printer port %d" and the fragments of each problem in the status, then
+// the line end.
 void notePrinterProblems(int status) {
     notice("printer port %d", settings.printerPort + 1);
     if (status & kStatusTimeOut) notice(", time out");
     if (status & kStatusIoError) notice(", i/o error");
     if (!(status & kStatusSelected)) notice(", not selected");
     if (status & kStatusOutOfPaper) notice(", out of paper");
+    notice("\n");
 }
 
 // The start-up wait: up to two seconds (three with the clock's resolution)
@@ -207,6 +219,7 @@ int waitForPrinter() {
     Clock& clock = systemClock();
     long deadline = clock.timeOfDay() + kStartupWaitSeconds;
     for (;;) {
+        reachSafePoint();
         // The clock first: a ready status read after the deadline is too late.
         long now = clock.timeOfDay();
         int status = printerPort().status();
@@ -247,6 +260,7 @@ void onPrinterBusy(int16_t& busyPolls) {
 void sendToPrinter(unsigned char c) {
     int16_t busyPolls = 0;
     for (;;) {
+        reachSafePoint();
         int status = printerPort().status();
         if (const char* problem = printerProblem(status)) {
             askPrinterRetry(problem);
@@ -264,11 +278,11 @@ void sendToPrinter(unsigned char c) {
 
 } // namespace
 
-int openChannel() {
+int openChannel(const ChannelJob& job) {
     if (outputChannel.sink != nullptr) return 0;
     const std::string& name = settings.outputName;
     if (name.empty()) return waitForPrinter();
-    return name[0] == '@' ? openPrintQueue() : openRedirected();
+    return name[0] == '@' ? openPrintQueue(job) : openRedirected(job);
 }
 
 void sendByteSlowly(unsigned char c) {
@@ -277,6 +291,7 @@ void sendByteSlowly(unsigned char c) {
         ch.sink->push_back(static_cast<char>(c));
         return;
     }
+    if (ch.abandoned) return;
     if (ch.outputStream < 0) {
         sendToPrinter(c);
         return;
@@ -298,6 +313,10 @@ void sendNumberSlowly(long value, int width, char fill, int base) {
 
 void sendBytesSlowly(const char* bytes, std::size_t count) {
     OutputChannelState& ch = outputChannel;
+    if (ch.sink != nullptr) {
+        ch.sink->append(bytes, count);
+        return;
+    }
     const char* end = bytes + count;
     while (bytes < end) {
         // Whole stretches without an LF are copied while the buffer has room.
@@ -330,22 +349,57 @@ void askPrinterRetry(const char* reason) {
 
 void markJobComplete() { outputChannel.jobComplete = true; }
 
+void abandonJob() {
+    OutputChannelState& ch = outputChannel;
+    ch.abandoned = true;
+    ch.jobComplete = false;
+    ch.next = channelBuffer;
+    armFastPath();
+}
+
+namespace {
+
+// An abandoned job: lp stopped before its input ends, the file closed and
+// removed; nothing is flushed and no write error is news any more.
+void closeAbandoned() {
+    OutputChannelState& ch = outputChannel;
+    if (ch.toQueue) endPrintQueue(false);
+    if (ch.ownsStream) {
+        closeDescriptor(ch.outputStream);
+        removeOutputFile(settings.outputName, ch.openedFile);
+    }
+}
+
+} // namespace
+
 int closeChannel(int code) {
     OutputChannelState& ch = outputChannel;
+    setUrgentRemoval(nullptr);
+    if (recordedStopSignal() != 0) abandonJob();
     if (ch.outputStream < 0) return ch.failed ? 1 : 0;
+    if (ch.abandoned) {
+        closeAbandoned();
+        ch.outputStream = -1;
+        ch.ownsStream = false;
+        armFastPath();
+        return 0;
+    }
     bool ok = !ch.failed && writeBuffered();
     if (!ok) noteWriteError();
     if (ch.toQueue) {
         // A complete job is printed even when the run ends with 1 for an
-        // input it had to leave out; any other job is withdrawn.
-        if (!endPrintQueue(ok && ch.jobComplete)) ok = false;
+        // input it had to leave out; any other job is withdrawn, also when
+        // a stop signal came while the job was flushed.
+        if (!endPrintQueue(ok && ch.jobComplete && recordedStopSignal() == 0)) ok = false;
     } else if (ch.ownsStream && !closeDescriptor(ch.outputStream) && ok) {
         ch.writeError = errno;
         noteWriteError();
         ok = false;
     }
-    // A truncated job left in a file would be printed later as if whole.
-    if ((!ok || (code != 0 && !ch.jobComplete)) && ch.ownsStream)
+    // A truncated job left in a file would be printed later as if whole; a
+    // stop signal that came while it was flushed gives it up too.
+    bool givenUp = !ok || (code != 0 && !ch.jobComplete) || recordedStopSignal() != 0;
+    if (givenUp && ch.ownsStream)
         removeOutputFile(settings.outputName, ch.openedFile);
     ch.outputStream = -1;
     ch.ownsStream = false;

@@ -1,12 +1,12 @@
 // The output channel: the single sink for every byte of a job (sendByte,
-// sendString, and sendNumber, the number writer of both back ends), to the
+// sendString, and sendNumber, the number writer of both drivers), to the
 // printer port (status checks, retry prompt, busy ticker), to a redirected
 // output (a file, or standard output) or to a print queue (lp's input).
 //
 // State: `outputChannel`, the module record: the redirected output
 // (`outputStream`) with its buffer, the print queue's lp, and the busy
 // ticker; resetOutputChannel() restores it (tests).
-// Callers: the back ends and the font download (bytes), the program run
+// Callers: the drivers and the font download (bytes), the program run
 // (markJobComplete), endProgram (closeChannel).
 #pragma once
 
@@ -33,10 +33,11 @@ struct OutputChannelState {
     int textNewline = -1;        // '\n' in text mode (stored as CR LF), else -1
     int outputStream = -1;       // descriptor of the redirected output, -1 = printer port
     bool ownsStream = false;     // a named file, closed at the end (standard output is not)
-    bool textMode = false;       // PostScript: every LF stored as CR LF
+    bool textMode = false;       // a text job: every LF stored as CR LF
     bool failed = false;         // a write failed and was reported
     int writeError = 0;          // errno of the failed write or close, 0 = none known
     bool jobComplete = false;    // the job was made to its end (markJobComplete)
+    bool abandoned = false;      // the job is given up (abandonJob): nothing more goes out
     FileIdentity openedFile;     // the named file as opened; removed if the run fails
     bool toQueue = false;        // outputStream is the input of the print queue's lp
     PrintQueueJob queue;         // the print queue's lp while toQueue
@@ -46,11 +47,19 @@ struct OutputChannelState {
 
 extern OutputChannelState outputChannel;
 
+// What the channel must know of the job it carries.
+struct ChannelJob {
+    bool text;        // every LF stored as CR LF; the job may go to a terminal
+    bool raw;         // a print queue must pass it on unchanged
+    const char* kind; // what the job is called in messages ("PCL")
+};
+
 // Opens the redirected output, starts the print queue (an output name that
 // begins with "@") or waits for a ready printer: 0 ready, 1 the output cannot
-// be opened (or is one of the input files, or a terminal for a PCL job, or
-// lp cannot be started), -1 the printer did not become ready in time.
-int openChannel();
+// be opened (or is one of the input files, or a terminal for a job that is
+// not text, or lp cannot be started), -1 the printer did not become ready in
+// time.
+int openChannel(const ChannelJob& job);
 
 // Everything sendByte does not do inline.
 void sendByteSlowly(unsigned char byte);
@@ -134,7 +143,7 @@ void sendNumberSlowly(long value, int width, char fill, int base);
 // Field widths the inline path of sendNumber pads to.
 constexpr int kInlineFieldWidth = 8;
 
-// The one number writer of both back ends: the digits of value in base (2 to
+// The one number writer of both drivers: the digits of value in base (2 to
 // 36, lower-case letters), a minus sign when negative, right-aligned in a
 // field of width padded with fill; a longer number takes more room.
 inline void sendNumber(long value, int width = 0, char fill = ' ', int base = 10) {
@@ -162,6 +171,12 @@ void askPrinterRetry(const char* reason);
 // The job has been made to its end: only a complete job goes to the print
 // queue.
 void markJobComplete();
+
+// Gives the job up, at a stop signal or when it has no page: nothing more of
+// it goes out, what is still buffered is dropped, a print queue's lp is
+// stopped before its input ends (nothing is submitted), and a job file that
+// the run created or emptied is removed when the channel closes.
+void abandonJob();
 
 // Flushes and closes the redirected output at the end of a run that ends
 // with `code`: 0 when every byte reached it, 1 after a write error (named

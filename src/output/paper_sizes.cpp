@@ -1,7 +1,9 @@
 #include "output/paper_sizes.h"
 
+#include "platform/disk_interface.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
+#include "run/messages.h"
 
 namespace {
 
@@ -34,11 +36,16 @@ bool given(const char* text) {
     return text != nullptr && !trimmed(text).empty();
 }
 
+// The paper file names one word; what lies past this is never read, so a
+// huge or endless file cannot hold the run up.
+constexpr int kPapersizeReadLimit = 4096; // [bytes]
+
 // Reads lines until one that is not a comment holds a word.
 std::string firstWord(InputFile& file) {
     std::string word;
     bool comment = false, atLineStart = true;
-    for (int c; (c = readInputByte(file)) != -1;) {
+    int budget = kPapersizeReadLimit;
+    for (int c; budget-- > 0 && (c = readInputByte(file)) != -1;) {
         if (c == '\n') {
             if (!word.empty()) return word;
             comment = false;
@@ -146,7 +153,9 @@ bool choosePaper(const char* optionWord, const char* environmentWord, const char
 }
 
 std::string papersizeFileWord(const char* path) {
-    InputFile* file = openInputFile(path, false);
+    // A FIFO would block the run, a device could be read forever.
+    if (!disk().isReadableFile(path)) return "";
+    InputFile* file = openConfigurationFile(path);
     if (file == nullptr) return "";
     std::string word = firstWord(*file);
     closeInputFile(file);
@@ -164,12 +173,12 @@ bool choosePaperFromSources(const char* optionWord, const char* papersizePath,
 }
 
 std::string paperOptionError(const char* word) {
-    return "*** unknown paper: " + std::string(word) + " (known papers: " + knownPaperNames() +
+    return "*** unknown paper: " + shown(word) + " (known papers: " + knownPaperNames() +
            ")\n";
 }
 
 std::string unknownPaperNotice(const PaperChoice& choice) {
     if (choice.unknownName.empty()) return "";
-    return "unknown paper \"" + choice.unknownName + "\" in " + sourceLabel(choice) +
+    return "unknown paper \"" + shown(choice.unknownName) + "\" in " + shown(sourceLabel(choice)) +
            ", printing on " + a4Paper().name + "\n";
 }

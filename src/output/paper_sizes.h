@@ -1,12 +1,12 @@
 // The papers a job can be printed on (A4, US Letter, Legal), found by name,
-// what each back end sends to name one, and where the paper comes from:
+// what each device sends to name one, and where the paper comes from:
 // -p<paper> over the environment variable PAPERSIZE over the first word of
 // /etc/papersize (the libpaper convention) over A4.
 //
 // State: none; the table is constant data. Callers (intended): the option
 // parser stores the -p word, settling calls choosePaper once and reports
 // what it returns (an option error for -p, a notice for the others); the
-// PCL back end sends pclPageSizeCommand after the reset, the PostScript back
+// PCL driver sends pclPageSizeCommand after the reset, the PostScript back
 // end writes the media comments and the page size feature; the page
 // geometry (layout/page_geometry) measures the layout against the sheet.
 #pragma once
@@ -87,8 +87,9 @@ struct PaperChoice {
 bool choosePaper(const char* optionWord, const char* environmentWord, const char* fileWord,
                  PaperChoice& choice);
 
-// The first word of the paper file (lines beginning with # are comments);
-// empty when the file cannot be read or holds none.
+// The first word of the paper file (lines beginning with # are comments)
+// within its first 4 KiB; empty when it is no readable regular file or
+// holds none there.
 std::string papersizeFileWord(const char* path);
 
 // choosePaper over the real sources: PAPERSIZE and the file at path.

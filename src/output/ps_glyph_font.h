@@ -17,7 +17,7 @@
 // The same drawings are also given as data, for a device that builds the
 // font in a language of its own (the PDF device's Type 3 font).
 //
-// State: constant data (generated). Callers: the PostScript back end, when
+// State: constant data (generated). Callers: the PostScript driver, when
 // the job shows the whole repertoire; the PDF device.
 #pragma once
 

@@ -7,21 +7,25 @@
 
 void downloadFontSet(const FontSet& set) {
     if (settings.verbosity >= 3) report("downloading %s: ", set.name);
-    // The percentage shown counts up by one every `step` bytes, from 0
-    // after the second byte; the next number overwrites the last.
-    const bool showPercent = settings.verbosity >= 4 && liveProgress();
-    const long step = static_cast<long>(set.length / 100);
-    long shown = 0;
-    long threshold = 0;
-    for (std::size_t i = 0; i < set.length; ++i) {
-        sendByte(set.bytes[i]);
-        if (showPercent && static_cast<long>(i) > threshold) {
-            report("%2ld%%\b\b\b", shown);
-            ++shown;
-            threshold += step;
+    if (!(settings.verbosity >= 4 && liveProgress())) {
+        sendBytes(reinterpret_cast<const char*>(set.bytes), set.length);
+    } else {
+        // The percentage shown counts up by one every `step` bytes, from 0
+        // after the second byte; the next number overwrites the last.
+        const long step = static_cast<long>(set.length / 100);
+        long shown = 0;
+        long threshold = 0;
+        for (std::size_t i = 0; i < set.length; ++i) {
+            sendByte(set.bytes[i]);
+            if (static_cast<long>(i) > threshold) {
+                report("%2ld%%\b\b\b", shown);
+                ++shown;
+                threshold += step;
+            }
         }
     }
-    if (settings.verbosity >= 3) clearLine();
+    // Off a terminal the line stays, ended, in the log.
+    if (settings.verbosity >= 3) liveProgress() ? clearLine() : report("\n");
 }
 
 void downloadFonts() {

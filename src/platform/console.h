@@ -28,6 +28,9 @@ public:
     // True when the error stream reaches a terminal: only there may live
     // progress rewrite itself with backspaces.
     virtual bool errorIsTerminal() = 0;
+    // The rows of the terminal that direct console output reaches (its
+    // window size); 0 when that is no terminal or does not say.
+    virtual int directRows() { return 0; }
 };
 
 Console& console();
@@ -42,3 +45,7 @@ DirectOutput directOutput();
 // True once direct console output to standard output was lost: a write
 // failed, or standard output was closed at start-up.
 bool directOutputFailed();
+
+// Why a write to the error stream failed (the first that did), in the
+// system's words; nullptr while none has.
+const char* errorStreamFailure();

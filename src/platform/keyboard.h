@@ -2,8 +2,8 @@
 // echo, both from the controlling terminal, never from standard input.
 //
 // State: the active Keyboard (the terminal unless a test installs a fake),
-// and the terminal's saved settings, restored at every end of the program
-// and when SIGINT, SIGTERM or SIGHUP ends it.
+// and the terminal's saved settings, restored at every end of the program,
+// also when a second stop signal ends it at once (platform/stop_signals).
 // Callers: the prompts (run/prompt), the column composer's abort poll and
 // the output channel's busy wait (keyWaiting).
 #pragma once

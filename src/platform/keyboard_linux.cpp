@@ -1,12 +1,13 @@
 #include "platform/keyboard.h"
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -15,30 +16,10 @@ namespace {
 int changedFd = -1;
 termios savedSettings{};
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Puts the terminal back, then lets the signal end the program as usual
-// (the handler was reset on entry, the signal is delivered on return).
-extern "C" void restoreAndDie(int signal) {
+// Puts the terminal back when a second stop signal ends the program at
+// once (the orderly end restores it through restore()).
+void restoreUrgently() {
     if (changedFd >= 0) ::tcsetattr(changedFd, TCSANOW, &savedSettings);
-    ::raise(signal);
-}
-
-void installSignalRestore() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    for (int signal : kRestoringSignals) {
-        struct sigaction previous{};
-        if (::sigaction(signal, nullptr, &previous) != 0) continue;
-        // A signal the caller chose to ignore (nohup) stays ignored.
-        if (previous.sa_handler == SIG_IGN) continue;
-        struct sigaction action{};
-        action.sa_handler = restoreAndDie;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(signal, &action, nullptr);
-    }
 }
 
 class TerminalKeyboard final : public Keyboard {
@@ -68,7 +49,7 @@ public:
             ssize_t n;
             do {
                 n = ::read(fd_, &key, 1);
-            } while (n < 0 && errno == EINTR);
+            } while (n < 0 && errno == EINTR && (reachSafePoint(), true));
             if (n == 1) return key;
         }
         return -1;
@@ -114,7 +95,7 @@ private:
         if (::tcgetattr(fd_, &settings) != 0) return false;
         savedSettings = settings;
         changedFd = fd_;
-        installSignalRestore();
+        addUrgentCleanup(restoreUrgently);
         settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         settings.c_cc[VMIN] = 1;
         settings.c_cc[VTIME] = 0;

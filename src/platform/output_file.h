@@ -32,6 +32,11 @@ void ignoreBrokenPipe();
 // True when the descriptor is a terminal.
 bool isTerminal(int fd);
 
+// While set, a second stop signal, which ends the program at once, removes
+// the file at `path` first (a job file that would be left cut); nullptr for
+// none. The text must stay as it is while it is set.
+void setUrgentRemoval(const char* path);
+
 // Removes the file `path` names when it is still the regular file that was
 // opened as `opened` (the name itself, not a link to it); true when removed.
 bool removeOutputFile(const std::string& path, const FileIdentity& opened);

@@ -1,6 +1,9 @@
 // The input layer: files and standard input read through an own block
-// buffer. Text mode removes every CR directly followed by LF and ends the
-// data at the first Ctrl-Z; binary mode delivers every byte. A failed read
+// buffer. Text mode removes every CR directly followed by LF and a Ctrl-Z
+// that is the very last byte (the old end-of-file mark); a Ctrl-Z anywhere
+// else is data (the line reader ends the text there only with -Zon). The
+// configuration files keep the whole DOS rule: their data end at the first
+// Ctrl-Z. Binary mode delivers every byte. A failed read
 // ends the data and is kept (readError) for the caller to report.
 //
 // State: the standard-input stream `standardInputFile`; each opened file is
@@ -11,14 +14,19 @@
 
 #include <cstddef>
 
+class DiskInterface;
+
 constexpr std::size_t kInputBufferSize = 64 * 1024;
 
 struct InputFile {
-    int fd = -1;
+    int fd = -1;                   // the disk's handle; a descriptor for the standard input
+    DiskInterface* disk = nullptr; // the disk that opened it; none for the standard input
     bool binary = false;
     bool ended = false;           // no byte will follow what is in the buffer
-    bool pendingCR = false;       // text mode: a CR ended the last block, its fate unknown
+    int heldByte = -1;            // text mode: a CR or Ctrl-Z ended the last block, its fate unknown
+    bool endsAtCtrlZ = false;     // text mode: the data end at the first Ctrl-Z
     int readError = 0;            // the system's error of a failed read, 0 for none
+    bool gaveData = false;        // a read delivered bytes
     unsigned char* pos = nullptr; // next byte to deliver
     unsigned char* end = nullptr; // end of the delivered bytes in the buffer
     unsigned char buffer[kInputBufferSize];
@@ -27,8 +35,12 @@ struct InputFile {
 // The standard input; its mode follows setStandardInputMode.
 extern InputFile standardInputFile;
 
-// Opens a file for reading; nullptr when it cannot be opened.
+// Opens a file of the active disk for reading; nullptr when it cannot be
+// opened.
 InputFile* openInputFile(const char* path, bool binary);
+// Opens a configuration file in text mode with the data ending at its first
+// Ctrl-Z; nullptr when it cannot be opened.
+InputFile* openConfigurationFile(const char* path);
 // Why the last openInputFile that failed could not open its file, in the
 // system's words.
 const char* openErrorText();

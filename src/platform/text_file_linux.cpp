@@ -1,12 +1,11 @@
 #include "platform/text_file.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
+#include "platform/disk_interface.h"
 #include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 
 InputFile standardInputFile{.fd = STDIN_FILENO, .buffer = {}};
 
@@ -24,24 +23,23 @@ int lastOpenError = 0; // errno of the last open that failed
 // Reads what is available into buffer + offset; 0 at the end or on error,
 // which is kept in readError.
 std::size_t readBlock(InputFile& file, std::size_t offset) {
-    // Its /dev/null would read as an empty input.
-    if (&file == &standardInputFile && standardDescriptorWasClosed(file.fd)) {
-        file.readError = kClosedAtStart;
-        return 0;
-    }
-    for (;;) {
-        ssize_t n = ::read(file.fd, file.buffer + offset, kInputBufferSize - offset);
-        if (n > 0) return static_cast<std::size_t>(n);
-        if (n < 0 && errno == EINTR) continue;
-        // A non-blocking descriptor (a shared terminal or pipe) has simply
-        // nothing yet; its data are not over.
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd waitFor{file.fd, POLLIN, 0};
-            if (::poll(&waitFor, 1, -1) >= 0 || errno == EINTR) continue;
+    DiskInterface* source = file.disk;
+    if (source == nullptr) {
+        // Its /dev/null would read as an empty input.
+        if (standardDescriptorWasClosed(file.fd)) {
+            file.readError = kClosedAtStart;
+            return 0;
         }
-        if (n < 0) file.readError = errno;
-        return 0;
+        source = &systemDisk();
     }
+    int error = 0;
+    long n = source->readFile(file.fd, file.buffer + offset, kInputBufferSize - offset, error);
+    if (n > 0) {
+        file.gaveData = true;
+        return static_cast<std::size_t>(n);
+    }
+    if (n < 0) file.readError = error;
+    return 0;
 }
 
 // Removes every CR directly followed by LF from [begin, end) and returns the
@@ -69,18 +67,32 @@ unsigned char* dropCRBeforeLF(unsigned char* begin, unsigned char* end) {
 // Applies the text conventions to a fresh block [begin, end) and returns the
 // end of the bytes to deliver.
 unsigned char* applyTextMode(InputFile& file, unsigned char* begin, unsigned char* end) {
-    if (void* z = std::memchr(begin, kCtrlZ, static_cast<std::size_t>(end - begin))) {
-        end = static_cast<unsigned char*>(z);
-        file.ended = true;
+    if (file.endsAtCtrlZ) {
+        if (void* z = std::memchr(begin, kCtrlZ, static_cast<std::size_t>(end - begin))) {
+            end = static_cast<unsigned char*>(z);
+            file.ended = true;
+        }
     }
     end = dropCRBeforeLF(begin, end);
-    // A CR at the very end of a block may be the first half of a pair; it
-    // waits for the next block.
-    if (!file.ended && end > begin && end[-1] == kCR) {
-        --end;
-        file.pendingCR = true;
+    // A CR at the very end of a block may be the first half of a pair, a
+    // Ctrl-Z the file's last byte; either waits for the next block.
+    if (end > begin && (end[-1] == kCR || end[-1] == kCtrlZ)) {
+        if (!file.ended) {
+            file.heldByte = *--end;
+        } else if (end[-1] == kCtrlZ) {
+            --end;
+        }
     }
     return end;
+}
+
+// Puts a byte held back from the last block at buffer + offset; the new
+// offset.
+std::size_t placeHeldByte(InputFile& file, std::size_t offset) {
+    if (file.heldByte < 0) return offset;
+    file.buffer[offset] = static_cast<unsigned char>(file.heldByte);
+    file.heldByte = -1;
+    return offset + 1;
 }
 
 void forgetBuffer(InputFile& file) {
@@ -91,19 +103,21 @@ void forgetBuffer(InputFile& file) {
 } // namespace
 
 InputFile* openInputFile(const char* path, bool binary) {
-    int fd;
-    do {
-        fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        lastOpenError = errno;
-        return nullptr;
-    }
+    DiskInterface& source = disk();
+    int fd = source.openFile(path, lastOpenError);
+    if (fd < 0) return nullptr;
     // A failed allocation ends the run through the program's new handler.
     InputFile* file = new InputFile;
     file->fd = fd;
+    file->disk = &source;
     file->binary = binary;
     forgetBuffer(*file);
+    return file;
+}
+
+InputFile* openConfigurationFile(const char* path) {
+    InputFile* file = openInputFile(path, false);
+    if (file != nullptr) file->endsAtCtrlZ = true;
     return file;
 }
 
@@ -112,8 +126,8 @@ const char* openErrorText() {
 }
 
 void closeInputFile(InputFile* file) {
-    if (file == nullptr || file == &standardInputFile) return;
-    ::close(file->fd);
+    if (file == nullptr || file->disk == nullptr) return;
+    file->disk->closeFile(file->fd);
     delete file;
 }
 
@@ -124,8 +138,9 @@ void setStandardInputMode(bool binary) {
 void resetStandardInputFile() {
     standardInputFile.binary = false;
     standardInputFile.ended = false;
-    standardInputFile.pendingCR = false;
+    standardInputFile.heldByte = -1;
     standardInputFile.readError = 0;
+    standardInputFile.gaveData = false;
     forgetBuffer(standardInputFile);
 }
 
@@ -134,14 +149,11 @@ const char* readErrorText(const InputFile& file) {
 }
 
 int refillInput(InputFile& file) {
+    // A block at a time: a long read without output stops here too.
+    reachSafePoint();
     while (!file.ended) {
-        // A CR held back from the last block goes in front of the new one.
-        std::size_t offset = 0;
-        if (file.pendingCR) {
-            file.buffer[0] = kCR;
-            file.pendingCR = false;
-            offset = 1;
-        }
+        // A byte held back from the last block goes in front of the new one.
+        std::size_t offset = placeHeldByte(file, 0);
         std::size_t n = readBlock(file, offset);
         if (n == 0) file.ended = true;
         unsigned char* begin = file.buffer;
@@ -163,12 +175,8 @@ std::size_t peekInput(InputFile& file, std::size_t want) {
     file.pos = file.buffer;
     file.end = file.buffer + unread;
     while (unread < want && !file.ended) {
-        // A CR held back goes behind the unread bytes, ahead of the new ones.
-        std::size_t offset = unread;
-        if (file.pendingCR) {
-            file.buffer[offset++] = kCR;
-            file.pendingCR = false;
-        }
+        // A byte held back goes behind the unread bytes, ahead of the new ones.
+        std::size_t offset = placeHeldByte(file, unread);
         const std::size_t n = readBlock(file, offset);
         if (n == 0) file.ended = true;
         unsigned char* end = file.buffer + offset + n;

@@ -3,9 +3,10 @@
 #include <iterator>
 #include <set>
 
-#include "platform/dir_search.h"
+#include "platform/disk_interface.h"
 #include "run/console_helpers.h"
 #include "run/messages.h"
+#include "run/option_sources.h"
 #include "run/settings.h"
 
 int compareNames(const std::string& a, const std::string& b) {
@@ -110,13 +111,40 @@ void insertFileEntry(FileEntry* entry) {
 }
 
 void expandFilePattern(const char* pattern) {
-    std::vector<std::string> names = findFiles(pattern);
-    if (names.empty()) notice("No match for %s.\n", pattern);
+    // Like a name that matches nothing, the empty name is an input the
+    // user wanted and does not get: the run ends with 1 (as cat does).
+    if (pattern[0] == '\0') {
+        notice("cannot open '': No such file or directory\n");
+        settings.inputFailed = 1;
+        return;
+    }
+    std::vector<std::string> names = disk().findFiles(pattern);
+    if (names.empty()) {
+        notice("No match for %s.\n", shown(pattern).c_str());
+        settings.inputFailed = 1;
+    }
     for (std::string& name : names) {
         FileEntry* entry = new FileEntry; // a failure ends the run (out of memory)
         entry->name = std::move(name);
         insertFileEntry(entry);
     }
+}
+
+bool listHoldsStandardInput() {
+    for (const FileEntry* e = settings.fileList; e != nullptr; e = e->next)
+        if (e->isStandardInput) return true;
+    return false;
+}
+
+void addStandardInputEntry() {
+    if (listHoldsStandardInput()) {
+        report("*** a second -: standard input can be read only once\n");
+        exitWithUsageHint();
+    }
+    FileEntry* entry = new FileEntry;
+    entry->name = "stdin";
+    entry->isStandardInput = true;
+    insertFileEntry(entry);
 }
 
 void freeFileList() {

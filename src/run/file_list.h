@@ -17,14 +17,22 @@ struct FileEntry {
     int32_t fullColumns = 0;    // full columns the file fills (prescan)
     int32_t leftoverLines = 0;  // lines of its last, partly filled column (prescan)
     FileEntry* next = nullptr;
-    bool isStandardInput = false; // the standard-input entry of a prescan-only run
+    bool isStandardInput = false; // standard input: the file "-", or the input of a prescan-only run
     bool unopenable = false;      // it could not be opened (by the prescan or the print run)
     bool readFailed = false;      // a read of it failed and was reported
 };
 
 // Expands one file pattern into entries, inserted by sortMode as it stands;
-// writes "No match for %s.\n" when nothing matches.
+// writes "No match for %s.\n" when nothing matches (and "cannot open ''"
+// for the empty name) and sets inputFailed, so the run ends with 1.
 void expandFilePattern(const char* pattern);
+
+// The file "-": an entry for standard input, named "stdin", inserted like a
+// file's. Standard input is read once: a second one is an option error.
+void addStandardInputEntry();
+
+// Whether the list holds the entry of standard input.
+bool listHoldsStandardInput();
 
 // Inserts one entry: appended, or sorted by name while sortMode is set.
 void insertFileEntry(FileEntry* entry);

@@ -46,6 +46,29 @@ void report(const char* format, ...) {
     va_end(args);
 }
 
+std::string shown(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto code = static_cast<unsigned char>(c);
+        if (code >= 32 && code != 127) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            const char octal[] = {'\\', static_cast<char>('0' + (code >> 6)),
+                                  static_cast<char>('0' + ((code >> 3) & 7)),
+                                  static_cast<char>('0' + (code & 7)), '\0'};
+            out += octal;
+        }
+    }
+    return out;
+}
+
 void writeDirectText(const char* text) {
     for (; *text != '\0'; ++text) console().writeDirect(*text);
 }

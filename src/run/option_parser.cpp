@@ -1,6 +1,8 @@
 #include "run/option_parser.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/print_queue.h"
@@ -14,6 +16,36 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A sign (optional) and digits, and nothing else.
+bool isNumber(const char* text) {
+    if (*text == '+' || *text == '-') ++text;
+    if (!isDigit(*text)) return false;
+    while (isDigit(*text)) ++text;
+    return *text == '\0';
+}
+
+// The words ignored for their value, each once, with why; a run with more
+// than a screenful of them is told the first ones.
+std::vector<std::string> ignoredOptions;
+constexpr std::size_t kMostIgnoredOptions = 64;
+
+void ignoreOption(const char* word, const std::string& why) {
+    if (ignoredOptions.size() >= kMostIgnoredOptions) return;
+    std::string line = "ignored -" + shown(word) + ": " + why + "\n";
+    for (const std::string& seen : ignoredOptions)
+        if (seen == line) return;
+    ignoredOptions.push_back(line);
+}
+
+// Why the option does not take a value: its range in words.
+std::string rangeOf(const NumericOption& option) {
+    if (option.bound != Bound::BelowColumnWidth) return option.range;
+    if (settings.columnWidth <= 1) return "the tab step must be below the column width, 1";
+    std::string text = option.range;
+    std::size_t mark = text.find("%d");
+    return text.replace(mark, 2, std::to_string(settings.columnWidth - 1));
+}
+
 void applyFixedEffect(FixedEffect effect) {
     if (effect == FixedEffect::Help) {
         showUsageText();
@@ -23,30 +55,18 @@ void applyFixedEffect(FixedEffect effect) {
         settings.prescanOnly = 1;
         return;
     }
-    // Every other fixed word prints and chooses the sides; an only-flag,
-    // once set, is never cleared.
+    // Every other fixed word prints and names the sides whole, so that a
+    // later word wins over an earlier one (SMALLTXT=-2e, then -2o).
     settings.prescanOnly = 0;
     settings.evenLayoutAlways = effect == FixedEffect::EvenLayoutAlways ? 1 : 0;
-    switch (effect) {
-    case FixedEffect::OneSided:
-    case FixedEffect::EvenLayoutAlways:
-        settings.twoSided = 0;
-        break;
-    case FixedEffect::EvenSidesOnly:
-        settings.evenSidesOnly = 1;
-        settings.twoSided = 1;
-        break;
-    case FixedEffect::OddSidesOnly:
-        settings.oddSidesOnly = 1;
-        settings.twoSided = 1;
-        break;
-    case FixedEffect::TwoSided:
-        settings.twoSided = 1;
-        break;
-    case FixedEffect::Help:
-    case FixedEffect::PrescanOnly:
-        break; // handled above
-    }
+    settings.evenSidesOnly = effect == FixedEffect::EvenSidesOnly ? 1 : 0;
+    settings.oddSidesOnly = effect == FixedEffect::OddSidesOnly ? 1 : 0;
+    settings.twoSided = effect == FixedEffect::TwoSided || effect == FixedEffect::EvenSidesOnly ||
+                                effect == FixedEffect::OddSidesOnly
+                            ? 1
+                            : 0;
+    // The printer's own two sides are one choice of sides among the others.
+    settings.duplex = effect == FixedEffect::Duplex ? 1 : 0;
 }
 
 bool applyFixedWord(const char* word) {
@@ -59,21 +79,39 @@ bool applyFixedWord(const char* word) {
     return false;
 }
 
+// Whether the option's bound admits the value. The bound of -t reads
+// columnWidth as it stands when the word is read.
+bool inRange(const NumericOption& option, int16_t n) {
+    switch (option.bound) {
+    case Bound::Positive:
+        return n > 0;
+    case Bound::Below512:
+        return n > 0 && n < 512;
+    case Bound::BelowColumnWidth:
+        return n > 0 && n < settings.columnWidth;
+    case Bound::Frame:
+        return n >= 0 && n <= 3;
+    case Bound::Copies:
+        return n > 0 && n <= kMostCopies;
+    default:
+        return true;
+    }
+}
+
 // Stores a numeric option's value when its bound admits it; a value out of
-// range is dropped silently, the word still counts as known.
-void applyNumeric(const NumericOption& option, int16_t n) {
+// range leaves the setting as it was and is reported later, the word still
+// counts as known.
+void applyNumeric(const NumericOption& option, int16_t n, const char* word) {
+    if (!inRange(option, n)) {
+        ignoreOption(word, rangeOf(option));
+        return;
+    }
     switch (option.bound) {
     case Bound::Any:
-        break;
     case Bound::Positive:
-        if (n <= 0) return;
-        break;
     case Bound::Below512:
-        if (n <= 0 || n >= 512) return;
-        break;
     case Bound::BelowColumnWidth:
-        // The bound reads columnWidth as it stands when the word is read.
-        if (n <= 0 || n >= settings.columnWidth) return;
+    case Bound::Frame:
         break;
     case Bound::Grid:
         settings.gridAll = static_cast<int16_t>(n / 10);
@@ -85,10 +123,15 @@ void applyNumeric(const NumericOption& option, int16_t n) {
     case Bound::LastPage:
         settings.lastPageGiven = 1;
         break;
+    case Bound::Copies:
+        break;
     }
     settings.*option.field = n;
-    // Without -l the paper may choose the lines per column.
+    // Without -l, -u and -s the paper may choose the lines per column, the
+    // top offset and the columns of a landscape page.
     if (option.field == &PrintSettings::linesPerColumn) settings.linesGiven = 1;
+    if (option.field == &PrintSettings::topOffset) settings.topGiven = 1;
+    if (option.field == &PrintSettings::columnsPerPage) settings.columnsGiven = 1;
 }
 
 void applyPaper(const char* name) {
@@ -125,7 +168,7 @@ bool applyOutput(std::string_view r) {
 void applyCharSet(const char* rest) {
     CharSet set{};
     if (!findCharSet(rest, set)) {
-        report("*** unknown character set: %s (known sets: %s)\n", rest,
+        report("*** unknown character set: %s (known sets: %s)\n", shown(rest).c_str(),
                knownCharSetNames().c_str());
         exitWithUsageHint();
     }
@@ -139,13 +182,16 @@ bool applyText(TextKind kind, const char* rest) {
     switch (kind) {
     case TextKind::Dump: {
         char radix = rest[0];
-        if (radix == 'X' || radix == 'x' || radix == 'o' || radix == 'b') {
+        bool known = radix == 'X' || radix == 'x' || radix == 'o' || radix == 'b';
+        if (radix == '\0') {
+            settings.dumpMode = 0; // -B alone: text again
+            settings.inputOpenMode = "r";
+        } else if (!known || (rest[1] != '\0' && r.substr(1) != ".")) {
+            ignoreOption(rest - 1, "dumps are -BX, -Bx, -Bo or -Bb, each with an optional .");
+        } else {
             settings.dumpMode = radix;
             settings.inputOpenMode = "rb";
             settings.dumpDots = rest[1] == '.' ? 1 : 0;
-        } else {
-            settings.dumpMode = 0;
-            settings.inputOpenMode = "r";
         }
         break;
     }
@@ -167,7 +213,13 @@ bool applyText(TextKind kind, const char* rest) {
         settings.printerModel = r.substr(0, kTextSettingLimit);
         break;
     case TextKind::NewFile:
-        settings.newFileMode = rest[0];
+        // -N alone is no mode: files are then placed by size.
+        if (r.size() > 1 || (r.size() == 1 && std::string_view("chlpsx").find(r[0]) ==
+                                                   std::string_view::npos)) {
+            ignoreOption(rest - 1, "new-file modes are c, h, l, p, s and x");
+        } else {
+            settings.newFileMode = rest[0];
+        }
         break;
     case TextKind::Orientation:
         settings.orientation = rest[0];
@@ -184,11 +236,25 @@ bool applyText(TextKind kind, const char* rest) {
     case TextKind::Paper:
         applyPaper(rest);
         break;
+    case TextKind::QueueOption:
+        // Passed to lp as one "-o" word: lp would read a leading "-" as an
+        // option of its own and a blank as the start of another option.
+        if (!validQueueName(r)) return false;
+        settings.queueOptions.emplace_back(r);
+        break;
     }
     return true;
 }
 
 } // namespace
+
+void reportIgnoredOptions() {
+    for (const std::string& line : ignoredOptions)
+        notice("%s", line.c_str());
+    ignoredOptions.clear();
+}
+
+void forgetIgnoredOptions() { ignoredOptions.clear(); }
 
 bool numericValue(const char* word, int16_t& value) {
     if (word[0] == '\0') return false;
@@ -214,10 +280,13 @@ int parseOption(const char* word, int allowUserArguments) {
     int16_t n = 0;
     if (numericValue(word, n)) {
         for (const NumericOption& option : kNumericOptions) {
-            if (option.letter == word[0]) {
-                applyNumeric(option, n);
-                return 0;
-            }
+            if (option.letter != word[0]) continue;
+            // -c100x is no number: taking 100 would print what was not asked.
+            if (!isNumber(word + 1))
+                ignoreOption(word, "not a number");
+            else
+                applyNumeric(option, n, word);
+            return 0;
         }
     }
     if (word[0] != '\0') {

@@ -17,10 +17,14 @@
 // Text settings that are not paths are cut at this length; paths never are.
 constexpr std::size_t kTextSettingLimit = 80;
 
-// Applies one option word (the text after its "-" or "/"). Returns 0 when the
+// Applies one option word (the text after its "-" or "/"). A known word
+// with a value the option does not take (out of its range, a number with
+// more after it, a mode letter it does not know) leaves the setting as it
+// was and is kept for reportIgnoredOptions. Returns 0 when the
 // word is known, 1 when it is not or when it names a print queue that lp
 // would not take ("-P@" with a name that begins with "-" or holds blanks or
-// control characters). An unknown word is tried as a user-defined argument
+// control characters) or a queue option it would not take as one (-Q, by
+// the same rule). An unknown word is tried as a user-defined argument
 // when allowUserArguments is nonzero. The word "h" does not return, nor do
 // -C and -p with a word that names no character set or paper (option errors).
 int parseOption(const char* word, int allowUserArguments);
@@ -37,7 +41,8 @@ enum class FixedEffect {
     OneSided,
     EvenLayoutAlways,
     EvenSidesOnly,
-    OddSidesOnly
+    OddSidesOnly,
+    Duplex
 };
 
 struct FixedWord {
@@ -47,12 +52,26 @@ struct FixedWord {
 
 // How a numeric option checks its value before storing it.
 // LastPage stores any value and gives the page range its upper end.
-enum class Bound { Any, Positive, Below512, BelowColumnWidth, Grid, Verbosity, LastPage };
+enum class Bound {
+    Any,
+    Positive,
+    Below512,
+    BelowColumnWidth,
+    Frame,
+    Grid,
+    Verbosity,
+    LastPage,
+    Copies
+};
+
+// The copies a job can ask for.
+constexpr int16_t kMostCopies = 999;
 
 struct NumericOption {
     char letter;
     int16_t PrintSettings::*field;
     Bound bound;
+    const char* range; // the values it takes, for the notice of one it ignores; nullptr: any
 };
 
 enum class TextKind {
@@ -68,7 +87,8 @@ enum class TextKind {
     Sort,
     CtrlZ,
     CharSet,
-    Paper
+    Paper,
+    QueueOption
 };
 
 struct TextOption {
@@ -83,25 +103,28 @@ inline constexpr FixedWord kFixedWords[] = {
     {"2", FixedEffect::TwoSided},       {"1", FixedEffect::OneSided},
     {"1o", FixedEffect::OneSided},      {"1e", FixedEffect::EvenLayoutAlways},
     {"2e", FixedEffect::EvenSidesOnly}, {"2o", FixedEffect::OddSidesOnly},
+    {"2d", FixedEffect::Duplex},
 };
 
 inline constexpr NumericOption kNumericOptions[] = {
-    {'a', &PrintSettings::firstPage, Bound::Any},
-    {'b', &PrintSettings::linePitch, Bound::Positive},
-    {'c', &PrintSettings::columnWidth, Bound::Below512},
-    {'e', &PrintSettings::evenOffset, Bound::Any},
-    {'f', &PrintSettings::frameStyle, Bound::Any},
-    {'g', &PrintSettings::gridMode, Bound::Grid},
-    {'h', &PrintSettings::headerLevel, Bound::Any},
-    {'l', &PrintSettings::linesPerColumn, Bound::Positive},
-    {'n', &PrintSettings::lineNumbering, Bound::Any},
-    {'o', &PrintSettings::oddOffset, Bound::Any},
-    {'s', &PrintSettings::columnsPerPage, Bound::Positive},
-    {'t', &PrintSettings::tabWidth, Bound::BelowColumnWidth},
-    {'u', &PrintSettings::topOffset, Bound::Any},
-    {'v', &PrintSettings::verbosity, Bound::Verbosity},
-    {'w', &PrintSettings::wrapMode, Bound::Any},
-    {'z', &PrintSettings::lastPage, Bound::LastPage},
+    {'a', &PrintSettings::firstPage, Bound::Any, nullptr},
+    {'b', &PrintSettings::linePitch, Bound::Positive, "the line pitch is 1 dot or more"},
+    {'c', &PrintSettings::columnWidth, Bound::Below512, "characters per column are 1 to 511"},
+    {'e', &PrintSettings::evenOffset, Bound::Any, nullptr},
+    {'f', &PrintSettings::frameStyle, Bound::Frame, "frame styles are 0 to 3"},
+    {'g', &PrintSettings::gridMode, Bound::Grid, nullptr},
+    {'h', &PrintSettings::headerLevel, Bound::Any, nullptr},
+    {'l', &PrintSettings::linesPerColumn, Bound::Positive, "lines per column are 1 or more"},
+    {'n', &PrintSettings::lineNumbering, Bound::Any, nullptr},
+    {'o', &PrintSettings::oddOffset, Bound::Any, nullptr},
+    {'s', &PrintSettings::columnsPerPage, Bound::Positive, "columns per page are 1 or more"},
+    // Its range depends on the column width; the notice says it.
+    {'t', &PrintSettings::tabWidth, Bound::BelowColumnWidth, "the tab step is 1 to %d cells"},
+    {'u', &PrintSettings::topOffset, Bound::Any, nullptr},
+    {'v', &PrintSettings::verbosity, Bound::Verbosity, nullptr},
+    {'w', &PrintSettings::wrapMode, Bound::Any, nullptr},
+    {'z', &PrintSettings::lastPage, Bound::LastPage, nullptr},
+    {'#', &PrintSettings::copies, Bound::Copies, "copies are 1 to 999"},
 };
 
 inline constexpr TextOption kTextOptions[] = {
@@ -109,5 +132,14 @@ inline constexpr TextOption kTextOptions[] = {
     {'E', TextKind::FormFeed}, {'F', TextKind::Spacing}, {'J', TextKind::Prescan},
     {'M', TextKind::Model},    {'N', TextKind::NewFile}, {'O', TextKind::Orientation},
     {'S', TextKind::Sort},     {'Z', TextKind::CtrlZ},   {'C', TextKind::CharSet},
-    {'p', TextKind::Paper},
+    {'p', TextKind::Paper},    {'Q', TextKind::QueueOption},
 };
+
+// Says once, at verbosity 1 and up, each option word that was ignored for
+// its value ("ignored -c600: characters per column are 1 to 511"), in the
+// order they came; called when all options are read, so that a later -v
+// decides.
+void reportIgnoredOptions();
+
+// Tests: forget the ignored words.
+void forgetIgnoredOptions();

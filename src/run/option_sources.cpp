@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dir_search.h"
+#include "platform/disk_interface.h"
 #include "platform/environment.h"
 #include "run/messages.h"
 #include "run/option_parser.h"
@@ -46,12 +46,12 @@ std::string configFilePath() {
     if (!settings.configDir.empty()) {
         // A device or a FIFO of that name would be read forever or block.
         std::string inConfigDir = settings.configDir + "/" + kConfigFileName;
-        return isReadableFile(inConfigDir) ? inConfigDir : std::string();
+        return disk().isReadableFile(inConfigDir) ? inConfigDir : std::string();
     }
     const std::string places[] = {kConfigFileName, settings.programDir + "/" + kConfigFileName,
                                   userConfigFile(), systemConfigFile};
     for (const std::string& place : places) {
-        if (!place.empty() && isReadableFile(place)) return place;
+        if (!place.empty() && disk().isReadableFile(place)) return place;
     }
     return {};
 }
@@ -86,7 +86,7 @@ void parseOptionString(char* text, const char* sourceName, int allowUserArgument
             while (*p == ' ') ++p;
         }
         if ((word[0] != '-' && word[0] != '/') || parseOption(word + 1, allowUserArguments) != 0) {
-            report("*** error in %s: %s\n", sourceName, word);
+            report("*** error in %s: %s\n", shown(sourceName).c_str(), shown(word).c_str());
             exitWithUsageHint();
         }
     }
@@ -96,7 +96,7 @@ int lookupUserArgument(const char* word) {
     std::string path = configFilePath();
     if (path.empty()) return 1;
     // Text mode, as the input files: CR LF ends a line like LF.
-    ConfigFile file(openInputFile(path.c_str(), false));
+    ConfigFile file(openConfigurationFile(path.c_str()));
     if (!file) return 1;
     std::string line;
     for (;;) {
@@ -124,6 +124,6 @@ int readWholeLine(std::string& line, InputFile& stream) {
 }
 
 void exitWithUsageHint() {
-    report("type 'smalltxt -h'  for a list of options");
+    report("type 'smalltxt -h'  for a list of options\n");
     endProgram(1);
 }

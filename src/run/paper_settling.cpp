@@ -1,6 +1,7 @@
 #include "run/paper_settling.h"
 
 #include "layout/page_geometry.h"
+#include "output/device.h"
 #include "run/messages.h"
 #include "run/settings.h"
 
@@ -10,10 +11,6 @@ PaperChoice choiceFromSources() {
     PaperChoice choice;
     choosePaperFromSources(nullptr, settings.papersizePath.c_str(), choice);
     return choice;
-}
-
-PageBackend jobBackend() {
-    return settings.psMode != 0 ? PageBackend::PostScript : PageBackend::Pcl;
 }
 
 } // namespace
@@ -26,12 +23,22 @@ void settlePaper() {
         std::string unknown = unknownPaperNotice(choice);
         if (!unknown.empty()) notice("%s", unknown.c_str());
     }
+    // What no option set is made to fit the paper: the top offset first, as
+    // the lines that fit depend on it.
     LayoutValues values = layoutValuesOf(settings);
+    if (settings.topGiven == 0) {
+        settings.topOffset = defaultTopOffset(values, *settings.paper);
+        values.topOffset = settings.topOffset;
+    }
+    if (settings.columnsGiven == 0) {
+        settings.columnsPerPage = defaultColumnsPerPage(values, *settings.paper);
+        values.columnsPerPage = settings.columnsPerPage;
+    }
     if (settings.linesGiven == 0) {
         settings.linesPerColumn = defaultLinesPerColumn(values, *settings.paper);
         values.linesPerColumn = settings.linesPerColumn;
     }
-    std::string runsOff = fitNotice(values, *settings.paper, jobBackend());
+    std::string runsOff = fitNotice(values, *settings.paper, device());
     if (!runsOff.empty()) notice("%s", runsOff.c_str());
 }
 

@@ -1,6 +1,10 @@
 #include "run/prescan.h"
 
+#include <algorithm>
+#include <string>
+
 #include "layout/line_position.h"
+#include "platform/text_file.h"
 #include "run/console_helpers.h"
 #include "run/file_list.h"
 #include "run/messages.h"
@@ -13,6 +17,14 @@ namespace {
 // The indent under the file name for the second line of a report.
 constexpr const char* kReportIndent = "                              "; // 30 blanks
 
+// Rewrites the live count: as many backspaces as the count shown has
+// characters, so that it keeps its place at any number of digits.
+void showLiveCount(int32_t count, int& shownWidth) {
+    const std::string digits = std::to_string(count);
+    report("%s%3d", std::string(static_cast<std::size_t>(shownWidth), '\b').c_str(), count);
+    shownWidth = std::max(3, static_cast<int>(digits.size()));
+}
+
 // Lays the lines of the open input into columns by the composer's rule and
 // counts the full columns and the leftover lines; `live` rewrites the count
 // shown after every full column.
@@ -20,6 +32,7 @@ void measureColumns(FileEntry& entry, bool live) {
     TextLine text;
     OverstrikeList overstrikes;
     const int32_t lines = settings.linesPerColumn;
+    int shownWidth = 3; // the "  0" written before
     int16_t result = 0;
     while (result >= 0) {
         int32_t position = 1;
@@ -31,7 +44,7 @@ void measureColumns(FileEntry& entry, bool live) {
         --position;
         if (position == lines) {
             ++entry.fullColumns;
-            if (live) report("\b\b\b%3d", entry.fullColumns);
+            if (live) showLiveCount(entry.fullColumns, shownWidth);
         } else {
             entry.leftoverLines = position;
         }
@@ -56,10 +69,10 @@ void reportFile(const FileEntry& entry) {
             report(".\n");
         }
     } else if (settings.verbosity == 1 && settings.truncatedLines == 1) {
-        report("%20s: line %d (length: %d) will be truncated.\n", entry.name.c_str(),
+        report("%20s: line %d (length: %d) will be truncated.\n", shown(entry.name).c_str(),
                settings.longestLineNo, settings.longestLineLength);
     } else if (settings.verbosity == 1 && settings.truncatedLines > 1) {
-        report("\r%20s: truncate %d lines, longest line: %d (length: %d).\n", entry.name.c_str(),
+        report("\r%20s: truncate %d lines, longest line: %d (length: %d).\n", shown(entry.name).c_str(),
                settings.truncatedLines, settings.longestLineNo, settings.longestLineLength);
     }
 }
@@ -78,19 +91,26 @@ void prescanEntry(FileEntry& entry) {
     settings.longestLineLength = 0;
     settings.longestLineNo = 0;
     settings.truncatedLines = 0;
-    // Away from a terminal the count is written once, when it is known.
-    const bool shown = settings.verbosity > 1;
-    const bool live = shown && liveProgress();
-    if (shown) report(live ? "%-20s   0" : "%-20s", entry.name.c_str());
+    // Away from a terminal the line is written once, when it is known, so
+    // that a read error reported at the end of the file cannot split it.
+    const bool reported = settings.verbosity > 1;
+    const bool live = reported && liveProgress();
+    const std::string name = shown(entry.name);
+    if (live) report("%-20s   0", name.c_str());
     measureColumns(entry, live);
-    if (shown && !live) report(" %3d", entry.fullColumns);
+    const bool failed = settings.inputStream != nullptr && settings.inputStream->readError != 0;
+    // The read error gets a line of its own; the report line follows whole.
+    if (live && failed) clearLine();
     // Standard input is read to its end and left open.
     if (entry.isStandardInput) {
         reportReadError();
     } else {
         closeInputStream();
     }
+    if (reported && (!live || failed)) report("%-20s %3d", name.c_str(), entry.fullColumns);
     reportFile(entry);
+    // A print run tells the set once, after printing the input.
+    if (settings.prescanOnly != 0) noticeCharSetJudged(entry.name);
 }
 
 } // namespace

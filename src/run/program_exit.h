@@ -14,8 +14,14 @@ struct ProgramEnded {
 // Runs the exit handler, restores the terminal, flushes and closes the
 // redirected output or hands the job to the print queue (a failure there
 // turns the code into 1), flushes the standard streams and ends the program
-// with the code.
+// with the code. After a stop signal the job is abandoned instead and the
+// program ends by the signal.
 [[noreturn]] void endProgram(int code);
+
+// Installs the stop signals (platform/stop_signals) with endProgram as what
+// their safe points do: a recorded signal ends the run as an error does,
+// then by the signal (exit status 128 + n in tests).
+void installStopSignalEnd();
 
 // The clean-up that runs first at every end; nullptr for none.
 void installExitHandler(void (*handler)());

@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "layout/sheet_sequencing.h"
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dir_search.h"
 #include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 #include "run/file_list.h"
 #include "run/messages.h"
 #include "run/option_parser.h"
@@ -23,6 +25,7 @@
 #include "run/settings.h"
 #include "run/usage_text.h"
 #include "text/line_reader.h"
+#include "text/locale_char_set.h"
 
 namespace {
 
@@ -30,6 +33,53 @@ namespace {
     // Restore the default first, so a failure inside the exit cannot loop.
     std::set_new_handler(nullptr);
     report("out of memory\n");
+    endProgram(1);
+}
+
+// Spooler options mean nothing to a port or a file: asking for them there
+// is an option error, whichever source gave them.
+void requireQueueForQueueOptions() {
+    if (settings.queueOptions.empty() || settings.outputName.starts_with("@")) return;
+    report("-Q needs a print queue: -P@QUEUE\n");
+    exitWithUsageHint();
+}
+
+// The options that narrow the pages printed, as the user gave them.
+std::string pageRangeWords() {
+    std::string words;
+    auto add = [&](const std::string& word) { words += (words.empty() ? "" : " ") + word; };
+    if (settings.firstPage > 1) add("-a" + std::to_string(settings.firstPage));
+    if (settings.lastPageGiven != 0) add("-z" + std::to_string(settings.lastPage));
+    if (settings.evenSidesOnly != 0) add("-2e");
+    return words;
+}
+
+// A range that ends before it starts selects no page of any input: the
+// run ends before the output is opened or an input read.
+void refuseEmptyPageRange() {
+    int32_t first = settings.firstPage > 1 ? settings.firstPage : 1;
+    if (settings.prescanOnly != 0 || settings.lastPageGiven == 0 || settings.lastPage >= first)
+        return;
+    notice("no page in the range %s\n", pageRangeWords().c_str());
+    endProgram(1);
+}
+
+// A job without a page, or made of no input at all, is no job: nothing is
+// submitted and no job file is left.
+void abandonEmptyJob(int32_t inputPages) {
+    if (settings.inputRead == 0) {
+        // Every input failed; each failure was reported.
+        abandonJob();
+        endProgram(1);
+    }
+    if (settings.pageCount != 0) return;
+    // Past the range's end the input was not read on: its size is unknown.
+    bool readToItsEnd = settings.lastPageGiven == 0 || inputPages <= settings.lastPage;
+    std::string size;
+    if (readToItsEnd)
+        size = ": the input has " + std::to_string(inputPages) + (inputPages == 1 ? " page" : " pages");
+    notice("no page in the range %s%s\n", pageRangeWords().c_str(), size.c_str());
+    abandonJob();
     endProgram(1);
 }
 
@@ -45,6 +95,7 @@ bool isOptionArgument(const char* argument) {
 // A. Start-up.
 void startUp(const char* argv0) {
     guardStandardDescriptors();
+    installStopSignalEnd();
     settings.startTime = systemClock().calendarTime();
     std::set_new_handler(outOfMemory);
     installExitHandler(freeFileList);
@@ -86,9 +137,14 @@ void readArguments(int argc, char** argv) {
             continue;
         }
         if (applyLongWord(argument, optionsEnded)) continue;
+        if (std::string_view(argument) == "-") {
+            addStandardInputEntry();
+            settings.inputStream = nullptr; // read as the list's entry
+            continue;
+        }
         if (isOptionArgument(argument)) {
             if (parseOption(argument + 1, 1) != 0) {
-                report("*** unknown argument: %s\n", argument);
+                report("*** unknown argument: %s\n", shown(argument).c_str());
                 exitWithUsageHint();
             }
             continue;
@@ -100,15 +156,14 @@ void readArguments(int argc, char** argv) {
 
 // E. Settling, in exactly this order.
 void settleSettings() {
-    // E1: the back end.
-    if (settings.printerModel == "ps") {
-        settings.pclMode = 0;
-        settings.psMode = 1;
-    } else {
-        settings.pclMode = 1;
-        settings.psMode = 0;
-    }
-    selectBackend();
+    requireQueueForQueueOptions();
+    // What was ignored, said once the last -v is known.
+    reportIgnoredOptions();
+    // Standard input is read once: neither measured first nor read again.
+    const bool readsStandardInput = settings.fileList == nullptr || listHoldsStandardInput();
+    // E1: the device, once for the run.
+    useDevice(deviceForModel(settings.printerModel));
+    settings.fontsShowEveryCode = device().showsEveryCode;
     // E2
     settings.columnWidthDots = wrap16(settings.columnWidth * kFixedCellWidth);
     // E3
@@ -119,12 +174,12 @@ void settleSettings() {
         if (settings.verbosity < 2) settings.verbosity = 2;
     } else {
         // E5
-        if (settings.fileList == nullptr && settings.prescan != 0) {
+        if (readsStandardInput && settings.prescan != 0) {
             settings.prescan = 0;
             notice("can't prescan stdin\n");
         }
         // E6
-        if (settings.fileList != nullptr && settings.headerLevel > 3) settings.prescan = 1;
+        if (!readsStandardInput && settings.headerLevel > 3) settings.prescan = 1;
         // E7
         if (settings.prescan == 0 && settings.newFileMode == 'x') {
             notice("no prescan, revert to -Nc\n");
@@ -139,7 +194,7 @@ void settleSettings() {
     // E9
     if (!settings.outputName.empty() && settings.twoSided != 0 && settings.evenSidesOnly == 0 &&
         settings.oddSidesOnly == 0) {
-        notice("Printing odd sides only to '%s'\n", settings.outputName.c_str());
+        notice("Printing odd sides only to '%s'\n", shown(settings.outputName).c_str());
         notice("use -2e to print even sides.\n");
         settings.oddSidesOnly = 1;
     }
@@ -154,6 +209,10 @@ void settleSettings() {
     }
     // E11: the paper, the lines that fit it and the notice of what does not.
     settlePaper();
+    // E12: without -C the inputs are in the locale's character set.
+    if (settings.charSetGiven == 0) settings.charSet = localeCharSet();
+    // E13: a range that ends before it starts prints nothing.
+    refuseEmptyPageRange();
 }
 
 // F. Prescan.
@@ -163,12 +222,26 @@ void runPrescan() {
         endProgram(1);
     }
     if (settings.prescan != 0) prescanFiles();
-    if (settings.prescanOnly != 0) endProgram(settings.inputFailed != 0 ? 1 : 0);
+    if (settings.prescanOnly == 0) return;
+    int code = settings.inputFailed != 0 ? 1 : 0;
+    // The report is all that this run makes: one that did not reach the
+    // error stream whole is a failure, said there if it still takes it.
+    if (const char* reason = errorStreamFailure()) {
+        report("write error for standard error: %s\n", reason);
+        code = 1;
+    }
+    endProgram(code);
 }
 
 // G. Opening the first input.
 void openFirstInput() {
     if (settings.fileList != nullptr) {
+        // The second pass (or the even one after a counted odd one) would
+        // find standard input at its end.
+        if (settings.twoSided != 0 && settings.oddSidesOnly == 0 && listHoldsStandardInput()) {
+            notice("can't read stdin twice: printing one-sided\n");
+            settings.twoSided = 0;
+        }
         // Files that cannot be opened are left out; with none left there is
         // nothing to print.
         if (openFileFrom(settings.fileList) == nullptr) {
@@ -189,11 +262,15 @@ void openFirstInput() {
 
 // H. The job.
 void runJob() {
-    if (beginJob() != 0) endProgram(1);
-    printSheets();
+    if (device().beginJob({settings.paper, jobRequestsPaper()}) != 0) endProgram(1);
+    settings.inputRead = 0; // the prescan's reading does not count
+    int32_t inputPages = printSheets();
     // Standard input is never closed; a file is checked when it is.
     reportReadError();
-    endJob();
+    // A job cut by a stop signal is never completed.
+    reachSafePoint();
+    abandonEmptyJob(inputPages);
+    device().endJob();
     markJobComplete();
     // The job is complete, but what could not be read is missing from it.
     endProgram(settings.inputFailed != 0 ? 1 : 0);

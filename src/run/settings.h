@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "output/paper_sizes.h"
 
@@ -19,9 +20,6 @@ enum class CharSet : uint8_t; // text/char_decoder
 
 // The input layer's standard-input stream (platform/text_file).
 extern InputFile standardInputFile;
-
-// The PCL position caches' "unknown": no 16-bit coordinate equals it.
-constexpr int32_t kUnknownPosition = INT32_MIN;
 
 struct PrintSettings {
     int16_t linePitch = 24;          // vertical distance between lines [dots]
@@ -49,6 +47,7 @@ struct PrintSettings {
     int32_t longestLineNo = 0;       // its line number
     int32_t truncatedLines = 0;      // truncated lines of the current file
     int16_t columnsPerPage = 2;      // columns per page
+    int16_t columnsGiven = 0;        // an -s option set columnsPerPage
     int16_t lineNumbering = 0;       // numbering interval, 0 = none, negative = ruler
     int16_t oddOffset = 135;         // page offset of odd sides [dots]
     int16_t oddSidesOnly = 0;        // a two-sided job prints its odd sides only
@@ -58,16 +57,18 @@ struct PrintSettings {
     int32_t prescanLineNo = 0;       // number of the line being measured
     int16_t tabWidth = 3;            // step of tab stops and indentation marks [cells]
     int16_t topOffset = 0;           // top offset of the page [dots]
-    int16_t twoSided = 0;            // two-sided printing
+    int16_t topGiven = 0;            // a -u option set topOffset
+    int16_t twoSided = 0;            // two-sided printing in two passes
+    int16_t duplex = 0;              // -2d: one pass, the printer prints both sides
+    int16_t copies = 0;              // -#: copies, 1 to 999; 0 = not asked for
     int16_t verbosity = 1;           // 0 quiet, 1 normal, higher adds progress
     int16_t wrapMode = 0;            // long lines: >0 wrapped, 0 cut, <0 not limited
-    int32_t cursorXCache = kUnknownPosition; // PCL: last horizontal position sent
-    int32_t cursorYCache = kUnknownPosition; // PCL: last vertical position sent
     int32_t fileColumnNo = 0;        // column number within the current file
     int16_t atEof = 1;               // the current input is exhausted
-    int16_t charSetGiven = 0;        // -C: decode by charSet; PostScript shows every glyph
-    CharSet charSet{};               // the inputs' character set (cp437: the bytes)
+    int16_t charSetGiven = 0;        // -C named charSet: PostScript shows every glyph
+    CharSet charSet{};               // the inputs' set, -C's or the locale's (cp437: the bytes)
     int16_t inputFailed = 0;         // an input could not be opened or read: the run ends with 1
+    int16_t inputRead = 0;           // an input was read (to its end, or in part before it failed)
     char dumpMode = 0;               // dump radix X, x, o or b; 0 = text
     char orientation = 'p';          // 'l' landscape, anything else portrait
     char sortMode = 0;               // nonzero: the file list is ordered by name
@@ -76,10 +77,10 @@ struct PrintSettings {
     const char* inputOpenMode = "r"; // "r" text, "rb" binary while a dump radix is set
     InputFile* inputStream = &standardInputFile; // the open input; nullptr = none
     int16_t printerPort = 0;         // 0-based printer port
-    int16_t pclMode = 1;             // PCL output
-    int16_t psMode = 0;              // PostScript output
-    std::string printerModel;        // "ps" selects PostScript; cut at 80 characters
+    std::string printerModel;        // the -M word that picks the device; cut at 80 characters
+    bool fontsShowEveryCode = true;  // settled from the device: its fonts show every code without -C
     std::string outputName;          // empty = printer port, "stdout", or a file (a path)
+    std::vector<std::string> queueOptions; // -Q: options for the print queue, in order
     std::string programDir;          // directory of the program's own file (a path)
     std::time_t startTime = 0;       // moment the run began [s]
     FileEntry* fileList = nullptr;   // first entry of the file list

@@ -13,8 +13,9 @@
 extern const unsigned char kStoredUsageText[];
 extern const std::size_t kStoredUsageTextSize;
 
-// Shows the usage text, 20 lines at a time while direct console output
-// reaches a terminal; Esc, "n" or "q" at the prompt stop the display.
+// Shows the usage text a screenful at a time while direct console output
+// reaches a terminal (its height less the prompt's row; 20 lines when it
+// does not tell); Esc, "n" or "q" at the prompt stop the display.
 void showUsageText();
 
 // Shows the name, the version and the licence line, by direct console

@@ -3,16 +3,17 @@
 // compare and one gathering of bits per block where eight-byte words need a
 // dozen operations and a multiply: the reader's plain runs, the PCL line's
 // blanks and the PostScript string's escapes are found this way. Without
-// SSE2 the portable form, two words, stands in.
+// SSE2 (or built with SMALLTXT_PORTABLE_BLOCKS, which CI does to test it)
+// the portable form, two words, stands in.
 //
-// State: none. Callers: the line reader, the PCL and PostScript back ends.
+// State: none. Callers: the line reader, the PCL and PostScript drivers.
 #pragma once
 
 #include <cstdint>
 
 #include "text/byte_words.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(SMALLTXT_PORTABLE_BLOCKS)
 #include <emmintrin.h>
 #endif
 
@@ -61,7 +62,7 @@ inline unsigned outsideOrEqualBits(Block block, char first, char last, Bytes... 
 
 } // namespace portable
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(SMALLTXT_PORTABLE_BLOCKS)
 
 using Block = __m128i;
 

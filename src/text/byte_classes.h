@@ -1,6 +1,6 @@
 // What each input byte does in a text line: a cell (with the byte it shows
 // and its width), a blank, a line end, a tab, a backspace, the end. One
-// table per combination of back end, spacing and ctrlZEndsFile, built at
+// table per combination of device, spacing and ctrlZEndsFile, built at
 // compile time, so the reader classifies a byte with one lookup.
 //
 // State: none. Callers: the line reader.
@@ -27,7 +27,7 @@ constexpr int kDel = 127;
 // first, so one comparison finds them.
 enum ByteKind : uint8_t {
     kAppendOrStrike, // printable: a new cell, or typed over one after backspaces
-    kAppendBlank,    // 32 and every byte the back end cannot show
+    kAppendBlank,    // 32 and every byte the driver cannot show
     kLineFeed,
     kReturn,
     kFormFeed,
@@ -47,7 +47,7 @@ struct ByteClass {
     uint8_t unused = 0;
 };
 
-// Whether a back end shows a byte: PCL every byte; PostScript 33 to 126,
+// Whether a device shows a byte: PCL every byte; PostScript 33 to 126,
 // and with fixed spacing also 127 to 175 and 225.
 constexpr bool printableFor(int code, bool ps, bool proportional) {
     if (!ps) return true;

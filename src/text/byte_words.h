@@ -1,10 +1,10 @@
 // Eight bytes at a time: how many bytes at the start of a 64-bit word lie
 // in a range of ASCII codes, the exact marks of the bytes of a word that
 // are one byte or lie in a range, and the loads of a text's last few bytes.
-// Scans of plain text (the reader, the back ends' glyph and string runs)
+// Scans of plain text (the reader, the drivers' glyph and string runs)
 // take runs this way instead of byte by byte.
 //
-// State: none. Callers: the line reader, the PCL and PostScript back ends.
+// State: none. Callers: the line reader, the PCL and PostScript drivers.
 #pragma once
 
 #include <bit>

@@ -210,10 +210,17 @@ bool findCharSet(std::string_view name, CharSet& set) {
 std::string knownCharSetNames() {
     std::string out;
     for (const CharSetName& entry : kCharSetNames) {
+        if (!entry.main) continue;
         if (!out.empty()) out += ", ";
         out += entry.name;
     }
     return out;
+}
+
+const char* charSetName(CharSet set) {
+    for (const CharSetName& entry : kCharSetNames)
+        if (entry.main && entry.set == set) return entry.name;
+    return "";
 }
 
 void startDecoding(CharDecoder& decoder, CharSet set) {
@@ -245,35 +252,77 @@ int takeDecoded(CharDecoder& d) {
     return r;
 }
 
-bool stretchIsUtf8(int first, const unsigned char* rest, const unsigned char* restEnd,
-                   bool inputEnded) {
-    if (static_cast<std::size_t>(restEnd - rest) >= kAutoLookahead) {
-        restEnd = rest + (kAutoLookahead - 1);
-        inputEnded = false;
-    }
-    // The first byte with the start of the rest, so that its sequence can be
-    // judged in one piece.
-    unsigned char head[4] = {static_cast<unsigned char>(first)};
-    const std::size_t headRest = std::min<std::size_t>(3, static_cast<std::size_t>(restEnd - rest));
-    std::copy(rest, rest + headRest, head + 1);
-    std::size_t length = 0;
-    const Form form = sequenceAt(head, head + 1 + headRest, length);
-    if (form != Form::Valid) return form == Form::Cut && !inputEnded;
-    for (const unsigned char* p = rest + (length - 1); p < restEnd;) {
-        if (*p < 0x80) {
-            ++p;
+namespace {
+
+// The byte at i of a stretch whose first byte stands apart from the rest.
+struct Stretch {
+    int first;
+    const unsigned char* rest;
+    std::size_t size; // the first byte included
+    int at(std::size_t i) const { return i == 0 ? first : rest[i - 1]; }
+};
+
+// Whether the stretch holds more valid multi-byte sequences than invalid
+// bytes, each invalid byte counted as the decoder will print it.
+bool mostlyUtf8(const Stretch& s, bool inputEnded) {
+    std::size_t valid = 0, invalid = 0;
+    for (std::size_t i = 0; i < s.size;) {
+        const int b = s.at(i);
+        if (b < 0x80) {
+            ++i;
             continue;
         }
-        const Form f = sequenceAt(p, restEnd, length);
-        if (f == Form::Cut) return !inputEnded;
-        if (f == Form::Invalid) return false;
-        p += length;
+        const LeadRule rule = leadRule(b);
+        if (rule.length == 0) {
+            ++invalid, ++i;
+            continue;
+        }
+        std::size_t k = 1;
+        int low = rule.low, high = rule.high;
+        while (k < rule.length && i + k < s.size && s.at(i + k) >= low && s.at(i + k) <= high) {
+            ++k;
+            low = 0x80, high = 0xBF;
+        }
+        if (k == rule.length) {
+            ++valid;
+        } else if (i + k < s.size || inputEnded) {
+            invalid += k; // broken, or cut by the input's end
+        }
+        i += k;
     }
-    return true;
+    return valid > invalid;
 }
 
-void settleCharSet(CharDecoder& decoder, bool utf8) {
-    decoder.reading = utf8 ? CharSet::Utf8 : CharSet::Cp437;
+// Three or more equal bytes among the box drawing lines of the code page.
+bool holdsCodePageDrawing(const Stretch& s) {
+    constexpr int kFirstLine = 0xB3, kLastLine = 0xDA;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < s.size; ++i) {
+        const int b = s.at(i);
+        const bool line = b >= kFirstLine && b <= kLastLine;
+        run = line && i > 0 && s.at(i - 1) == b ? run + 1 : (line ? 1 : 0);
+        if (run >= 3) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CharSet judgeStretch(int first, const unsigned char* rest, const unsigned char* restEnd,
+                     bool inputEnded) {
+    std::size_t restSize = static_cast<std::size_t>(restEnd - rest);
+    if (restSize >= kAutoLookahead) {
+        restSize = kAutoLookahead - 1;
+        inputEnded = false;
+    }
+    const Stretch stretch{first, rest, restSize + 1};
+    if (mostlyUtf8(stretch, inputEnded)) return CharSet::Utf8;
+    return holdsCodePageDrawing(stretch) ? CharSet::Cp437 : CharSet::Latin1;
+}
+
+void settleCharSet(CharDecoder& decoder, CharSet set) {
+    decoder.reading = set;
+    decoder.judged = true;
 }
 
 int combineMark(int cell, int markResult) {

@@ -56,20 +56,25 @@ enum class CharSet : uint8_t { Cp437, Utf8, Latin1, Auto };
 struct CharSetName {
     const char* name;
     CharSet set;
+    bool main; // named in messages; the others are the ways people write it
 };
 
 inline constexpr CharSetName kCharSetNames[] = {
-    {"cp437", CharSet::Cp437},
-    {"utf8", CharSet::Utf8},
-    {"latin1", CharSet::Latin1},
-    {"auto", CharSet::Auto},
+    {"cp437", CharSet::Cp437, true},          {"ibm437", CharSet::Cp437, false},
+    {"437", CharSet::Cp437, false},           {"utf8", CharSet::Utf8, true},
+    {"utf-8", CharSet::Utf8, false},          {"latin1", CharSet::Latin1, true},
+    {"latin-1", CharSet::Latin1, false},      {"iso-8859-1", CharSet::Latin1, false},
+    {"iso8859-1", CharSet::Latin1, false},    {"cp1252", CharSet::Latin1, false},
+    {"windows-1252", CharSet::Latin1, false}, {"auto", CharSet::Auto, true},
 };
 
 // The set with this name, compared without regard to case; false when no
 // set has it.
 bool findCharSet(std::string_view name, CharSet& set);
-// The known names for a message: "cp437, utf8, latin1, auto".
+// The main names for a message: "cp437, utf8, latin1, auto".
 std::string knownCharSetNames();
+// The main name of a set ("latin1").
+const char* charSetName(CharSet set);
 
 constexpr int kEndOfBytes = -1;
 constexpr int kNoResult = -3; // the byte completed nothing (only from feedDecoder)
@@ -85,6 +90,7 @@ constexpr int kDecodeQueueSize = 8;
 
 struct CharDecoder {
     CharSet reading = CharSet::Cp437; // `auto` until its first byte above 127
+    bool judged = false;              // `auto` chose `reading` from the input
     uint8_t held = 0;                 // bytes of the open UTF-8 sequence so far
     uint8_t length = 0;               // bytes the open sequence has
     uint8_t nextLow = 0x80;           // range of its next byte
@@ -114,14 +120,18 @@ inline bool decoderIdle(const CharDecoder& decoder) {
     return decoder.held == 0 && decoder.queued == 0;
 }
 
-// Whether `auto` reads as UTF-8: first is the first byte above 127, rest
-// the bytes after it, inputEnded whether the input ends at restEnd. Only
-// the first kAutoLookahead bytes count; a sequence cut where they end
-// counts as valid, one cut by the input's end does not.
-bool stretchIsUtf8(int first, const unsigned char* rest, const unsigned char* restEnd,
-                   bool inputEnded);
-// Makes an `auto` decoder read as UTF-8 or as the code page.
-void settleCharSet(CharDecoder& decoder, bool utf8);
+// The set `auto` reads an input in, judged on the stretch from its first
+// byte above 127 (first; rest the bytes after it, inputEnded whether the
+// input ends at restEnd). Only the first kAutoLookahead bytes count.
+// UTF-8 when the stretch holds more valid multi-byte sequences than
+// invalid bytes (a sequence cut where the stretch ends counts as neither,
+// one cut by the input's end is invalid); else `cp437` when it holds a
+// run of three or more equal box-drawing bytes (0xB3 to 0xDA), the lines
+// of a code page drawing; else `latin1`.
+CharSet judgeStretch(int first, const unsigned char* rest, const unsigned char* restEnd,
+                     bool inputEnded);
+// Makes an `auto` decoder read in the set it was judged to be.
+void settleCharSet(CharDecoder& decoder, CharSet set);
 
 // The composed letter of a cell and a mark result, or -1 when the
 // repertoire has none (the mark is then dropped).
@@ -139,7 +149,7 @@ template <class Source> int readDecoded(CharDecoder& decoder, Source& in) {
         if (b >= 128 && decoder.reading == CharSet::Auto) {
             const std::size_t want = kAutoLookahead - 1;
             const std::size_t n = in.peek(want);
-            settleCharSet(decoder, stretchIsUtf8(b, in.ahead(), in.ahead() + n, n < want));
+            settleCharSet(decoder, judgeStretch(b, in.ahead(), in.ahead() + n, n < want));
         }
         const int r = feedDecoder(decoder, b);
         if (r != kNoResult) return r;

@@ -1,10 +1,9 @@
 // What each result of the character decoder does in a text line, as one
-// table per spacing and ctrlZEndsFile: the raw bytes below 128 as their
-// byte classes say, the literal cells (kLiteral + code) as cells that never
-// act as controls, the combining marks as marks. A decoded input is shown
-// with the whole repertoire, so the classes are those of the back end that
-// shows every code. The run tables end a run at every byte above 127: those
-// bytes go through the decoder.
+// table per device kind, spacing and ctrlZEndsFile: the raw bytes below 128 as
+// their byte classes say, the literal cells (kLiteral + code) as cells that
+// never act as controls (a blank where the device cannot show the code),
+// the combining marks as marks. The run tables end a run at every byte
+// above 127: those bytes go through the decoder.
 //
 // State: none. Callers: the line reader, for an input read through the
 // decoder.
@@ -21,11 +20,11 @@ constexpr int kLastMarkResult = kMark + 0x6F;
 // Indexed by result + 1: entry 0 is the end of the input.
 using DecodedClassTable = std::array<ByteClass, kLastMarkResult + 2>;
 
-constexpr ByteClass classifyResult(int result, bool proportional, bool ctrlZEnds) {
+constexpr ByteClass classifyResult(int result, bool ps, bool proportional, bool ctrlZEnds) {
     if (result >= kMark) return {kCombiningMark, static_cast<uint8_t>(result - kMark), 0};
     if (result >= kLiteral) {
         const int code = result - kLiteral;
-        if (code == byte_classes::kBlank || code == 0)
+        if (code == byte_classes::kBlank || code == 0 || !printableFor(code, ps, proportional))
             return {kAppendBlank, byte_classes::kBlank,
                     static_cast<uint8_t>(cellWidth(byte_classes::kBlank, proportional))};
         return {kAppendOrStrike, static_cast<uint8_t>(code),
@@ -33,34 +32,30 @@ constexpr ByteClass classifyResult(int result, bool proportional, bool ctrlZEnds
     }
     // A raw byte above 127 never comes out of a decoding reader.
     if (result >= 128) return {kSkipped, 0, 0};
-    return classifyByte(result, false, proportional, ctrlZEnds);
+    return classifyByte(result, ps, proportional, ctrlZEnds);
 }
 
-constexpr std::array<DecodedClassTable, 4> buildDecodedClassTables() {
-    std::array<DecodedClassTable, 4> tables{};
-    for (int variant = 0; variant < 4; ++variant)
+// Indexed like the byte tables, by tableVariant.
+constexpr std::array<DecodedClassTable, 8> buildDecodedClassTables() {
+    std::array<DecodedClassTable, 8> tables{};
+    for (int variant = 0; variant < 8; ++variant)
         for (int result = -1; result <= kLastMarkResult; ++result)
             tables[variant][result + 1] =
-                classifyResult(result, (variant & 1) != 0, (variant & 2) != 0);
+                classifyResult(result, (variant & 1) != 0, (variant & 2) != 0, (variant & 4) != 0);
     return tables;
 }
 
-inline constexpr std::array<DecodedClassTable, 4> kDecodedClassTables = buildDecodedClassTables();
+inline constexpr std::array<DecodedClassTable, 8> kDecodedClassTables = buildDecodedClassTables();
 
-// The run tables of the back end that shows every code, without the bytes
-// above 127.
-constexpr std::array<RunTable, 4> buildDecodedRunTables() {
-    std::array<RunTable, 4> tables{};
-    for (int variant = 0; variant < 4; ++variant) {
-        tables[variant] = kRunTables[tableVariant(false, (variant & 1) != 0, (variant & 2) != 0)];
+// The run tables of the byte reader, without the bytes above 127.
+constexpr std::array<RunTable, 8> buildDecodedRunTables() {
+    std::array<RunTable, 8> tables{};
+    for (int variant = 0; variant < 8; ++variant) {
+        tables[variant] = kRunTables[variant];
         for (int code = 128; code < 256; ++code)
             tables[variant][code] = 0;
     }
     return tables;
 }
 
-inline constexpr std::array<RunTable, 4> kDecodedRunTables = buildDecodedRunTables();
-
-constexpr int decodedTableVariant(bool proportional, bool ctrlZEnds) {
-    return (proportional ? 1 : 0) | (ctrlZEnds ? 2 : 0);
-}
+inline constexpr std::array<RunTable, 8> kDecodedRunTables = buildDecodedRunTables();

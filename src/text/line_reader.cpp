@@ -174,9 +174,12 @@ int fixedCellsAtFull(int limit) {
     return byWidth < kTextLineCells ? byWidth : kTextLineCells;
 }
 
-// With -C PostScript shows the whole repertoire, as PCL does.
+// Every line through the general reader, none by the short ways (tests).
+bool generalReaderOnly = false;
+
+// With -C every device shows the whole repertoire.
 bool showsEveryCode() {
-    return settings.psMode == 0 || settings.charSetGiven != 0;
+    return settings.fontsShowEveryCode || settings.charSetGiven != 0;
 }
 
 // The cell count after a tab, for each count before it: the next tab stop,
@@ -208,7 +211,7 @@ LineRules currentRules() {
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,
         .tabStops = tabStopsEvery(settings.tabWidth > 0 ? settings.tabWidth : 1),
         .skipAfterFormFeed = settings.formFeedSkipsLine != 0,
-        .simpleFull = proportional ? 0 : fixedCellsAtFull(limit),
+        .simpleFull = proportional || generalReaderOnly ? 0 : fixedCellsAtFull(limit),
     };
 }
 
@@ -216,16 +219,16 @@ LineRules currentRules() {
 LineRules decodedRules() {
     LineRules rules = currentRules();
     const int variant =
-        decodedTableVariant(settings.proportional != 0, settings.ctrlZEndsFile != 0);
+        tableVariant(!showsEveryCode(), settings.proportional != 0, settings.ctrlZEndsFile != 0);
     rules.classes = kDecodedClassTables[variant].data();
     rules.runCells = kDecodedRunTables[variant].data();
     return rules;
 }
 
-// Whether the current input goes through the decoder: -C names a set other
-// than the plain bytes, and the input is text.
+// Whether the current input goes through the decoder: the set in force
+// (from -C or the locale) is other than the plain bytes.
 bool decodingInput() {
-    return settings.charSetGiven != 0 && settings.charSet != CharSet::Cp437;
+    return settings.charSet != CharSet::Cp437;
 }
 
 // The rules stay for a whole input, so they are made at its first line
@@ -554,12 +557,11 @@ int16_t endSimpleLine(In& in, TextLine& target, OverstrikeList& overstrikes, int
     overstrikes.overstrikeChars[0] = '\0';
     state.continuationPending = 0;
     // A byte in the buffer that is not NUL is input still to come, left
-    // unread; else the look-ahead finds out.
-    if constexpr (std::is_same_v<In, InputCursor>) {
-        if (in.ahead() < in.aheadEnd() && *in.ahead() != 0) {
-            state.lookahead = kNoLookahead;
-            return kLineFeedEnd;
-        }
+    // unread (a decoded input offers the buffer only while its decoder is
+    // idle); else the look-ahead finds out.
+    if (in.ahead() < in.aheadEnd() && *in.ahead() != 0) {
+        state.lookahead = kNoLookahead;
+        return kLineFeedEnd;
     }
     const int la = nextByte(in);
     state.lookahead = la == kLookaheadEnd ? kNoLookahead : la;
@@ -677,8 +679,10 @@ namespace {
 int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
     // Most lines of most inputs are plain, and take a short way.
     InputFile* const file = settings.inputStream;
-    if (file != nullptr && settings.dumpMode == 0 && inputRules.ready && !inputRules.decoding &&
-        state.lookahead == kNoLookahead && inputRules.rules.simpleFull != 0 &&
+    // Plain ASCII reads the same through an idle decoder.
+    if (file != nullptr && settings.dumpMode == 0 && inputRules.ready &&
+        (!inputRules.decoding || decoderIdle(state.decoder)) && state.lookahead == kNoLookahead &&
+        inputRules.rules.simpleFull != 0 &&
         takePlainLine(*file, inputRules.rules, line, overstrikes))
         return kLineFeedEnd;
     return readLineTheLongWay(line, overstrikes);
@@ -695,10 +699,21 @@ std::string countText(int64_t n, const char* one, const char* many) {
 void noticeDecodingCounts(const std::string& name) {
     const CharDecoder& d = state.decoder;
     if (d.replacedChars == 0 && d.invalidBytes == 0) return;
-    notice("%s: %s, %s (printed as small squares)\n", name.c_str(),
+    notice("%s: %s, %s (printed as small squares)\n", shown(name).c_str(),
            countText(d.replacedChars, "character without a glyph", "characters without a glyph")
                .c_str(),
            countText(d.invalidBytes, "invalid byte", "invalid bytes").c_str());
+}
+
+void noticeCharSetJudged(const std::string& name) {
+    const CharDecoder& d = state.decoder;
+    if (d.judged && settings.verbosity >= 2)
+        report("%s: read as %s\n", name.c_str(), charSetName(d.reading));
+}
+
+void useGeneralReaderOnly(bool on) {
+    generalReaderOnly = on;
+    inputRules.ready = false;
 }
 
 void resetLineReader() {
@@ -719,12 +734,16 @@ bool openInputStream(const std::string& name) {
 }
 
 bool openFileEntry(FileEntry& entry) {
+    if (entry.isStandardInput) {
+        useStandardInputStream();
+        return true;
+    }
     if (entry.unopenable) {
         settings.inputStream = nullptr;
         return false;
     }
     if (openInputStream(entry.name)) return true;
-    notice("cannot open %s: %s\n", entry.name.c_str(), openErrorText());
+    notice("cannot open %s: %s\n", shown(entry.name).c_str(), openErrorText());
     entry.unopenable = true;
     settings.inputFailed = 1;
     return false;
@@ -738,11 +757,14 @@ void useStandardInputStream() {
 
 void reportReadError() {
     InputFile* input = settings.inputStream;
-    if (input == nullptr || input->readError == 0) return;
+    if (input == nullptr) return;
+    // What was read before a failure is printed: the input counts as read.
+    if (input->readError == 0 || input->gaveData) settings.inputRead = 1;
+    if (input->readError == 0) return;
     FileEntry* file = settings.currentFile;
     // A file read again (prescan, even pass) is reported once.
     if (file == nullptr || !file->readFailed) {
-        notice("read error: %s: %s\n", file != nullptr ? file->name.c_str() : "stdin",
+        notice("read error: %s: %s\n", file != nullptr ? shown(file->name).c_str() : "stdin",
                readErrorText(*input));
     }
     if (file != nullptr) file->readFailed = true;

@@ -2,10 +2,10 @@
 // (tabs expanded, overstrikes collected, form feeds reported, long lines cut
 // or wrapped) or, with a dump radix set, dump lines (text/dump_lines).
 //
-// With -C naming a set other than the plain bytes, a text input is read
-// through the character decoder (text/char_decoder): its cells are what the
-// line is made of; a decoded symbol of a control code is a cell, never a
-// control.
+// With a set other than the plain bytes (from -C or the locale), a text
+// input is read through the character decoder (text/char_decoder): its
+// cells are what the line is made of; a decoded symbol of a control code
+// is a cell, never a control.
 //
 // State: the one-item look-ahead, the continuation flag and the decoder
 // with its counts, which belong to the input being read; every opening of
@@ -36,7 +36,7 @@ struct LineReaderState {
 // code (text/text_line.h). A dump line comes with an empty list.
 int16_t readLine(TextLine& line, OverstrikeList& overstrikes);
 
-// Whether the selected back end can show the byte; a byte it cannot show
+// Whether the device in use can show the byte; a byte it cannot show
 // becomes a blank cell. PCL shows every byte; PostScript shows 33 to 126,
 // and with fixed spacing also 127 to 175 and 225; with -C it shows every
 // byte as PCL does.
@@ -47,9 +47,18 @@ bool psPrintable(int code);
 // has been printed, before it is closed.
 void noticeDecodingCounts(const std::string& name);
 
+// At verbosity 2 and up, for an input that `auto` judged, the set it was
+// read as: "NAME: read as latin1".
+void noticeCharSetJudged(const std::string& name);
+
 // Forgets the look-ahead and the continuation flag, and starts the decoder
 // afresh.
 void resetLineReader();
+
+// Tests and fuzzing: with on, every line takes the general reader and none
+// the short ways that plain lines take, so that the two can be compared on
+// the same input; off again (the start) the short ways are back.
+void useGeneralReaderOnly(bool on);
 
 // The state kept between calls (for tests).
 const LineReaderState& lineReaderState();
@@ -69,7 +78,8 @@ bool openFileEntry(FileEntry& entry);
 void useStandardInputStream();
 
 // Reports a failed read of inputStream, once: "read error: NAME: reason"
-// (NAME the current file, or stdin), and sets inputFailed.
+// (NAME the current file, or stdin), and sets inputFailed; sets inputRead
+// for an input that did not fail or gave data before it did.
 void reportReadError();
 
 // Reports a failed read, then closes inputStream unless it is the standard

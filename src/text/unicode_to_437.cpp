@@ -19,10 +19,12 @@ constexpr CodePointCell kCells[] = {
     {0x00B0, 248}, // degree sign
     {0x00B1, 241}, // plus-minus sign
     {0x00B2, 253}, // superscript two
+    {0x00B3, 51}, // superscript three
     {0x00B4, 39}, // acute accent
     {0x00B5, 230}, // micro sign
     {0x00B6, 20}, // pilcrow sign
     {0x00B7, 250}, // middle dot
+    {0x00B9, 49}, // superscript one
     {0x00BA, 167}, // masculine ordinal indicator
     {0x00BB, 175}, // right-pointing double angle quotation mark
     {0x00BC, 172}, // vulgar fraction one quarter
@@ -265,6 +267,8 @@ constexpr CodePointCell kCells[] = {
     {0x01DF, 132}, // latin small letter a with diaeresis and macron
     {0x01E0, 65}, // latin capital letter a with dot above and macron
     {0x01E1, 97}, // latin small letter a with dot above and macron
+    {0x01E2, 146}, // latin capital letter ae with macron
+    {0x01E3, 145}, // latin small letter ae with macron
     {0x01E4, 71}, // latin capital letter g with stroke
     {0x01E5, 103}, // latin small letter g with stroke
     {0x01E6, 71}, // latin capital letter g with caron
@@ -283,6 +287,8 @@ constexpr CodePointCell kCells[] = {
     {0x01F9, 110}, // latin small letter n with grave
     {0x01FA, 143}, // latin capital letter a with ring above and acute
     {0x01FB, 134}, // latin small letter a with ring above and acute
+    {0x01FC, 146}, // latin capital letter ae with acute
+    {0x01FD, 145}, // latin small letter ae with acute
     {0x01FE, 79}, // latin capital letter o with stroke and acute
     {0x01FF, 111}, // latin small letter o with stroke and acute
     {0x0200, 65}, // latin capital letter a with double grave
@@ -354,6 +360,11 @@ constexpr CodePointCell kCells[] = {
     {0x024D, 114}, // latin small letter r with stroke
     {0x024E, 89}, // latin capital letter y with stroke
     {0x024F, 121}, // latin small letter y with stroke
+    {0x02B0, 104}, // modifier letter small h
+    {0x02B2, 106}, // modifier letter small j
+    {0x02B3, 114}, // modifier letter small r
+    {0x02B7, 119}, // modifier letter small w
+    {0x02B8, 121}, // modifier letter small y
     {0x02B9, 39}, // modifier letter prime
     {0x02BA, 34}, // modifier letter double prime
     {0x02BB, 39}, // modifier letter turned comma
@@ -362,12 +373,19 @@ constexpr CodePointCell kCells[] = {
     {0x02C6, 94}, // modifier letter circumflex accent
     {0x02D7, 45}, // modifier letter minus sign
     {0x02DC, 126}, // small tilde
+    {0x02E1, 108}, // modifier letter small l
+    {0x02E2, 115}, // modifier letter small s
+    {0x02E3, 120}, // modifier letter small x
+    {0x037E, 59}, // greek question mark
     {0x0387, 250}, // greek ano teleia
+    {0x038F, 234}, // greek capital letter omega with tonos
     {0x0393, 226}, // greek capital letter gamma
     {0x0398, 233}, // greek capital letter theta
     {0x03A3, 228}, // greek capital letter sigma
     {0x03A6, 232}, // greek capital letter phi
     {0x03A9, 234}, // greek capital letter omega
+    {0x03AC, 224}, // greek small letter alpha with tonos
+    {0x03AD, 238}, // greek small letter epsilon with tonos
     {0x03B1, 224}, // greek small letter alpha
     {0x03B2, 225}, // greek small letter beta
     {0x03B4, 235}, // greek small letter delta
@@ -377,6 +395,52 @@ constexpr CodePointCell kCells[] = {
     {0x03C3, 229}, // greek small letter sigma
     {0x03C4, 231}, // greek small letter tau
     {0x03C6, 237}, // greek small letter phi
+    {0x03D5, 237}, // greek phi symbol
+    {0x03D6, 227}, // greek pi symbol
+    {0x03F4, 233}, // greek capital theta symbol
+    {0x03F5, 238}, // greek lunate epsilon symbol
+    {0x03F9, 228}, // greek capital lunate sigma symbol
+    {0x1D2C, 65}, // modifier letter capital a
+    {0x1D2D, 146}, // modifier letter capital ae
+    {0x1D2E, 66}, // modifier letter capital b
+    {0x1D30, 68}, // modifier letter capital d
+    {0x1D31, 69}, // modifier letter capital e
+    {0x1D33, 71}, // modifier letter capital g
+    {0x1D34, 72}, // modifier letter capital h
+    {0x1D35, 73}, // modifier letter capital i
+    {0x1D36, 74}, // modifier letter capital j
+    {0x1D37, 75}, // modifier letter capital k
+    {0x1D38, 76}, // modifier letter capital l
+    {0x1D39, 77}, // modifier letter capital m
+    {0x1D3A, 78}, // modifier letter capital n
+    {0x1D3C, 79}, // modifier letter capital o
+    {0x1D3E, 80}, // modifier letter capital p
+    {0x1D3F, 82}, // modifier letter capital r
+    {0x1D40, 84}, // modifier letter capital t
+    {0x1D41, 85}, // modifier letter capital u
+    {0x1D42, 87}, // modifier letter capital w
+    {0x1D43, 97}, // modifier letter small a
+    {0x1D47, 98}, // modifier letter small b
+    {0x1D48, 100}, // modifier letter small d
+    {0x1D49, 101}, // modifier letter small e
+    {0x1D4D, 103}, // modifier letter small g
+    {0x1D4F, 107}, // modifier letter small k
+    {0x1D50, 109}, // modifier letter small m
+    {0x1D52, 111}, // modifier letter small o
+    {0x1D56, 112}, // modifier letter small p
+    {0x1D57, 116}, // modifier letter small t
+    {0x1D58, 117}, // modifier letter small u
+    {0x1D5B, 118}, // modifier letter small v
+    {0x1D5F, 235}, // modifier letter small delta
+    {0x1D60, 237}, // modifier letter small greek phi
+    {0x1D62, 105}, // latin subscript small letter i
+    {0x1D63, 114}, // latin subscript small letter r
+    {0x1D64, 117}, // latin subscript small letter u
+    {0x1D65, 118}, // latin subscript small letter v
+    {0x1D69, 237}, // greek subscript small letter phi
+    {0x1D9C, 99}, // modifier letter small c
+    {0x1DA0, 102}, // modifier letter small f
+    {0x1DBB, 122}, // modifier letter small z
     {0x1E00, 65}, // latin capital letter a with ring below
     {0x1E01, 97}, // latin small letter a with ring below
     {0x1E02, 66}, // latin capital letter b with dot above
@@ -626,6 +690,59 @@ constexpr CodePointCell kCells[] = {
     {0x1EF9, 121}, // latin small letter y with tilde
     {0x1EFE, 89}, // latin capital letter y with loop
     {0x1EFF, 121}, // latin small letter y with loop
+    {0x1F00, 224}, // greek small letter alpha with psili
+    {0x1F01, 224}, // greek small letter alpha with dasia
+    {0x1F02, 224}, // greek small letter alpha with psili and varia
+    {0x1F03, 224}, // greek small letter alpha with dasia and varia
+    {0x1F04, 224}, // greek small letter alpha with psili and oxia
+    {0x1F05, 224}, // greek small letter alpha with dasia and oxia
+    {0x1F06, 224}, // greek small letter alpha with psili and perispomeni
+    {0x1F07, 224}, // greek small letter alpha with dasia and perispomeni
+    {0x1F10, 238}, // greek small letter epsilon with psili
+    {0x1F11, 238}, // greek small letter epsilon with dasia
+    {0x1F12, 238}, // greek small letter epsilon with psili and varia
+    {0x1F13, 238}, // greek small letter epsilon with dasia and varia
+    {0x1F14, 238}, // greek small letter epsilon with psili and oxia
+    {0x1F15, 238}, // greek small letter epsilon with dasia and oxia
+    {0x1F68, 234}, // greek capital letter omega with psili
+    {0x1F69, 234}, // greek capital letter omega with dasia
+    {0x1F6A, 234}, // greek capital letter omega with psili and varia
+    {0x1F6B, 234}, // greek capital letter omega with dasia and varia
+    {0x1F6C, 234}, // greek capital letter omega with psili and oxia
+    {0x1F6D, 234}, // greek capital letter omega with dasia and oxia
+    {0x1F6E, 234}, // greek capital letter omega with psili and perispomeni
+    {0x1F6F, 234}, // greek capital letter omega with dasia and perispomeni
+    {0x1F70, 224}, // greek small letter alpha with varia
+    {0x1F71, 224}, // greek small letter alpha with oxia
+    {0x1F72, 238}, // greek small letter epsilon with varia
+    {0x1F73, 238}, // greek small letter epsilon with oxia
+    {0x1F80, 224}, // greek small letter alpha with psili and ypogegrammeni
+    {0x1F81, 224}, // greek small letter alpha with dasia and ypogegrammeni
+    {0x1F82, 224}, // greek small letter alpha with psili and varia and ypogegrammeni
+    {0x1F83, 224}, // greek small letter alpha with dasia and varia and ypogegrammeni
+    {0x1F84, 224}, // greek small letter alpha with psili and oxia and ypogegrammeni
+    {0x1F85, 224}, // greek small letter alpha with dasia and oxia and ypogegrammeni
+    {0x1F86, 224}, // greek small letter alpha with psili and perispomeni and ypogegrammeni
+    {0x1F87, 224}, // greek small letter alpha with dasia and perispomeni and ypogegrammeni
+    {0x1FA8, 234}, // greek capital letter omega with psili and prosgegrammeni
+    {0x1FA9, 234}, // greek capital letter omega with dasia and prosgegrammeni
+    {0x1FAA, 234}, // greek capital letter omega with psili and varia and prosgegrammeni
+    {0x1FAB, 234}, // greek capital letter omega with dasia and varia and prosgegrammeni
+    {0x1FAC, 234}, // greek capital letter omega with psili and oxia and prosgegrammeni
+    {0x1FAD, 234}, // greek capital letter omega with dasia and oxia and prosgegrammeni
+    {0x1FAE, 234}, // greek capital letter omega with psili and perispomeni and prosgegrammeni
+    {0x1FAF, 234}, // greek capital letter omega with dasia and perispomeni and prosgegrammeni
+    {0x1FB0, 224}, // greek small letter alpha with vrachy
+    {0x1FB1, 224}, // greek small letter alpha with macron
+    {0x1FB2, 224}, // greek small letter alpha with varia and ypogegrammeni
+    {0x1FB3, 224}, // greek small letter alpha with ypogegrammeni
+    {0x1FB4, 224}, // greek small letter alpha with oxia and ypogegrammeni
+    {0x1FB6, 224}, // greek small letter alpha with perispomeni
+    {0x1FB7, 224}, // greek small letter alpha with perispomeni and ypogegrammeni
+    {0x1FEF, 96}, // greek varia
+    {0x1FFA, 234}, // greek capital letter omega with varia
+    {0x1FFB, 234}, // greek capital letter omega with oxia
+    {0x1FFC, 234}, // greek capital letter omega with prosgegrammeni
     {0x2000, 32}, // en quad
     {0x2001, 32}, // em quad
     {0x2002, 32}, // en space
@@ -666,10 +783,96 @@ constexpr CodePointCell kCells[] = {
     {0x2044, 47}, // fraction slash
     {0x2053, 126}, // swung dash
     {0x205F, 32}, // medium mathematical space
+    {0x2070, 48}, // superscript zero
+    {0x2071, 105}, // superscript latin small letter i
+    {0x2074, 52}, // superscript four
+    {0x2075, 53}, // superscript five
+    {0x2076, 54}, // superscript six
+    {0x2077, 55}, // superscript seven
+    {0x2078, 56}, // superscript eight
+    {0x2079, 57}, // superscript nine
+    {0x207A, 43}, // superscript plus sign
+    {0x207C, 61}, // superscript equals sign
+    {0x207D, 40}, // superscript left parenthesis
+    {0x207E, 41}, // superscript right parenthesis
     {0x207F, 252}, // superscript latin small letter n
+    {0x2080, 48}, // subscript zero
+    {0x2081, 49}, // subscript one
+    {0x2082, 50}, // subscript two
+    {0x2083, 51}, // subscript three
+    {0x2084, 52}, // subscript four
+    {0x2085, 53}, // subscript five
+    {0x2086, 54}, // subscript six
+    {0x2087, 55}, // subscript seven
+    {0x2088, 56}, // subscript eight
+    {0x2089, 57}, // subscript nine
+    {0x208A, 43}, // subscript plus sign
+    {0x208C, 61}, // subscript equals sign
+    {0x208D, 40}, // subscript left parenthesis
+    {0x208E, 41}, // subscript right parenthesis
+    {0x2090, 97}, // latin subscript small letter a
+    {0x2091, 101}, // latin subscript small letter e
+    {0x2092, 111}, // latin subscript small letter o
+    {0x2093, 120}, // latin subscript small letter x
+    {0x2095, 104}, // latin subscript small letter h
+    {0x2096, 107}, // latin subscript small letter k
+    {0x2097, 108}, // latin subscript small letter l
+    {0x2098, 109}, // latin subscript small letter m
+    {0x2099, 110}, // latin subscript small letter n
+    {0x209A, 112}, // latin subscript small letter p
+    {0x209B, 115}, // latin subscript small letter s
+    {0x209C, 116}, // latin subscript small letter t
     {0x20A7, 158}, // peseta sign
+    {0x2102, 67}, // double-struck capital c
+    {0x210A, 103}, // script small g
+    {0x210B, 72}, // script capital h
+    {0x210C, 72}, // black-letter capital h
+    {0x210D, 72}, // double-struck capital h
+    {0x210E, 104}, // planck constant
+    {0x2110, 73}, // script capital i
+    {0x2111, 73}, // black-letter capital i
+    {0x2112, 76}, // script capital l
+    {0x2113, 108}, // script small l
+    {0x2115, 78}, // double-struck capital n
+    {0x2119, 80}, // double-struck capital p
+    {0x211A, 81}, // double-struck capital q
+    {0x211B, 82}, // script capital r
+    {0x211C, 82}, // black-letter capital r
+    {0x211D, 82}, // double-struck capital r
+    {0x2124, 90}, // double-struck capital z
     {0x2126, 234}, // ohm sign
+    {0x2128, 90}, // black-letter capital z
+    {0x212A, 75}, // kelvin sign
     {0x212B, 143}, // angstrom sign
+    {0x212C, 66}, // script capital b
+    {0x212D, 67}, // black-letter capital c
+    {0x212F, 101}, // script small e
+    {0x2130, 69}, // script capital e
+    {0x2131, 70}, // script capital f
+    {0x2133, 77}, // script capital m
+    {0x2134, 111}, // script small o
+    {0x2139, 105}, // information source
+    {0x213C, 227}, // double-struck small pi
+    {0x213E, 226}, // double-struck capital gamma
+    {0x2145, 68}, // double-struck italic capital d
+    {0x2146, 100}, // double-struck italic small d
+    {0x2147, 101}, // double-struck italic small e
+    {0x2148, 105}, // double-struck italic small i
+    {0x2149, 106}, // double-struck italic small j
+    {0x2160, 73}, // roman numeral one
+    {0x2164, 86}, // roman numeral five
+    {0x2169, 88}, // roman numeral ten
+    {0x216C, 76}, // roman numeral fifty
+    {0x216D, 67}, // roman numeral one hundred
+    {0x216E, 68}, // roman numeral five hundred
+    {0x216F, 77}, // roman numeral one thousand
+    {0x2170, 105}, // small roman numeral one
+    {0x2174, 118}, // small roman numeral five
+    {0x2179, 120}, // small roman numeral ten
+    {0x217C, 108}, // small roman numeral fifty
+    {0x217D, 99}, // small roman numeral one hundred
+    {0x217E, 100}, // small roman numeral five hundred
+    {0x217F, 109}, // small roman numeral one thousand
     {0x2190, 27}, // leftwards arrow
     {0x2191, 24}, // upwards arrow
     {0x2192, 26}, // rightwards arrow
@@ -698,6 +901,68 @@ constexpr CodePointCell kCells[] = {
     {0x2310, 169}, // reversed not sign
     {0x2320, 244}, // top half integral
     {0x2321, 245}, // bottom half integral
+    {0x2460, 49}, // circled digit one
+    {0x2461, 50}, // circled digit two
+    {0x2462, 51}, // circled digit three
+    {0x2463, 52}, // circled digit four
+    {0x2464, 53}, // circled digit five
+    {0x2465, 54}, // circled digit six
+    {0x2466, 55}, // circled digit seven
+    {0x2467, 56}, // circled digit eight
+    {0x2468, 57}, // circled digit nine
+    {0x24B6, 65}, // circled latin capital letter a
+    {0x24B7, 66}, // circled latin capital letter b
+    {0x24B8, 67}, // circled latin capital letter c
+    {0x24B9, 68}, // circled latin capital letter d
+    {0x24BA, 69}, // circled latin capital letter e
+    {0x24BB, 70}, // circled latin capital letter f
+    {0x24BC, 71}, // circled latin capital letter g
+    {0x24BD, 72}, // circled latin capital letter h
+    {0x24BE, 73}, // circled latin capital letter i
+    {0x24BF, 74}, // circled latin capital letter j
+    {0x24C0, 75}, // circled latin capital letter k
+    {0x24C1, 76}, // circled latin capital letter l
+    {0x24C2, 77}, // circled latin capital letter m
+    {0x24C3, 78}, // circled latin capital letter n
+    {0x24C4, 79}, // circled latin capital letter o
+    {0x24C5, 80}, // circled latin capital letter p
+    {0x24C6, 81}, // circled latin capital letter q
+    {0x24C7, 82}, // circled latin capital letter r
+    {0x24C8, 83}, // circled latin capital letter s
+    {0x24C9, 84}, // circled latin capital letter t
+    {0x24CA, 85}, // circled latin capital letter u
+    {0x24CB, 86}, // circled latin capital letter v
+    {0x24CC, 87}, // circled latin capital letter w
+    {0x24CD, 88}, // circled latin capital letter x
+    {0x24CE, 89}, // circled latin capital letter y
+    {0x24CF, 90}, // circled latin capital letter z
+    {0x24D0, 97}, // circled latin small letter a
+    {0x24D1, 98}, // circled latin small letter b
+    {0x24D2, 99}, // circled latin small letter c
+    {0x24D3, 100}, // circled latin small letter d
+    {0x24D4, 101}, // circled latin small letter e
+    {0x24D5, 102}, // circled latin small letter f
+    {0x24D6, 103}, // circled latin small letter g
+    {0x24D7, 104}, // circled latin small letter h
+    {0x24D8, 105}, // circled latin small letter i
+    {0x24D9, 106}, // circled latin small letter j
+    {0x24DA, 107}, // circled latin small letter k
+    {0x24DB, 108}, // circled latin small letter l
+    {0x24DC, 109}, // circled latin small letter m
+    {0x24DD, 110}, // circled latin small letter n
+    {0x24DE, 111}, // circled latin small letter o
+    {0x24DF, 112}, // circled latin small letter p
+    {0x24E0, 113}, // circled latin small letter q
+    {0x24E1, 114}, // circled latin small letter r
+    {0x24E2, 115}, // circled latin small letter s
+    {0x24E3, 116}, // circled latin small letter t
+    {0x24E4, 117}, // circled latin small letter u
+    {0x24E5, 118}, // circled latin small letter v
+    {0x24E6, 119}, // circled latin small letter w
+    {0x24E7, 120}, // circled latin small letter x
+    {0x24E8, 121}, // circled latin small letter y
+    {0x24E9, 122}, // circled latin small letter z
+    {0x24EA, 48}, // circled digit zero
     {0x2500, 196}, // box drawings light horizontal
     {0x2501, 196}, // box drawings heavy horizontal
     {0x2502, 179}, // box drawings light vertical
@@ -811,8 +1076,843 @@ constexpr CodePointCell kCells[] = {
     {0x2666, 4}, // black diamond suit
     {0x266A, 13}, // eighth note
     {0x266B, 14}, // beamed eighth notes
+    {0x2C7C, 106}, // latin subscript small letter j
+    {0x2C7D, 86}, // modifier letter capital v
     {0x2E3A, 45}, // two-em dash
     {0x2E3B, 45}, // three-em dash
+    {0xA7F2, 67}, // modifier letter capital c
+    {0xA7F3, 70}, // modifier letter capital f
+    {0xA7F4, 81}, // modifier letter capital q
+    {0xFB29, 43}, // hebrew letter alternative plus sign
+    {0xFFE8, 179}, // halfwidth forms light vertical
+    {0xFFE9, 27}, // halfwidth leftwards arrow
+    {0xFFEA, 24}, // halfwidth upwards arrow
+    {0xFFEB, 26}, // halfwidth rightwards arrow
+    {0xFFEC, 25}, // halfwidth downwards arrow
+    {0xFFED, 254}, // halfwidth black square
+    {0xFFEE, 9}, // halfwidth white circle
+    {0x10783, 145}, // modifier letter small ae
+    {0x107A5, 113}, // modifier letter small q
+    {0x1D400, 65}, // mathematical bold capital a
+    {0x1D401, 66}, // mathematical bold capital b
+    {0x1D402, 67}, // mathematical bold capital c
+    {0x1D403, 68}, // mathematical bold capital d
+    {0x1D404, 69}, // mathematical bold capital e
+    {0x1D405, 70}, // mathematical bold capital f
+    {0x1D406, 71}, // mathematical bold capital g
+    {0x1D407, 72}, // mathematical bold capital h
+    {0x1D408, 73}, // mathematical bold capital i
+    {0x1D409, 74}, // mathematical bold capital j
+    {0x1D40A, 75}, // mathematical bold capital k
+    {0x1D40B, 76}, // mathematical bold capital l
+    {0x1D40C, 77}, // mathematical bold capital m
+    {0x1D40D, 78}, // mathematical bold capital n
+    {0x1D40E, 79}, // mathematical bold capital o
+    {0x1D40F, 80}, // mathematical bold capital p
+    {0x1D410, 81}, // mathematical bold capital q
+    {0x1D411, 82}, // mathematical bold capital r
+    {0x1D412, 83}, // mathematical bold capital s
+    {0x1D413, 84}, // mathematical bold capital t
+    {0x1D414, 85}, // mathematical bold capital u
+    {0x1D415, 86}, // mathematical bold capital v
+    {0x1D416, 87}, // mathematical bold capital w
+    {0x1D417, 88}, // mathematical bold capital x
+    {0x1D418, 89}, // mathematical bold capital y
+    {0x1D419, 90}, // mathematical bold capital z
+    {0x1D41A, 97}, // mathematical bold small a
+    {0x1D41B, 98}, // mathematical bold small b
+    {0x1D41C, 99}, // mathematical bold small c
+    {0x1D41D, 100}, // mathematical bold small d
+    {0x1D41E, 101}, // mathematical bold small e
+    {0x1D41F, 102}, // mathematical bold small f
+    {0x1D420, 103}, // mathematical bold small g
+    {0x1D421, 104}, // mathematical bold small h
+    {0x1D422, 105}, // mathematical bold small i
+    {0x1D423, 106}, // mathematical bold small j
+    {0x1D424, 107}, // mathematical bold small k
+    {0x1D425, 108}, // mathematical bold small l
+    {0x1D426, 109}, // mathematical bold small m
+    {0x1D427, 110}, // mathematical bold small n
+    {0x1D428, 111}, // mathematical bold small o
+    {0x1D429, 112}, // mathematical bold small p
+    {0x1D42A, 113}, // mathematical bold small q
+    {0x1D42B, 114}, // mathematical bold small r
+    {0x1D42C, 115}, // mathematical bold small s
+    {0x1D42D, 116}, // mathematical bold small t
+    {0x1D42E, 117}, // mathematical bold small u
+    {0x1D42F, 118}, // mathematical bold small v
+    {0x1D430, 119}, // mathematical bold small w
+    {0x1D431, 120}, // mathematical bold small x
+    {0x1D432, 121}, // mathematical bold small y
+    {0x1D433, 122}, // mathematical bold small z
+    {0x1D434, 65}, // mathematical italic capital a
+    {0x1D435, 66}, // mathematical italic capital b
+    {0x1D436, 67}, // mathematical italic capital c
+    {0x1D437, 68}, // mathematical italic capital d
+    {0x1D438, 69}, // mathematical italic capital e
+    {0x1D439, 70}, // mathematical italic capital f
+    {0x1D43A, 71}, // mathematical italic capital g
+    {0x1D43B, 72}, // mathematical italic capital h
+    {0x1D43C, 73}, // mathematical italic capital i
+    {0x1D43D, 74}, // mathematical italic capital j
+    {0x1D43E, 75}, // mathematical italic capital k
+    {0x1D43F, 76}, // mathematical italic capital l
+    {0x1D440, 77}, // mathematical italic capital m
+    {0x1D441, 78}, // mathematical italic capital n
+    {0x1D442, 79}, // mathematical italic capital o
+    {0x1D443, 80}, // mathematical italic capital p
+    {0x1D444, 81}, // mathematical italic capital q
+    {0x1D445, 82}, // mathematical italic capital r
+    {0x1D446, 83}, // mathematical italic capital s
+    {0x1D447, 84}, // mathematical italic capital t
+    {0x1D448, 85}, // mathematical italic capital u
+    {0x1D449, 86}, // mathematical italic capital v
+    {0x1D44A, 87}, // mathematical italic capital w
+    {0x1D44B, 88}, // mathematical italic capital x
+    {0x1D44C, 89}, // mathematical italic capital y
+    {0x1D44D, 90}, // mathematical italic capital z
+    {0x1D44E, 97}, // mathematical italic small a
+    {0x1D44F, 98}, // mathematical italic small b
+    {0x1D450, 99}, // mathematical italic small c
+    {0x1D451, 100}, // mathematical italic small d
+    {0x1D452, 101}, // mathematical italic small e
+    {0x1D453, 102}, // mathematical italic small f
+    {0x1D454, 103}, // mathematical italic small g
+    {0x1D456, 105}, // mathematical italic small i
+    {0x1D457, 106}, // mathematical italic small j
+    {0x1D458, 107}, // mathematical italic small k
+    {0x1D459, 108}, // mathematical italic small l
+    {0x1D45A, 109}, // mathematical italic small m
+    {0x1D45B, 110}, // mathematical italic small n
+    {0x1D45C, 111}, // mathematical italic small o
+    {0x1D45D, 112}, // mathematical italic small p
+    {0x1D45E, 113}, // mathematical italic small q
+    {0x1D45F, 114}, // mathematical italic small r
+    {0x1D460, 115}, // mathematical italic small s
+    {0x1D461, 116}, // mathematical italic small t
+    {0x1D462, 117}, // mathematical italic small u
+    {0x1D463, 118}, // mathematical italic small v
+    {0x1D464, 119}, // mathematical italic small w
+    {0x1D465, 120}, // mathematical italic small x
+    {0x1D466, 121}, // mathematical italic small y
+    {0x1D467, 122}, // mathematical italic small z
+    {0x1D468, 65}, // mathematical bold italic capital a
+    {0x1D469, 66}, // mathematical bold italic capital b
+    {0x1D46A, 67}, // mathematical bold italic capital c
+    {0x1D46B, 68}, // mathematical bold italic capital d
+    {0x1D46C, 69}, // mathematical bold italic capital e
+    {0x1D46D, 70}, // mathematical bold italic capital f
+    {0x1D46E, 71}, // mathematical bold italic capital g
+    {0x1D46F, 72}, // mathematical bold italic capital h
+    {0x1D470, 73}, // mathematical bold italic capital i
+    {0x1D471, 74}, // mathematical bold italic capital j
+    {0x1D472, 75}, // mathematical bold italic capital k
+    {0x1D473, 76}, // mathematical bold italic capital l
+    {0x1D474, 77}, // mathematical bold italic capital m
+    {0x1D475, 78}, // mathematical bold italic capital n
+    {0x1D476, 79}, // mathematical bold italic capital o
+    {0x1D477, 80}, // mathematical bold italic capital p
+    {0x1D478, 81}, // mathematical bold italic capital q
+    {0x1D479, 82}, // mathematical bold italic capital r
+    {0x1D47A, 83}, // mathematical bold italic capital s
+    {0x1D47B, 84}, // mathematical bold italic capital t
+    {0x1D47C, 85}, // mathematical bold italic capital u
+    {0x1D47D, 86}, // mathematical bold italic capital v
+    {0x1D47E, 87}, // mathematical bold italic capital w
+    {0x1D47F, 88}, // mathematical bold italic capital x
+    {0x1D480, 89}, // mathematical bold italic capital y
+    {0x1D481, 90}, // mathematical bold italic capital z
+    {0x1D482, 97}, // mathematical bold italic small a
+    {0x1D483, 98}, // mathematical bold italic small b
+    {0x1D484, 99}, // mathematical bold italic small c
+    {0x1D485, 100}, // mathematical bold italic small d
+    {0x1D486, 101}, // mathematical bold italic small e
+    {0x1D487, 102}, // mathematical bold italic small f
+    {0x1D488, 103}, // mathematical bold italic small g
+    {0x1D489, 104}, // mathematical bold italic small h
+    {0x1D48A, 105}, // mathematical bold italic small i
+    {0x1D48B, 106}, // mathematical bold italic small j
+    {0x1D48C, 107}, // mathematical bold italic small k
+    {0x1D48D, 108}, // mathematical bold italic small l
+    {0x1D48E, 109}, // mathematical bold italic small m
+    {0x1D48F, 110}, // mathematical bold italic small n
+    {0x1D490, 111}, // mathematical bold italic small o
+    {0x1D491, 112}, // mathematical bold italic small p
+    {0x1D492, 113}, // mathematical bold italic small q
+    {0x1D493, 114}, // mathematical bold italic small r
+    {0x1D494, 115}, // mathematical bold italic small s
+    {0x1D495, 116}, // mathematical bold italic small t
+    {0x1D496, 117}, // mathematical bold italic small u
+    {0x1D497, 118}, // mathematical bold italic small v
+    {0x1D498, 119}, // mathematical bold italic small w
+    {0x1D499, 120}, // mathematical bold italic small x
+    {0x1D49A, 121}, // mathematical bold italic small y
+    {0x1D49B, 122}, // mathematical bold italic small z
+    {0x1D49C, 65}, // mathematical script capital a
+    {0x1D49E, 67}, // mathematical script capital c
+    {0x1D49F, 68}, // mathematical script capital d
+    {0x1D4A2, 71}, // mathematical script capital g
+    {0x1D4A5, 74}, // mathematical script capital j
+    {0x1D4A6, 75}, // mathematical script capital k
+    {0x1D4A9, 78}, // mathematical script capital n
+    {0x1D4AA, 79}, // mathematical script capital o
+    {0x1D4AB, 80}, // mathematical script capital p
+    {0x1D4AC, 81}, // mathematical script capital q
+    {0x1D4AE, 83}, // mathematical script capital s
+    {0x1D4AF, 84}, // mathematical script capital t
+    {0x1D4B0, 85}, // mathematical script capital u
+    {0x1D4B1, 86}, // mathematical script capital v
+    {0x1D4B2, 87}, // mathematical script capital w
+    {0x1D4B3, 88}, // mathematical script capital x
+    {0x1D4B4, 89}, // mathematical script capital y
+    {0x1D4B5, 90}, // mathematical script capital z
+    {0x1D4B6, 97}, // mathematical script small a
+    {0x1D4B7, 98}, // mathematical script small b
+    {0x1D4B8, 99}, // mathematical script small c
+    {0x1D4B9, 100}, // mathematical script small d
+    {0x1D4BB, 102}, // mathematical script small f
+    {0x1D4BD, 104}, // mathematical script small h
+    {0x1D4BE, 105}, // mathematical script small i
+    {0x1D4BF, 106}, // mathematical script small j
+    {0x1D4C0, 107}, // mathematical script small k
+    {0x1D4C1, 108}, // mathematical script small l
+    {0x1D4C2, 109}, // mathematical script small m
+    {0x1D4C3, 110}, // mathematical script small n
+    {0x1D4C5, 112}, // mathematical script small p
+    {0x1D4C6, 113}, // mathematical script small q
+    {0x1D4C7, 114}, // mathematical script small r
+    {0x1D4C8, 115}, // mathematical script small s
+    {0x1D4C9, 116}, // mathematical script small t
+    {0x1D4CA, 117}, // mathematical script small u
+    {0x1D4CB, 118}, // mathematical script small v
+    {0x1D4CC, 119}, // mathematical script small w
+    {0x1D4CD, 120}, // mathematical script small x
+    {0x1D4CE, 121}, // mathematical script small y
+    {0x1D4CF, 122}, // mathematical script small z
+    {0x1D4D0, 65}, // mathematical bold script capital a
+    {0x1D4D1, 66}, // mathematical bold script capital b
+    {0x1D4D2, 67}, // mathematical bold script capital c
+    {0x1D4D3, 68}, // mathematical bold script capital d
+    {0x1D4D4, 69}, // mathematical bold script capital e
+    {0x1D4D5, 70}, // mathematical bold script capital f
+    {0x1D4D6, 71}, // mathematical bold script capital g
+    {0x1D4D7, 72}, // mathematical bold script capital h
+    {0x1D4D8, 73}, // mathematical bold script capital i
+    {0x1D4D9, 74}, // mathematical bold script capital j
+    {0x1D4DA, 75}, // mathematical bold script capital k
+    {0x1D4DB, 76}, // mathematical bold script capital l
+    {0x1D4DC, 77}, // mathematical bold script capital m
+    {0x1D4DD, 78}, // mathematical bold script capital n
+    {0x1D4DE, 79}, // mathematical bold script capital o
+    {0x1D4DF, 80}, // mathematical bold script capital p
+    {0x1D4E0, 81}, // mathematical bold script capital q
+    {0x1D4E1, 82}, // mathematical bold script capital r
+    {0x1D4E2, 83}, // mathematical bold script capital s
+    {0x1D4E3, 84}, // mathematical bold script capital t
+    {0x1D4E4, 85}, // mathematical bold script capital u
+    {0x1D4E5, 86}, // mathematical bold script capital v
+    {0x1D4E6, 87}, // mathematical bold script capital w
+    {0x1D4E7, 88}, // mathematical bold script capital x
+    {0x1D4E8, 89}, // mathematical bold script capital y
+    {0x1D4E9, 90}, // mathematical bold script capital z
+    {0x1D4EA, 97}, // mathematical bold script small a
+    {0x1D4EB, 98}, // mathematical bold script small b
+    {0x1D4EC, 99}, // mathematical bold script small c
+    {0x1D4ED, 100}, // mathematical bold script small d
+    {0x1D4EE, 101}, // mathematical bold script small e
+    {0x1D4EF, 102}, // mathematical bold script small f
+    {0x1D4F0, 103}, // mathematical bold script small g
+    {0x1D4F1, 104}, // mathematical bold script small h
+    {0x1D4F2, 105}, // mathematical bold script small i
+    {0x1D4F3, 106}, // mathematical bold script small j
+    {0x1D4F4, 107}, // mathematical bold script small k
+    {0x1D4F5, 108}, // mathematical bold script small l
+    {0x1D4F6, 109}, // mathematical bold script small m
+    {0x1D4F7, 110}, // mathematical bold script small n
+    {0x1D4F8, 111}, // mathematical bold script small o
+    {0x1D4F9, 112}, // mathematical bold script small p
+    {0x1D4FA, 113}, // mathematical bold script small q
+    {0x1D4FB, 114}, // mathematical bold script small r
+    {0x1D4FC, 115}, // mathematical bold script small s
+    {0x1D4FD, 116}, // mathematical bold script small t
+    {0x1D4FE, 117}, // mathematical bold script small u
+    {0x1D4FF, 118}, // mathematical bold script small v
+    {0x1D500, 119}, // mathematical bold script small w
+    {0x1D501, 120}, // mathematical bold script small x
+    {0x1D502, 121}, // mathematical bold script small y
+    {0x1D503, 122}, // mathematical bold script small z
+    {0x1D504, 65}, // mathematical fraktur capital a
+    {0x1D505, 66}, // mathematical fraktur capital b
+    {0x1D507, 68}, // mathematical fraktur capital d
+    {0x1D508, 69}, // mathematical fraktur capital e
+    {0x1D509, 70}, // mathematical fraktur capital f
+    {0x1D50A, 71}, // mathematical fraktur capital g
+    {0x1D50D, 74}, // mathematical fraktur capital j
+    {0x1D50E, 75}, // mathematical fraktur capital k
+    {0x1D50F, 76}, // mathematical fraktur capital l
+    {0x1D510, 77}, // mathematical fraktur capital m
+    {0x1D511, 78}, // mathematical fraktur capital n
+    {0x1D512, 79}, // mathematical fraktur capital o
+    {0x1D513, 80}, // mathematical fraktur capital p
+    {0x1D514, 81}, // mathematical fraktur capital q
+    {0x1D516, 83}, // mathematical fraktur capital s
+    {0x1D517, 84}, // mathematical fraktur capital t
+    {0x1D518, 85}, // mathematical fraktur capital u
+    {0x1D519, 86}, // mathematical fraktur capital v
+    {0x1D51A, 87}, // mathematical fraktur capital w
+    {0x1D51B, 88}, // mathematical fraktur capital x
+    {0x1D51C, 89}, // mathematical fraktur capital y
+    {0x1D51E, 97}, // mathematical fraktur small a
+    {0x1D51F, 98}, // mathematical fraktur small b
+    {0x1D520, 99}, // mathematical fraktur small c
+    {0x1D521, 100}, // mathematical fraktur small d
+    {0x1D522, 101}, // mathematical fraktur small e
+    {0x1D523, 102}, // mathematical fraktur small f
+    {0x1D524, 103}, // mathematical fraktur small g
+    {0x1D525, 104}, // mathematical fraktur small h
+    {0x1D526, 105}, // mathematical fraktur small i
+    {0x1D527, 106}, // mathematical fraktur small j
+    {0x1D528, 107}, // mathematical fraktur small k
+    {0x1D529, 108}, // mathematical fraktur small l
+    {0x1D52A, 109}, // mathematical fraktur small m
+    {0x1D52B, 110}, // mathematical fraktur small n
+    {0x1D52C, 111}, // mathematical fraktur small o
+    {0x1D52D, 112}, // mathematical fraktur small p
+    {0x1D52E, 113}, // mathematical fraktur small q
+    {0x1D52F, 114}, // mathematical fraktur small r
+    {0x1D530, 115}, // mathematical fraktur small s
+    {0x1D531, 116}, // mathematical fraktur small t
+    {0x1D532, 117}, // mathematical fraktur small u
+    {0x1D533, 118}, // mathematical fraktur small v
+    {0x1D534, 119}, // mathematical fraktur small w
+    {0x1D535, 120}, // mathematical fraktur small x
+    {0x1D536, 121}, // mathematical fraktur small y
+    {0x1D537, 122}, // mathematical fraktur small z
+    {0x1D538, 65}, // mathematical double-struck capital a
+    {0x1D539, 66}, // mathematical double-struck capital b
+    {0x1D53B, 68}, // mathematical double-struck capital d
+    {0x1D53C, 69}, // mathematical double-struck capital e
+    {0x1D53D, 70}, // mathematical double-struck capital f
+    {0x1D53E, 71}, // mathematical double-struck capital g
+    {0x1D540, 73}, // mathematical double-struck capital i
+    {0x1D541, 74}, // mathematical double-struck capital j
+    {0x1D542, 75}, // mathematical double-struck capital k
+    {0x1D543, 76}, // mathematical double-struck capital l
+    {0x1D544, 77}, // mathematical double-struck capital m
+    {0x1D546, 79}, // mathematical double-struck capital o
+    {0x1D54A, 83}, // mathematical double-struck capital s
+    {0x1D54B, 84}, // mathematical double-struck capital t
+    {0x1D54C, 85}, // mathematical double-struck capital u
+    {0x1D54D, 86}, // mathematical double-struck capital v
+    {0x1D54E, 87}, // mathematical double-struck capital w
+    {0x1D54F, 88}, // mathematical double-struck capital x
+    {0x1D550, 89}, // mathematical double-struck capital y
+    {0x1D552, 97}, // mathematical double-struck small a
+    {0x1D553, 98}, // mathematical double-struck small b
+    {0x1D554, 99}, // mathematical double-struck small c
+    {0x1D555, 100}, // mathematical double-struck small d
+    {0x1D556, 101}, // mathematical double-struck small e
+    {0x1D557, 102}, // mathematical double-struck small f
+    {0x1D558, 103}, // mathematical double-struck small g
+    {0x1D559, 104}, // mathematical double-struck small h
+    {0x1D55A, 105}, // mathematical double-struck small i
+    {0x1D55B, 106}, // mathematical double-struck small j
+    {0x1D55C, 107}, // mathematical double-struck small k
+    {0x1D55D, 108}, // mathematical double-struck small l
+    {0x1D55E, 109}, // mathematical double-struck small m
+    {0x1D55F, 110}, // mathematical double-struck small n
+    {0x1D560, 111}, // mathematical double-struck small o
+    {0x1D561, 112}, // mathematical double-struck small p
+    {0x1D562, 113}, // mathematical double-struck small q
+    {0x1D563, 114}, // mathematical double-struck small r
+    {0x1D564, 115}, // mathematical double-struck small s
+    {0x1D565, 116}, // mathematical double-struck small t
+    {0x1D566, 117}, // mathematical double-struck small u
+    {0x1D567, 118}, // mathematical double-struck small v
+    {0x1D568, 119}, // mathematical double-struck small w
+    {0x1D569, 120}, // mathematical double-struck small x
+    {0x1D56A, 121}, // mathematical double-struck small y
+    {0x1D56B, 122}, // mathematical double-struck small z
+    {0x1D56C, 65}, // mathematical bold fraktur capital a
+    {0x1D56D, 66}, // mathematical bold fraktur capital b
+    {0x1D56E, 67}, // mathematical bold fraktur capital c
+    {0x1D56F, 68}, // mathematical bold fraktur capital d
+    {0x1D570, 69}, // mathematical bold fraktur capital e
+    {0x1D571, 70}, // mathematical bold fraktur capital f
+    {0x1D572, 71}, // mathematical bold fraktur capital g
+    {0x1D573, 72}, // mathematical bold fraktur capital h
+    {0x1D574, 73}, // mathematical bold fraktur capital i
+    {0x1D575, 74}, // mathematical bold fraktur capital j
+    {0x1D576, 75}, // mathematical bold fraktur capital k
+    {0x1D577, 76}, // mathematical bold fraktur capital l
+    {0x1D578, 77}, // mathematical bold fraktur capital m
+    {0x1D579, 78}, // mathematical bold fraktur capital n
+    {0x1D57A, 79}, // mathematical bold fraktur capital o
+    {0x1D57B, 80}, // mathematical bold fraktur capital p
+    {0x1D57C, 81}, // mathematical bold fraktur capital q
+    {0x1D57D, 82}, // mathematical bold fraktur capital r
+    {0x1D57E, 83}, // mathematical bold fraktur capital s
+    {0x1D57F, 84}, // mathematical bold fraktur capital t
+    {0x1D580, 85}, // mathematical bold fraktur capital u
+    {0x1D581, 86}, // mathematical bold fraktur capital v
+    {0x1D582, 87}, // mathematical bold fraktur capital w
+    {0x1D583, 88}, // mathematical bold fraktur capital x
+    {0x1D584, 89}, // mathematical bold fraktur capital y
+    {0x1D585, 90}, // mathematical bold fraktur capital z
+    {0x1D586, 97}, // mathematical bold fraktur small a
+    {0x1D587, 98}, // mathematical bold fraktur small b
+    {0x1D588, 99}, // mathematical bold fraktur small c
+    {0x1D589, 100}, // mathematical bold fraktur small d
+    {0x1D58A, 101}, // mathematical bold fraktur small e
+    {0x1D58B, 102}, // mathematical bold fraktur small f
+    {0x1D58C, 103}, // mathematical bold fraktur small g
+    {0x1D58D, 104}, // mathematical bold fraktur small h
+    {0x1D58E, 105}, // mathematical bold fraktur small i
+    {0x1D58F, 106}, // mathematical bold fraktur small j
+    {0x1D590, 107}, // mathematical bold fraktur small k
+    {0x1D591, 108}, // mathematical bold fraktur small l
+    {0x1D592, 109}, // mathematical bold fraktur small m
+    {0x1D593, 110}, // mathematical bold fraktur small n
+    {0x1D594, 111}, // mathematical bold fraktur small o
+    {0x1D595, 112}, // mathematical bold fraktur small p
+    {0x1D596, 113}, // mathematical bold fraktur small q
+    {0x1D597, 114}, // mathematical bold fraktur small r
+    {0x1D598, 115}, // mathematical bold fraktur small s
+    {0x1D599, 116}, // mathematical bold fraktur small t
+    {0x1D59A, 117}, // mathematical bold fraktur small u
+    {0x1D59B, 118}, // mathematical bold fraktur small v
+    {0x1D59C, 119}, // mathematical bold fraktur small w
+    {0x1D59D, 120}, // mathematical bold fraktur small x
+    {0x1D59E, 121}, // mathematical bold fraktur small y
+    {0x1D59F, 122}, // mathematical bold fraktur small z
+    {0x1D5A0, 65}, // mathematical sans-serif capital a
+    {0x1D5A1, 66}, // mathematical sans-serif capital b
+    {0x1D5A2, 67}, // mathematical sans-serif capital c
+    {0x1D5A3, 68}, // mathematical sans-serif capital d
+    {0x1D5A4, 69}, // mathematical sans-serif capital e
+    {0x1D5A5, 70}, // mathematical sans-serif capital f
+    {0x1D5A6, 71}, // mathematical sans-serif capital g
+    {0x1D5A7, 72}, // mathematical sans-serif capital h
+    {0x1D5A8, 73}, // mathematical sans-serif capital i
+    {0x1D5A9, 74}, // mathematical sans-serif capital j
+    {0x1D5AA, 75}, // mathematical sans-serif capital k
+    {0x1D5AB, 76}, // mathematical sans-serif capital l
+    {0x1D5AC, 77}, // mathematical sans-serif capital m
+    {0x1D5AD, 78}, // mathematical sans-serif capital n
+    {0x1D5AE, 79}, // mathematical sans-serif capital o
+    {0x1D5AF, 80}, // mathematical sans-serif capital p
+    {0x1D5B0, 81}, // mathematical sans-serif capital q
+    {0x1D5B1, 82}, // mathematical sans-serif capital r
+    {0x1D5B2, 83}, // mathematical sans-serif capital s
+    {0x1D5B3, 84}, // mathematical sans-serif capital t
+    {0x1D5B4, 85}, // mathematical sans-serif capital u
+    {0x1D5B5, 86}, // mathematical sans-serif capital v
+    {0x1D5B6, 87}, // mathematical sans-serif capital w
+    {0x1D5B7, 88}, // mathematical sans-serif capital x
+    {0x1D5B8, 89}, // mathematical sans-serif capital y
+    {0x1D5B9, 90}, // mathematical sans-serif capital z
+    {0x1D5BA, 97}, // mathematical sans-serif small a
+    {0x1D5BB, 98}, // mathematical sans-serif small b
+    {0x1D5BC, 99}, // mathematical sans-serif small c
+    {0x1D5BD, 100}, // mathematical sans-serif small d
+    {0x1D5BE, 101}, // mathematical sans-serif small e
+    {0x1D5BF, 102}, // mathematical sans-serif small f
+    {0x1D5C0, 103}, // mathematical sans-serif small g
+    {0x1D5C1, 104}, // mathematical sans-serif small h
+    {0x1D5C2, 105}, // mathematical sans-serif small i
+    {0x1D5C3, 106}, // mathematical sans-serif small j
+    {0x1D5C4, 107}, // mathematical sans-serif small k
+    {0x1D5C5, 108}, // mathematical sans-serif small l
+    {0x1D5C6, 109}, // mathematical sans-serif small m
+    {0x1D5C7, 110}, // mathematical sans-serif small n
+    {0x1D5C8, 111}, // mathematical sans-serif small o
+    {0x1D5C9, 112}, // mathematical sans-serif small p
+    {0x1D5CA, 113}, // mathematical sans-serif small q
+    {0x1D5CB, 114}, // mathematical sans-serif small r
+    {0x1D5CC, 115}, // mathematical sans-serif small s
+    {0x1D5CD, 116}, // mathematical sans-serif small t
+    {0x1D5CE, 117}, // mathematical sans-serif small u
+    {0x1D5CF, 118}, // mathematical sans-serif small v
+    {0x1D5D0, 119}, // mathematical sans-serif small w
+    {0x1D5D1, 120}, // mathematical sans-serif small x
+    {0x1D5D2, 121}, // mathematical sans-serif small y
+    {0x1D5D3, 122}, // mathematical sans-serif small z
+    {0x1D5D4, 65}, // mathematical sans-serif bold capital a
+    {0x1D5D5, 66}, // mathematical sans-serif bold capital b
+    {0x1D5D6, 67}, // mathematical sans-serif bold capital c
+    {0x1D5D7, 68}, // mathematical sans-serif bold capital d
+    {0x1D5D8, 69}, // mathematical sans-serif bold capital e
+    {0x1D5D9, 70}, // mathematical sans-serif bold capital f
+    {0x1D5DA, 71}, // mathematical sans-serif bold capital g
+    {0x1D5DB, 72}, // mathematical sans-serif bold capital h
+    {0x1D5DC, 73}, // mathematical sans-serif bold capital i
+    {0x1D5DD, 74}, // mathematical sans-serif bold capital j
+    {0x1D5DE, 75}, // mathematical sans-serif bold capital k
+    {0x1D5DF, 76}, // mathematical sans-serif bold capital l
+    {0x1D5E0, 77}, // mathematical sans-serif bold capital m
+    {0x1D5E1, 78}, // mathematical sans-serif bold capital n
+    {0x1D5E2, 79}, // mathematical sans-serif bold capital o
+    {0x1D5E3, 80}, // mathematical sans-serif bold capital p
+    {0x1D5E4, 81}, // mathematical sans-serif bold capital q
+    {0x1D5E5, 82}, // mathematical sans-serif bold capital r
+    {0x1D5E6, 83}, // mathematical sans-serif bold capital s
+    {0x1D5E7, 84}, // mathematical sans-serif bold capital t
+    {0x1D5E8, 85}, // mathematical sans-serif bold capital u
+    {0x1D5E9, 86}, // mathematical sans-serif bold capital v
+    {0x1D5EA, 87}, // mathematical sans-serif bold capital w
+    {0x1D5EB, 88}, // mathematical sans-serif bold capital x
+    {0x1D5EC, 89}, // mathematical sans-serif bold capital y
+    {0x1D5ED, 90}, // mathematical sans-serif bold capital z
+    {0x1D5EE, 97}, // mathematical sans-serif bold small a
+    {0x1D5EF, 98}, // mathematical sans-serif bold small b
+    {0x1D5F0, 99}, // mathematical sans-serif bold small c
+    {0x1D5F1, 100}, // mathematical sans-serif bold small d
+    {0x1D5F2, 101}, // mathematical sans-serif bold small e
+    {0x1D5F3, 102}, // mathematical sans-serif bold small f
+    {0x1D5F4, 103}, // mathematical sans-serif bold small g
+    {0x1D5F5, 104}, // mathematical sans-serif bold small h
+    {0x1D5F6, 105}, // mathematical sans-serif bold small i
+    {0x1D5F7, 106}, // mathematical sans-serif bold small j
+    {0x1D5F8, 107}, // mathematical sans-serif bold small k
+    {0x1D5F9, 108}, // mathematical sans-serif bold small l
+    {0x1D5FA, 109}, // mathematical sans-serif bold small m
+    {0x1D5FB, 110}, // mathematical sans-serif bold small n
+    {0x1D5FC, 111}, // mathematical sans-serif bold small o
+    {0x1D5FD, 112}, // mathematical sans-serif bold small p
+    {0x1D5FE, 113}, // mathematical sans-serif bold small q
+    {0x1D5FF, 114}, // mathematical sans-serif bold small r
+    {0x1D600, 115}, // mathematical sans-serif bold small s
+    {0x1D601, 116}, // mathematical sans-serif bold small t
+    {0x1D602, 117}, // mathematical sans-serif bold small u
+    {0x1D603, 118}, // mathematical sans-serif bold small v
+    {0x1D604, 119}, // mathematical sans-serif bold small w
+    {0x1D605, 120}, // mathematical sans-serif bold small x
+    {0x1D606, 121}, // mathematical sans-serif bold small y
+    {0x1D607, 122}, // mathematical sans-serif bold small z
+    {0x1D608, 65}, // mathematical sans-serif italic capital a
+    {0x1D609, 66}, // mathematical sans-serif italic capital b
+    {0x1D60A, 67}, // mathematical sans-serif italic capital c
+    {0x1D60B, 68}, // mathematical sans-serif italic capital d
+    {0x1D60C, 69}, // mathematical sans-serif italic capital e
+    {0x1D60D, 70}, // mathematical sans-serif italic capital f
+    {0x1D60E, 71}, // mathematical sans-serif italic capital g
+    {0x1D60F, 72}, // mathematical sans-serif italic capital h
+    {0x1D610, 73}, // mathematical sans-serif italic capital i
+    {0x1D611, 74}, // mathematical sans-serif italic capital j
+    {0x1D612, 75}, // mathematical sans-serif italic capital k
+    {0x1D613, 76}, // mathematical sans-serif italic capital l
+    {0x1D614, 77}, // mathematical sans-serif italic capital m
+    {0x1D615, 78}, // mathematical sans-serif italic capital n
+    {0x1D616, 79}, // mathematical sans-serif italic capital o
+    {0x1D617, 80}, // mathematical sans-serif italic capital p
+    {0x1D618, 81}, // mathematical sans-serif italic capital q
+    {0x1D619, 82}, // mathematical sans-serif italic capital r
+    {0x1D61A, 83}, // mathematical sans-serif italic capital s
+    {0x1D61B, 84}, // mathematical sans-serif italic capital t
+    {0x1D61C, 85}, // mathematical sans-serif italic capital u
+    {0x1D61D, 86}, // mathematical sans-serif italic capital v
+    {0x1D61E, 87}, // mathematical sans-serif italic capital w
+    {0x1D61F, 88}, // mathematical sans-serif italic capital x
+    {0x1D620, 89}, // mathematical sans-serif italic capital y
+    {0x1D621, 90}, // mathematical sans-serif italic capital z
+    {0x1D622, 97}, // mathematical sans-serif italic small a
+    {0x1D623, 98}, // mathematical sans-serif italic small b
+    {0x1D624, 99}, // mathematical sans-serif italic small c
+    {0x1D625, 100}, // mathematical sans-serif italic small d
+    {0x1D626, 101}, // mathematical sans-serif italic small e
+    {0x1D627, 102}, // mathematical sans-serif italic small f
+    {0x1D628, 103}, // mathematical sans-serif italic small g
+    {0x1D629, 104}, // mathematical sans-serif italic small h
+    {0x1D62A, 105}, // mathematical sans-serif italic small i
+    {0x1D62B, 106}, // mathematical sans-serif italic small j
+    {0x1D62C, 107}, // mathematical sans-serif italic small k
+    {0x1D62D, 108}, // mathematical sans-serif italic small l
+    {0x1D62E, 109}, // mathematical sans-serif italic small m
+    {0x1D62F, 110}, // mathematical sans-serif italic small n
+    {0x1D630, 111}, // mathematical sans-serif italic small o
+    {0x1D631, 112}, // mathematical sans-serif italic small p
+    {0x1D632, 113}, // mathematical sans-serif italic small q
+    {0x1D633, 114}, // mathematical sans-serif italic small r
+    {0x1D634, 115}, // mathematical sans-serif italic small s
+    {0x1D635, 116}, // mathematical sans-serif italic small t
+    {0x1D636, 117}, // mathematical sans-serif italic small u
+    {0x1D637, 118}, // mathematical sans-serif italic small v
+    {0x1D638, 119}, // mathematical sans-serif italic small w
+    {0x1D639, 120}, // mathematical sans-serif italic small x
+    {0x1D63A, 121}, // mathematical sans-serif italic small y
+    {0x1D63B, 122}, // mathematical sans-serif italic small z
+    {0x1D63C, 65}, // mathematical sans-serif bold italic capital a
+    {0x1D63D, 66}, // mathematical sans-serif bold italic capital b
+    {0x1D63E, 67}, // mathematical sans-serif bold italic capital c
+    {0x1D63F, 68}, // mathematical sans-serif bold italic capital d
+    {0x1D640, 69}, // mathematical sans-serif bold italic capital e
+    {0x1D641, 70}, // mathematical sans-serif bold italic capital f
+    {0x1D642, 71}, // mathematical sans-serif bold italic capital g
+    {0x1D643, 72}, // mathematical sans-serif bold italic capital h
+    {0x1D644, 73}, // mathematical sans-serif bold italic capital i
+    {0x1D645, 74}, // mathematical sans-serif bold italic capital j
+    {0x1D646, 75}, // mathematical sans-serif bold italic capital k
+    {0x1D647, 76}, // mathematical sans-serif bold italic capital l
+    {0x1D648, 77}, // mathematical sans-serif bold italic capital m
+    {0x1D649, 78}, // mathematical sans-serif bold italic capital n
+    {0x1D64A, 79}, // mathematical sans-serif bold italic capital o
+    {0x1D64B, 80}, // mathematical sans-serif bold italic capital p
+    {0x1D64C, 81}, // mathematical sans-serif bold italic capital q
+    {0x1D64D, 82}, // mathematical sans-serif bold italic capital r
+    {0x1D64E, 83}, // mathematical sans-serif bold italic capital s
+    {0x1D64F, 84}, // mathematical sans-serif bold italic capital t
+    {0x1D650, 85}, // mathematical sans-serif bold italic capital u
+    {0x1D651, 86}, // mathematical sans-serif bold italic capital v
+    {0x1D652, 87}, // mathematical sans-serif bold italic capital w
+    {0x1D653, 88}, // mathematical sans-serif bold italic capital x
+    {0x1D654, 89}, // mathematical sans-serif bold italic capital y
+    {0x1D655, 90}, // mathematical sans-serif bold italic capital z
+    {0x1D656, 97}, // mathematical sans-serif bold italic small a
+    {0x1D657, 98}, // mathematical sans-serif bold italic small b
+    {0x1D658, 99}, // mathematical sans-serif bold italic small c
+    {0x1D659, 100}, // mathematical sans-serif bold italic small d
+    {0x1D65A, 101}, // mathematical sans-serif bold italic small e
+    {0x1D65B, 102}, // mathematical sans-serif bold italic small f
+    {0x1D65C, 103}, // mathematical sans-serif bold italic small g
+    {0x1D65D, 104}, // mathematical sans-serif bold italic small h
+    {0x1D65E, 105}, // mathematical sans-serif bold italic small i
+    {0x1D65F, 106}, // mathematical sans-serif bold italic small j
+    {0x1D660, 107}, // mathematical sans-serif bold italic small k
+    {0x1D661, 108}, // mathematical sans-serif bold italic small l
+    {0x1D662, 109}, // mathematical sans-serif bold italic small m
+    {0x1D663, 110}, // mathematical sans-serif bold italic small n
+    {0x1D664, 111}, // mathematical sans-serif bold italic small o
+    {0x1D665, 112}, // mathematical sans-serif bold italic small p
+    {0x1D666, 113}, // mathematical sans-serif bold italic small q
+    {0x1D667, 114}, // mathematical sans-serif bold italic small r
+    {0x1D668, 115}, // mathematical sans-serif bold italic small s
+    {0x1D669, 116}, // mathematical sans-serif bold italic small t
+    {0x1D66A, 117}, // mathematical sans-serif bold italic small u
+    {0x1D66B, 118}, // mathematical sans-serif bold italic small v
+    {0x1D66C, 119}, // mathematical sans-serif bold italic small w
+    {0x1D66D, 120}, // mathematical sans-serif bold italic small x
+    {0x1D66E, 121}, // mathematical sans-serif bold italic small y
+    {0x1D66F, 122}, // mathematical sans-serif bold italic small z
+    {0x1D670, 65}, // mathematical monospace capital a
+    {0x1D671, 66}, // mathematical monospace capital b
+    {0x1D672, 67}, // mathematical monospace capital c
+    {0x1D673, 68}, // mathematical monospace capital d
+    {0x1D674, 69}, // mathematical monospace capital e
+    {0x1D675, 70}, // mathematical monospace capital f
+    {0x1D676, 71}, // mathematical monospace capital g
+    {0x1D677, 72}, // mathematical monospace capital h
+    {0x1D678, 73}, // mathematical monospace capital i
+    {0x1D679, 74}, // mathematical monospace capital j
+    {0x1D67A, 75}, // mathematical monospace capital k
+    {0x1D67B, 76}, // mathematical monospace capital l
+    {0x1D67C, 77}, // mathematical monospace capital m
+    {0x1D67D, 78}, // mathematical monospace capital n
+    {0x1D67E, 79}, // mathematical monospace capital o
+    {0x1D67F, 80}, // mathematical monospace capital p
+    {0x1D680, 81}, // mathematical monospace capital q
+    {0x1D681, 82}, // mathematical monospace capital r
+    {0x1D682, 83}, // mathematical monospace capital s
+    {0x1D683, 84}, // mathematical monospace capital t
+    {0x1D684, 85}, // mathematical monospace capital u
+    {0x1D685, 86}, // mathematical monospace capital v
+    {0x1D686, 87}, // mathematical monospace capital w
+    {0x1D687, 88}, // mathematical monospace capital x
+    {0x1D688, 89}, // mathematical monospace capital y
+    {0x1D689, 90}, // mathematical monospace capital z
+    {0x1D68A, 97}, // mathematical monospace small a
+    {0x1D68B, 98}, // mathematical monospace small b
+    {0x1D68C, 99}, // mathematical monospace small c
+    {0x1D68D, 100}, // mathematical monospace small d
+    {0x1D68E, 101}, // mathematical monospace small e
+    {0x1D68F, 102}, // mathematical monospace small f
+    {0x1D690, 103}, // mathematical monospace small g
+    {0x1D691, 104}, // mathematical monospace small h
+    {0x1D692, 105}, // mathematical monospace small i
+    {0x1D693, 106}, // mathematical monospace small j
+    {0x1D694, 107}, // mathematical monospace small k
+    {0x1D695, 108}, // mathematical monospace small l
+    {0x1D696, 109}, // mathematical monospace small m
+    {0x1D697, 110}, // mathematical monospace small n
+    {0x1D698, 111}, // mathematical monospace small o
+    {0x1D699, 112}, // mathematical monospace small p
+    {0x1D69A, 113}, // mathematical monospace small q
+    {0x1D69B, 114}, // mathematical monospace small r
+    {0x1D69C, 115}, // mathematical monospace small s
+    {0x1D69D, 116}, // mathematical monospace small t
+    {0x1D69E, 117}, // mathematical monospace small u
+    {0x1D69F, 118}, // mathematical monospace small v
+    {0x1D6A0, 119}, // mathematical monospace small w
+    {0x1D6A1, 120}, // mathematical monospace small x
+    {0x1D6A2, 121}, // mathematical monospace small y
+    {0x1D6A3, 122}, // mathematical monospace small z
+    {0x1D6AA, 226}, // mathematical bold capital gamma
+    {0x1D6AF, 233}, // mathematical bold capital theta
+    {0x1D6B9, 233}, // mathematical bold capital theta symbol
+    {0x1D6BA, 228}, // mathematical bold capital sigma
+    {0x1D6BD, 232}, // mathematical bold capital phi
+    {0x1D6C0, 234}, // mathematical bold capital omega
+    {0x1D6C2, 224}, // mathematical bold small alpha
+    {0x1D6C5, 235}, // mathematical bold small delta
+    {0x1D6C6, 238}, // mathematical bold small epsilon
+    {0x1D6D1, 227}, // mathematical bold small pi
+    {0x1D6D4, 229}, // mathematical bold small sigma
+    {0x1D6D5, 231}, // mathematical bold small tau
+    {0x1D6D7, 237}, // mathematical bold small phi
+    {0x1D6DC, 238}, // mathematical bold epsilon symbol
+    {0x1D6DF, 237}, // mathematical bold phi symbol
+    {0x1D6E1, 227}, // mathematical bold pi symbol
+    {0x1D6E4, 226}, // mathematical italic capital gamma
+    {0x1D6E9, 233}, // mathematical italic capital theta
+    {0x1D6F3, 233}, // mathematical italic capital theta symbol
+    {0x1D6F4, 228}, // mathematical italic capital sigma
+    {0x1D6F7, 232}, // mathematical italic capital phi
+    {0x1D6FA, 234}, // mathematical italic capital omega
+    {0x1D6FC, 224}, // mathematical italic small alpha
+    {0x1D6FF, 235}, // mathematical italic small delta
+    {0x1D700, 238}, // mathematical italic small epsilon
+    {0x1D70B, 227}, // mathematical italic small pi
+    {0x1D70E, 229}, // mathematical italic small sigma
+    {0x1D70F, 231}, // mathematical italic small tau
+    {0x1D711, 237}, // mathematical italic small phi
+    {0x1D716, 238}, // mathematical italic epsilon symbol
+    {0x1D719, 237}, // mathematical italic phi symbol
+    {0x1D71B, 227}, // mathematical italic pi symbol
+    {0x1D71E, 226}, // mathematical bold italic capital gamma
+    {0x1D723, 233}, // mathematical bold italic capital theta
+    {0x1D72D, 233}, // mathematical bold italic capital theta symbol
+    {0x1D72E, 228}, // mathematical bold italic capital sigma
+    {0x1D731, 232}, // mathematical bold italic capital phi
+    {0x1D734, 234}, // mathematical bold italic capital omega
+    {0x1D736, 224}, // mathematical bold italic small alpha
+    {0x1D739, 235}, // mathematical bold italic small delta
+    {0x1D73A, 238}, // mathematical bold italic small epsilon
+    {0x1D745, 227}, // mathematical bold italic small pi
+    {0x1D748, 229}, // mathematical bold italic small sigma
+    {0x1D749, 231}, // mathematical bold italic small tau
+    {0x1D74B, 237}, // mathematical bold italic small phi
+    {0x1D750, 238}, // mathematical bold italic epsilon symbol
+    {0x1D753, 237}, // mathematical bold italic phi symbol
+    {0x1D755, 227}, // mathematical bold italic pi symbol
+    {0x1D758, 226}, // mathematical sans-serif bold capital gamma
+    {0x1D75D, 233}, // mathematical sans-serif bold capital theta
+    {0x1D767, 233}, // mathematical sans-serif bold capital theta symbol
+    {0x1D768, 228}, // mathematical sans-serif bold capital sigma
+    {0x1D76B, 232}, // mathematical sans-serif bold capital phi
+    {0x1D76E, 234}, // mathematical sans-serif bold capital omega
+    {0x1D770, 224}, // mathematical sans-serif bold small alpha
+    {0x1D773, 235}, // mathematical sans-serif bold small delta
+    {0x1D774, 238}, // mathematical sans-serif bold small epsilon
+    {0x1D77F, 227}, // mathematical sans-serif bold small pi
+    {0x1D782, 229}, // mathematical sans-serif bold small sigma
+    {0x1D783, 231}, // mathematical sans-serif bold small tau
+    {0x1D785, 237}, // mathematical sans-serif bold small phi
+    {0x1D78A, 238}, // mathematical sans-serif bold epsilon symbol
+    {0x1D78D, 237}, // mathematical sans-serif bold phi symbol
+    {0x1D78F, 227}, // mathematical sans-serif bold pi symbol
+    {0x1D792, 226}, // mathematical sans-serif bold italic capital gamma
+    {0x1D797, 233}, // mathematical sans-serif bold italic capital theta
+    {0x1D7A1, 233}, // mathematical sans-serif bold italic capital theta symbol
+    {0x1D7A2, 228}, // mathematical sans-serif bold italic capital sigma
+    {0x1D7A5, 232}, // mathematical sans-serif bold italic capital phi
+    {0x1D7A8, 234}, // mathematical sans-serif bold italic capital omega
+    {0x1D7AA, 224}, // mathematical sans-serif bold italic small alpha
+    {0x1D7AD, 235}, // mathematical sans-serif bold italic small delta
+    {0x1D7AE, 238}, // mathematical sans-serif bold italic small epsilon
+    {0x1D7B9, 227}, // mathematical sans-serif bold italic small pi
+    {0x1D7BC, 229}, // mathematical sans-serif bold italic small sigma
+    {0x1D7BD, 231}, // mathematical sans-serif bold italic small tau
+    {0x1D7BF, 237}, // mathematical sans-serif bold italic small phi
+    {0x1D7C4, 238}, // mathematical sans-serif bold italic epsilon symbol
+    {0x1D7C7, 237}, // mathematical sans-serif bold italic phi symbol
+    {0x1D7C9, 227}, // mathematical sans-serif bold italic pi symbol
+    {0x1D7CE, 48}, // mathematical bold digit zero
+    {0x1D7CF, 49}, // mathematical bold digit one
+    {0x1D7D0, 50}, // mathematical bold digit two
+    {0x1D7D1, 51}, // mathematical bold digit three
+    {0x1D7D2, 52}, // mathematical bold digit four
+    {0x1D7D3, 53}, // mathematical bold digit five
+    {0x1D7D4, 54}, // mathematical bold digit six
+    {0x1D7D5, 55}, // mathematical bold digit seven
+    {0x1D7D6, 56}, // mathematical bold digit eight
+    {0x1D7D7, 57}, // mathematical bold digit nine
+    {0x1D7D8, 48}, // mathematical double-struck digit zero
+    {0x1D7D9, 49}, // mathematical double-struck digit one
+    {0x1D7DA, 50}, // mathematical double-struck digit two
+    {0x1D7DB, 51}, // mathematical double-struck digit three
+    {0x1D7DC, 52}, // mathematical double-struck digit four
+    {0x1D7DD, 53}, // mathematical double-struck digit five
+    {0x1D7DE, 54}, // mathematical double-struck digit six
+    {0x1D7DF, 55}, // mathematical double-struck digit seven
+    {0x1D7E0, 56}, // mathematical double-struck digit eight
+    {0x1D7E1, 57}, // mathematical double-struck digit nine
+    {0x1D7E2, 48}, // mathematical sans-serif digit zero
+    {0x1D7E3, 49}, // mathematical sans-serif digit one
+    {0x1D7E4, 50}, // mathematical sans-serif digit two
+    {0x1D7E5, 51}, // mathematical sans-serif digit three
+    {0x1D7E6, 52}, // mathematical sans-serif digit four
+    {0x1D7E7, 53}, // mathematical sans-serif digit five
+    {0x1D7E8, 54}, // mathematical sans-serif digit six
+    {0x1D7E9, 55}, // mathematical sans-serif digit seven
+    {0x1D7EA, 56}, // mathematical sans-serif digit eight
+    {0x1D7EB, 57}, // mathematical sans-serif digit nine
+    {0x1D7EC, 48}, // mathematical sans-serif bold digit zero
+    {0x1D7ED, 49}, // mathematical sans-serif bold digit one
+    {0x1D7EE, 50}, // mathematical sans-serif bold digit two
+    {0x1D7EF, 51}, // mathematical sans-serif bold digit three
+    {0x1D7F0, 52}, // mathematical sans-serif bold digit four
+    {0x1D7F1, 53}, // mathematical sans-serif bold digit five
+    {0x1D7F2, 54}, // mathematical sans-serif bold digit six
+    {0x1D7F3, 55}, // mathematical sans-serif bold digit seven
+    {0x1D7F4, 56}, // mathematical sans-serif bold digit eight
+    {0x1D7F5, 57}, // mathematical sans-serif bold digit nine
+    {0x1D7F6, 48}, // mathematical monospace digit zero
+    {0x1D7F7, 49}, // mathematical monospace digit one
+    {0x1D7F8, 50}, // mathematical monospace digit two
+    {0x1D7F9, 51}, // mathematical monospace digit three
+    {0x1D7FA, 52}, // mathematical monospace digit four
+    {0x1D7FB, 53}, // mathematical monospace digit five
+    {0x1D7FC, 54}, // mathematical monospace digit six
+    {0x1D7FD, 55}, // mathematical monospace digit seven
+    {0x1D7FE, 56}, // mathematical monospace digit eight
+    {0x1D7FF, 57}, // mathematical monospace digit nine
+    {0x1F12B, 67}, // circled italic latin capital letter c
+    {0x1F12C, 82}, // circled italic latin capital letter r
+    {0x1F130, 65}, // squared latin capital letter a
+    {0x1F131, 66}, // squared latin capital letter b
+    {0x1F132, 67}, // squared latin capital letter c
+    {0x1F133, 68}, // squared latin capital letter d
+    {0x1F134, 69}, // squared latin capital letter e
+    {0x1F135, 70}, // squared latin capital letter f
+    {0x1F136, 71}, // squared latin capital letter g
+    {0x1F137, 72}, // squared latin capital letter h
+    {0x1F138, 73}, // squared latin capital letter i
+    {0x1F139, 74}, // squared latin capital letter j
+    {0x1F13A, 75}, // squared latin capital letter k
+    {0x1F13B, 76}, // squared latin capital letter l
+    {0x1F13C, 77}, // squared latin capital letter m
+    {0x1F13D, 78}, // squared latin capital letter n
+    {0x1F13E, 79}, // squared latin capital letter o
+    {0x1F13F, 80}, // squared latin capital letter p
+    {0x1F140, 81}, // squared latin capital letter q
+    {0x1F141, 82}, // squared latin capital letter r
+    {0x1F142, 83}, // squared latin capital letter s
+    {0x1F143, 84}, // squared latin capital letter t
+    {0x1F144, 85}, // squared latin capital letter u
+    {0x1F145, 86}, // squared latin capital letter v
+    {0x1F146, 87}, // squared latin capital letter w
+    {0x1F147, 88}, // squared latin capital letter x
+    {0x1F148, 89}, // squared latin capital letter y
+    {0x1F149, 90}, // squared latin capital letter z
+    {0x1FBF0, 48}, // segmented digit zero
+    {0x1FBF1, 49}, // segmented digit one
+    {0x1FBF2, 50}, // segmented digit two
+    {0x1FBF3, 51}, // segmented digit three
+    {0x1FBF4, 52}, // segmented digit four
+    {0x1FBF5, 53}, // segmented digit five
+    {0x1FBF6, 54}, // segmented digit six
+    {0x1FBF7, 55}, // segmented digit seven
+    {0x1FBF8, 56}, // segmented digit eight
+    {0x1FBF9, 57}, // segmented digit nine
 };
 
 // Characters that are dropped, unless a composition takes them.

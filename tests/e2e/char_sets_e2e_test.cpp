@@ -1,9 +1,10 @@
-// Whole jobs of the built binary with -C: the UTF-8 sample (accents, a tree
-// listing, Greek, punctuation, a wide character, an emoji and one invalid
-// byte) prints the glyphs of the code page on PCL, read back with the test
-// decoder, and on PostScript through Ghostscript, where the glyph font
-// draws the box drawing so that it joins across lines; the notice after the
-// file; standard input in auto; file names in headers.
+// Whole jobs of the built binary with -C and with the locale's set: the
+// UTF-8 sample (accents, a tree listing, Greek, punctuation, a wide
+// character, an emoji and one invalid byte) prints the glyphs of the code
+// page on PCL, read back with the test decoder, and on PostScript through
+// Ghostscript, where the glyph font draws the box drawing so that it joins
+// across lines; what auto judges; the notice after the file; standard
+// input in auto; file names in headers.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -67,23 +68,104 @@ std::string validSample() {
 
 TEST_F(CharSets, PclPrintsTheCodePageGlyphsOfTheUtf8Sample) {
     const std::string path = dir.write("sample.txt", sample());
-    PclJobRun job = print({"-Cutf8", "-h0", "-f0", path});
-    ASSERT_EQ(job.job.pages.size(), 1u);
-    EXPECT_EQ(linesOf(job.job.pages[0]), kSampleCells);
-    EXPECT_EQ(job.run.err, path + ": 4 characters without a glyph, 1 invalid byte"
-                                  " (printed as small squares)\n");
+    // In auto the sample's one invalid byte among its many sequences leaves
+    // it UTF-8, the byte a small square.
+    for (const char* set : {"-Cutf8", "-Cauto"}) {
+        SCOPED_TRACE(set);
+        PclJobRun job = print({set, "-h0", "-f0", path});
+        ASSERT_EQ(job.job.pages.size(), 1u);
+        EXPECT_EQ(linesOf(job.job.pages[0]), kSampleCells);
+        EXPECT_EQ(job.run.err, path + ": 4 characters without a glyph, 1 invalid byte"
+                                      " (printed as small squares)\n");
+    }
 }
 
-TEST_F(CharSets, AutoReadsUtf8OnlyWhenTheStretchIsValid) {
-    const Strings validCells(kSampleCells.begin(), kSampleCells.end() - 1);
-    const std::string valid = dir.write("valid.txt", validSample());
-    EXPECT_EQ(linesOf(print({"-CAUTO", "-h0", "-f0", valid}).job.pages.at(0)), validCells);
-    // One invalid byte within 64 KiB of the first high byte: the file is
-    // read as the code page, byte for byte.
-    const std::string invalid = dir.write("invalid.txt", sample());
-    const Strings lines = linesOf(print({"-Cauto", "-h0", "-f0", invalid}).job.pages.at(0));
-    ASSERT_EQ(lines.size(), kSampleCells.size());
-    EXPECT_EQ(lines[2], "\xe2\x94\x9c\xe2\x94\x80\xe2\x94\x80src");
+TEST_F(CharSets, AutoReadsLatin1ProseAndCodePageDrawings) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string cells; // blanks left out
+        const char* readAs;
+    } cases[] = {
+        {"French in Latin-1", "D\xe9j\xe0 l\xe0, tr\xe8s s\xfbr, gar\xe7on\n",
+         "D\x82j\x85l\x85,tr\x8ass\x96r,gar\x87on", "latin1"},
+        {"German in Latin-1",
+         "Gr\xfc\xdf"
+         "e, \xc4pfel \xfc"
+         "ber Stra\xdf"
+         "en\n",
+         "Gr\x81\xe1"
+         "e,\x8epfel\x81"
+         "berStra\xe1"
+         "en",
+         "latin1"},
+        {"a code page drawing", "\xda\xc4\xc4\xc4\xbf\n", "\xda\xc4\xc4\xc4\xbf", "cp437"},
+        {"UTF-8", "caf\xc3\xa9 \xe2\x94\x82\n", "caf\x82\xb3", "utf8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.write("input.txt", c.bytes);
+        PclJobRun job = print({"-Cauto", "-v2", "-h0", "-f0", path});
+        ASSERT_EQ(job.job.pages.size(), 1u);
+        EXPECT_EQ(linesOf(job.job.pages[0]), Strings{c.cells});
+        EXPECT_NE(job.run.err.find(path + ": read as " + c.readAs + "\n"), std::string::npos)
+            << job.run.err;
+        // Only -v2 and up tell.
+        EXPECT_EQ(print({"-Cauto", "-h0", "-f0", path}).run.err, "");
+    }
+    // Nothing to judge in plain ASCII, and nothing to tell.
+    const std::string ascii = dir.write("ascii.txt", "plain\n");
+    EXPECT_EQ(print({"-Cauto", "-v2", ascii}).run.err.find("read as"), std::string::npos);
+}
+
+TEST_F(CharSets, LocaleGivesTheSetWithoutC) {
+    const std::string utf8 = dir.write("utf8.txt", "caf\xc3\xa9\n");
+    const std::string latin1 = dir.write("latin1.txt", "caf\xe9\n");
+    const struct {
+        Environment env;
+        std::string utf8Cells, latin1Cells;
+    } cases[] = {
+        // The first non-empty of LC_ALL, LC_CTYPE, LANG; not installed
+        // locales count as well.
+        {{{"LC_ALL", ""}, {"LANG", "de_DE.UTF-8"}}, "caf\x82", "caf\x82"},
+        {{{"LC_ALL", ""}, {"LC_CTYPE", "xx_YY.utf8"}, {"LANG", "C"}}, "caf\x82", "caf\x82"},
+        {{{"LC_ALL", "fr_FR.ISO-8859-1"}, {"LANG", "fr_FR.UTF-8"}}, "cafA\xfe", "caf\x82"},
+        // C, POSIX and anything else: the bytes as they are.
+        {{{"LC_ALL", ""}, {"LC_CTYPE", "C"}, {"LANG", "en_US.UTF-8"}}, "caf\xc3\xa9", "caf\xe9"},
+        {{{"LC_ALL", "POSIX"}}, "caf\xc3\xa9", "caf\xe9"},
+        {{{"LC_ALL", ""}, {"LANG", "ru_RU.KOI8-R"}}, "caf\xc3\xa9", "caf\xe9"},
+        {{{"LC_ALL", ""}}, "caf\xc3\xa9", "caf\xe9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env.back().second);
+        for (const auto& [path, cells] : {std::pair{utf8, c.utf8Cells}, {latin1, c.latin1Cells}}) {
+            PclJobRun job = printSoundPcl(dir, {"-h0", "-f0", path}, "", c.env);
+            ASSERT_EQ(job.job.pages.size(), 1u);
+            EXPECT_EQ(linesOf(job.job.pages[0]), Strings{cells}) << path;
+        }
+    }
+    // -C wins over the locale.
+    PclJobRun job =
+        printSoundPcl(dir, {"-Ccp437", "-h0", "-f0", utf8}, "", {{"LC_ALL", "en_US.UTF-8"}});
+    EXPECT_EQ(linesOf(job.job.pages.at(0)), Strings{"caf\xc3\xa9"});
+}
+
+TEST_F(CharSets, AsciiInputPrintsTheSameBytesInEveryLocale) {
+    const std::string listing = std::string(SMALLTXT_SOURCE_DIR) + "/examples/listing.c";
+    const Environment locales[] = {{{"LC_ALL", "en_US.UTF-8"}}, {{"LC_ALL", "de_DE.ISO-8859-1"}}};
+    for (const bool postScript : {false, true}) {
+        SCOPED_TRACE(postScript ? "PostScript" : "PCL");
+        auto bytesIn = [&](const Environment& env) {
+            return postScript ? printPostScript(dir, {"-n5", "-h4", listing}, "", env).bytes
+                              : printPcl(dir, {"-n5", "-h4", listing}, "", env).bytes;
+        };
+        const std::string inC = bytesIn({});
+        ASSERT_FALSE(inC.empty());
+        for (const Environment& env : locales) {
+            SCOPED_TRACE(env[0].second);
+            EXPECT_TRUE(bytesIn(env) == inC);
+        }
+    }
 }
 
 TEST_F(CharSets, StandardInputIsReadInAuto) {
@@ -108,7 +190,7 @@ TEST_F(CharSets, UnknownSetIsAnOptionError) {
     RunResult run = runSmalltxt({.args = {"-Cebcdic", dir.write("a.txt", "a\n")}});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "*** unknown character set: ebcdic (known sets: cp437, utf8, latin1, auto)\n"
-                       "type 'smalltxt -h'  for a list of options");
+                       "type 'smalltxt -h'  for a list of options\n");
 }
 
 TEST_F(CharSets, HeaderShowsAUtf8FileNameDecoded) {

@@ -59,7 +59,6 @@ TEST_F(GhostscriptLayout, LandscapeAndTwoSidedJobsInterpretCleanly) {
     std::string file = dir.write("listing.c", source);
     render({"-Ol", "-l60", "-n5", "-g2", "-h3", file}, 2);
     render({"-2e", "-l40", file}, 1);
-    render({"-z0", file}, 0);
 }
 
 } // namespace

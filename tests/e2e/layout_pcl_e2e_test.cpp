@@ -92,7 +92,7 @@ Placed placedByPcl(const pcltest::Page& page, const Placed& expected) {
         Spot spot{g.x, g.y, g.character};
         if (g.fontId == 148) {
             // Only the starts of proportional runs are compared; the rest
-            // of a run advances by each back end's own widths.
+            // of a run advances by each device's own widths.
             if (expected.runStarts.count(spot)) placed.runStarts.insert(spot);
         } else {
             placed.fixed.insert(spot);

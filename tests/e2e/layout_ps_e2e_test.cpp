@@ -265,13 +265,6 @@ TEST_F(PsLayout, PageRangePrintsOnlyItsPages) {
     EXPECT_EQ(job.document.trailerPages, "2");
 }
 
-TEST_F(PsLayout, LastPageZeroPrintsAnEmptyDocument) {
-    PsJob job = print({"-z0", file("a.txt", fivePages())});
-    EXPECT_TRUE(job.document.pages.empty());
-    EXPECT_EQ(job.document.trailerPages, "0");
-    EXPECT_NE(job.bytes.find("%%EndSetup\n%%Trailer\n"), std::string::npos);
-}
-
 // Page numbers run past the largest -z value; only a -z ends the range.
 TEST_F(PsLayout, PagesPastTheLargestOptionValueArePrinted) {
     const std::string lines = file("a.txt", numberedLines(33000));
@@ -287,10 +280,13 @@ TEST_F(PsLayout, PagesPastTheLargestOptionValueArePrinted) {
 }
 
 TEST_F(PsLayout, LandscapeJobsPlaceLinesLikePortraitOnes) {
-    PsJob job = print({"-Ol", "-l80", file("a.txt", numberedLines(100))});
+    const std::string input = file("a.txt", numberedLines(100));
+    PsJob job = print({"-Ol", "-l80", "-u0", input});
     EXPECT_NE(job.bytes.find("2400 0 translate 90 rotate\n"), std::string::npos);
     EXPECT_EQ(where(job, "L1"), "0 148 48");
     EXPECT_EQ(where(job, "L81"), "0 1227 48");
+    // Without -u the page starts 5 dots lower, where its header is on the sheet.
+    EXPECT_EQ(where(print({"-Ol", "-l80", input}), "L1"), "0 148 53");
 }
 
 // ---- files

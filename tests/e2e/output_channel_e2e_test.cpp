@@ -88,7 +88,7 @@ TEST(OutputChannelE2E, UnopenableOutputEndsBeforeAnythingIsWritten) {
     std::string target = dir.file("no/such/dir/job.pcl");
     RunResult r = runSmalltxt({.args = {"-P" + target, input}});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "redirection: open failed for " + target + "\n");
+    EXPECT_EQ(r.err, "redirection: open failed for " + target + ": No such file or directory\n");
 }
 
 TEST(OutputChannelE2E, OutputThatIsAnInputFileIsRefusedAndTheInputKept) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "layout/page_geometry.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
 #include "support/ghostscript_pages.h"
 #include "support/pcl_decoder.h"
 #include "support/run_binary.h"
@@ -50,9 +52,12 @@ std::vector<Case> cases() {
     three.columnWidth = 50;
     three.headerLevel = 4;
     all.push_back({"three columns, dated", {"-s3", "-c50", "-h4"}, three});
+    // Landscape takes three columns and a top offset of 5 without -s and -u.
     LayoutValues turned;
     turned.orientation = 'l';
     turned.linesPerColumn = 90;
+    turned.columnsPerPage = 3;
+    turned.topOffset = 5;
     all.push_back({"landscape", {"-Ol", "-l90"}, turned});
     LayoutValues separators;
     separators.frameStyle = 1;
@@ -131,7 +136,7 @@ TEST(PageGeometryRender, PclInkLiesWithinTheComputedBoundsOnA4) {
         bool turned = c.values.orientation == 'l';
         int dx = turned ? a4Paper().pclLeftLandscape : a4Paper().pclLeftPortrait, dy = 150;
         InkBox ink{logical.x0 + dx, logical.y0 + dy, logical.x1 + dx, logical.y1 + dy};
-        expectBoundsHold(layoutBounds(layoutExtents(c.values, a4Paper(), PageBackend::Pcl)), ink);
+        expectBoundsHold(layoutBounds(layoutExtents(c.values, a4Paper(), pclDevice)), ink);
     }
 }
 
@@ -149,7 +154,7 @@ TEST(PageGeometryRender, PostScriptInkLiesWithinTheComputedBoundsOnA4) {
         EXPECT_EQ(render.run.exitCode, 0) << render.run.err;
         ASSERT_FALSE(render.pages.empty());
         InkBox ink = inkOnSheet(render.pages[0], c.values.orientation == 'l');
-        expectBoundsHold(layoutBounds(layoutExtents(c.values, a4Paper(), PageBackend::PostScript)),
+        expectBoundsHold(layoutBounds(layoutExtents(c.values, a4Paper(), postScriptDevice)),
                          ink);
     }
 }

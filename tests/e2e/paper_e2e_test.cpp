@@ -80,20 +80,9 @@ TEST_F(PaperJobs, PclJobAsksForTheLetterSheetAndInksInsideItsPrintableArea) {
     ASSERT_GE(job.events.size(), 2u);
     EXPECT_EQ(job.events[0], "reset");
     EXPECT_EQ(job.events[1], "page size 2");
-    const Paper& letter = *findPaper("letter");
-    SheetBox area = printableArea(letter, false);
     ASSERT_EQ(job.pages.size(), 3u);
-    for (const pcltest::Page& page : job.pages) {
-        pcltest::PageBitmap::Box ink = page.bitmap.inkBounds();
-        ASSERT_FALSE(ink.empty());
-        // The logical page stands 75 dots in from the sheet's left edge and
-        // its y 0 150 dots below its top.
-        EXPECT_GE(ink.x0 + letter.pclLeftPortrait, area.x0);
-        EXPECT_LE(ink.x1 + letter.pclLeftPortrait, area.x1);
-        EXPECT_GE(ink.y0 + 150, area.y0);
-        EXPECT_LE(ink.y1 + 150, area.y1);
-        EXPECT_EQ(page.bitmap.inkOutside(), 0);
-    }
+    for (const pcltest::Page& page : job.pages)
+        expectPclInkInsidePrintableArea(page, *findPaper("letter"));
     // The last line and the footer of the first column made it.
     EXPECT_NE(job.pages[0].textOnBaseline(127 * 24).find("126"), std::string::npos);
 }
@@ -139,7 +128,7 @@ TEST_F(PaperJobs, UnknownPaperInTheOptionIsAnErrorElsewhereANotice) {
     RunResult bad = runIn(dir, {"-pB5", input});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "*** unknown paper: B5 (known papers: a4, letter, legal)\n"
-                       "type 'smalltxt -h'  for a list of options");
+                       "type 'smalltxt -h'  for a list of options\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("job.pcl")));
     RunResult fromEnvironment = runIn(dir, {"-Pjob.pcl", input}, {{"PAPERSIZE", "b5"}});
     EXPECT_EQ(fromEnvironment.exitCode, 0);
@@ -163,13 +152,18 @@ TEST_F(PaperJobs, LayoutThatRunsOffIsReportedOnceAndPrintedAsAsked) {
         {{"-pletter", "-Mps", "-l132"},
          "132 lines need 124 dots more than the printable area of letter holds; -l126 fits\n"},
         {{"-pletter", "-Ol"}, ""},
-        {{"-plegal", "-Ol", "-Mps"},
+        {{"-plegal", "-Ol", "-Mps"}, ""},
+        {{"-plegal", "-Ol", "-Mps", "-u0"},
          "the header of column 1 runs 5 dots above the printable area of legal in landscape; -u5 "
          "fits\n"},
         {{"-pa4", "-Ol", "-l90"}, ""},
-        {{"-Ol"},
-         "132 lines need 940 dots more than the printable area of a4 in landscape holds; "
+        {{"-Ol"}, ""},
+        {{"-Ol", "-l132"},
+         "132 lines need 945 dots more than the printable area of a4 in landscape holds; "
          "-l92 fits\n"},
+        {{"-Ol", "-s4"},
+         "column 4 passes the right edge of the printable area of a4 in landscape by 1040 dots; "
+         "-s3 or -c60 fits\n"},
         {{"-s3", "-c80"},
          "column 3 passes the right edge of the printable area of a4 by 1001 dots; -s2 or -c54 "
          "fits\n"},

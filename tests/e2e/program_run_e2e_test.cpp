@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "run/file_list.h"
+#include "support/fake_lp.h"
 #include "support/pcl_decoder.h"
 #include "support/ps_document.h"
 #include "support/run_binary.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const char* const kHint = "type 'smalltxt -h'  for a list of options";
+const char* const kHint = "type 'smalltxt -h'  for a list of options\n";
 
 TEST(ProgramRunE2E, UnknownArgumentEndsWithTheHintAndCodeOne) {
     TempDir dir;
@@ -32,6 +33,117 @@ TEST(ProgramRunE2E, PatternWithoutMatchEndsWithNoFiles) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "No match for " + dir.file("*.none") + ".\nno files\n");
     EXPECT_EQ(r.out, "");
+}
+
+// A name that matches nothing, or the empty name, is reported and fails
+// the run as cat does; the files that are there still make a whole job.
+TEST(ProgramRunE2E, MissingFileFailsTheRunButTheOthersPrint) {
+    TempDir dir;
+    dir.write("a.txt", "alpha\n");
+    struct Case {
+        const char* missing;
+        const char* message;
+    } cases[] = {
+        {"nonexist.txt", "No match for nonexist.txt.\n"},
+        {"", "cannot open '': No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        RunResult r = runSmalltxt(
+            {.args = {"-Mps", "-Pout.ps", c.missing, "a.txt"}, .cwd = dir.path()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, c.message);
+        std::string job = readFile(dir.file("out.ps"));
+        EXPECT_NE(job.find("(alpha)"), std::string::npos);
+        EXPECT_NE(job.find("%%EOF"), std::string::npos);
+    }
+}
+
+// A page range that selects no page makes no job, wherever it was to go:
+// no file is left, nothing reaches standard output, lp submits nothing.
+TEST(ProgramRunE2E, PageRangeWithoutAPageMakesNoJob) {
+    TempDir dir;
+    std::string lines;
+    for (int i = 1; i <= 120; ++i) lines += std::to_string(i) + "\n";
+    dir.write("in.txt", lines); // 12 pages of 10 lines
+    struct Case {
+        std::vector<std::string> range;
+        const char* message;
+    } cases[] = {
+        {{"-a40"}, "no page in the range -a40: the input has 12 pages\n"},
+        {{"-a13", "-z20"}, "no page in the range -a13 -z20: the input has 12 pages\n"},
+        {{"-z0"}, "no page in the range -z0\n"},
+        {{"-a5", "-z3"}, "no page in the range -a5 -z3\n"},
+        {{"-2e", "-l200"}, "no page in the range -2e: the input has 1 page\n"},
+    };
+    FakeLp lp(kLpSubmits);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (const char* output : {"-Pjob.ps", "-P", "-P@office"}) {
+            SCOPED_TRACE(output);
+            std::vector<std::string> args = {"-Mps", "-l10", "-s1"};
+            args.insert(args.end(), c.range.begin(), c.range.end());
+            args.insert(args.end(), {output, "in.txt"});
+            RunResult r = runSmalltxt({.args = args,
+                                       .env = {{"PATH", lp.directory() + ":/usr/bin:/bin"}},
+                                       .cwd = dir.path()});
+            EXPECT_EQ(r.exitCode, 1);
+            // The paper notice may come first.
+            std::size_t at = r.err.find("no page");
+            ASSERT_NE(at, std::string::npos) << r.err;
+            EXPECT_EQ(r.err.substr(at), c.message);
+            EXPECT_EQ(r.out, "");
+            EXPECT_FALSE(std::filesystem::exists(dir.file("job.ps")));
+            EXPECT_FALSE(lp.has("submitted"));
+        }
+    }
+}
+
+// A name or value with control bytes never reaches the terminal raw: an
+// escape sequence in a file name could repaint the screen.
+TEST(ProgramRunE2E, ControlBytesInNamesAndValuesAreShownEscaped) {
+    TempDir dir;
+    dir.write("a.txt", "alpha\n");
+    RunResult r = runSmalltxt({.args = {"-Pjob.pcl", "no\033[2Jsuch\nfile", "a.txt"},
+                               .env = {{"PAPERSIZE", "b5\033[31m"}},
+                               .cwd = dir.path()});
+    EXPECT_EQ(r.err, "No match for no\\033[2Jsuch\\nfile.\n"
+                     "unknown paper \"b5\\033[31m\" in PAPERSIZE, printing on a4\n");
+    r = runSmalltxt({.args = {"-x\a\t\177"}});
+    EXPECT_EQ(r.err, std::string("*** unknown argument: -x\\007\\t\\177\n") + kHint);
+}
+
+// A side word on the command line wins over one in SMALLTXT: -2o after
+// -2e prints the odd sides, -1 after -2e every page in the odd layout.
+TEST(ProgramRunE2E, LaterSideWordWinsOverSmalltxt) {
+    TempDir dir;
+    std::string lines;
+    for (int i = 1; i <= 30; ++i) lines += "L" + std::to_string(i) + "\n";
+    dir.write("in.txt", lines); // 3 pages of 10 lines
+    struct Case {
+        const char* word;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"-2o", {"%%Page: 1 1", "%%Page: 3 2"}},
+        {"-1", {"%%Page: 1 1", "%%Page: 2 2", "%%Page: 3 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        RunResult r = runSmalltxt({.args = {"-Mps", "-l10", "-s1", c.word, "-Pjob.ps", "in.txt"},
+                                   .env = {{"SMALLTXT", "-2e"}},
+                                   .cwd = dir.path()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        pstest::Document document = pstest::readPsDocument(readFile(dir.file("job.ps")));
+        std::vector<std::string> comments;
+        for (const auto& page : document.pages) comments.push_back(page.comment);
+        EXPECT_EQ(comments, c.pages);
+    }
+    // Every page of -1 is laid out as an odd side: the first column at -o.
+    RunResult r = runSmalltxt({.args = {"-Mps", "-l10", "-s1", "-1", "-P", "in.txt"},
+                               .env = {{"SMALLTXT", "-2e"}},
+                               .cwd = dir.path()});
+    EXPECT_NE(r.out.find(" 148 3320 m"), std::string::npos); // 135 + one cell
+    EXPECT_EQ(r.out.find(" 63 3320 m"), std::string::npos);  // 50 + one cell
 }
 
 TEST(ProgramRunE2E, QuietRunWithoutMatchSaysNothingButFails) {

@@ -4,6 +4,7 @@
 // job called a success.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ TEST(StreamFailuresE2E, JobToAClosedStandardOutputIsRefused) {
     }
 }
 
+// An input that could not be read at all makes no job: no blank page is
+// left in a file to be printed later.
 TEST(StreamFailuresE2E, UnreadableStandardInputIsAReadError) {
     TempDir dir;
     struct Case {
@@ -70,12 +73,21 @@ TEST(StreamFailuresE2E, UnreadableStandardInputIsAReadError) {
         RunResult r = runRedirected(c.redirection, {"-Mps", "-P" + job});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, c.message);
-        expectCompleteDocument(readFile(job));
+        EXPECT_FALSE(std::filesystem::exists(job));
         // A prescan-only run measures standard input and fails the same way.
         r = runRedirected(c.redirection, {"-0"});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST(StreamFailuresE2E, OnlyFileUnreadableMakesNoJob) {
+    TempDir dir;
+    std::string job = dir.file("job.ps");
+    RunResult r = runRedirected("", {"-Mps", "-P" + job, "/proc/self/mem"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "read error: /proc/self/mem: Input/output error\n");
+    EXPECT_FALSE(std::filesystem::exists(job));
 }
 
 // Reading this process's memory from address 0 fails with EIO.
@@ -84,19 +96,33 @@ TEST(StreamFailuresE2E, FailedReadOfAFileIsReportedAndTheOtherFilesPrinted) {
     std::string a = dir.write("a.txt", numberedLines(10, "A"));
     std::string b = dir.write("b.txt", numberedLines(10, "B"));
     // The prescan reads the files too; the error is reported once.
-    for (const char* mode : {"-Bx", "-B-"}) {
+    for (const char* mode : {"-Bx", "-B"}) {
         for (const char* prescan : {"-Joff", "-Jon"}) {
             SCOPED_TRACE(std::string(mode) + " " + prescan);
             PsJob job = printPostScript(dir, {mode, prescan, a, "/proc/self/mem", b});
             EXPECT_EQ(job.run.exitCode, 1);
             EXPECT_EQ(job.run.err, "read error: /proc/self/mem: Input/output error\n");
             expectCompleteDocument(job.bytes);
-            if (mode[2] == '-') {
+            if (mode[2] == '\0') {
                 EXPECT_NE(job.bytes.find("(A10)"), std::string::npos);
                 EXPECT_NE(job.bytes.find("(B10)"), std::string::npos);
             }
         }
     }
+}
+
+// The report of -0 is the run's whole product: losing it is a failure.
+TEST(StreamFailuresE2E, LostPrescanReportIsAWriteError) {
+    TempDir dir;
+    std::string input = dir.write("in.txt", numberedLines(10));
+    for (const char* redirection : {"2>/dev/full", "2>&-"}) {
+        SCOPED_TRACE(redirection);
+        RunResult r = runRedirected(redirection, {"-0", input});
+        EXPECT_EQ(r.exitCode, 1);
+    }
+    // A report that reached its stream, wherever that leads, is a success.
+    RunResult r = runRedirected("2>/dev/null", {"-0", input});
+    EXPECT_EQ(r.exitCode, 0);
 }
 
 TEST(StreamFailuresE2E, LostUsageTextIsAWriteError) {

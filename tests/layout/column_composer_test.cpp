@@ -14,7 +14,7 @@
 #include "run/file_list.h"
 #include "run/settings.h"
 #include "support/layout_fixture.h"
-#include "support/recording_backend.h"
+#include "support/recording_device.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -70,7 +70,7 @@ TEST_F(ComposerTest, ShortFileEndsTheBoxUnderItsLastLine) {
     EXPECT_EQ(footer.x, footerX("1"));
     EXPECT_EQ(footer.y, 300);
     EXPECT_EQ(footer.proportional, 1);
-    EXPECT_EQ(countCalls("moveTo " + std::to_string(footerX("1") + 1) + " 301"), 1);
+    EXPECT_EQ(countCalls("text " + std::to_string(footerX("1") + 1) + " 301 1 1"), 1);
 }
 
 // A table of cases, each run in a fresh ComposerTest.
@@ -242,9 +242,9 @@ TEST_P(ComposerHeaderLevel, ChoosesNameDateAndFooter) {
     settings.currentFile->leftoverLines = 5;
     compose();
     const std::string& name = settings.currentFile->name;
-    EXPECT_EQ(countCalls("psTextRun 1 " + name), c.name ? 2 : 0);
+    EXPECT_EQ(countDrawn(name, 1), c.name ? 2 : 0);
     EXPECT_EQ(wasDrawn(dateLabel(name.c_str())), c.date);
-    EXPECT_EQ(countCalls("psTextRun 1 1"), c.footer ? 2 : 0);
+    EXPECT_EQ(countDrawn("1", 1), c.footer ? 2 : 0);
     EXPECT_EQ(wasDrawn("(3 columns)"), c.count);
 }
 
@@ -268,7 +268,7 @@ TEST_F(ComposerTest, HeaderTextsAlignRightAndTheDateEndsBeforeTheName) {
     DrawnText header = find(name);
     EXPECT_EQ(header.x, 135 + 1066 - nw);
     EXPECT_EQ(header.y, 4);
-    EXPECT_EQ(countCalls("moveTo " + std::to_string(header.x + 1) + " 5"), 1);
+    EXPECT_EQ(countCalls("text " + std::to_string(header.x + 1) + " 5 1 " + name), 1);
     DrawnText dated = find(date);
     EXPECT_EQ(dated.x, 135 + 1066 - textWidth(date.c_str()) - nw - 26);
     EXPECT_EQ(dated.y, 4);
@@ -345,7 +345,7 @@ TEST_F(ComposerTest, StandardInputIsHeadedAndDatedAsPrinted) {
     settings.currentFile = nullptr;
     settings.atEof = 1; // nothing to read; the decorations of an empty column remain
     compose();
-    EXPECT_EQ(countCalls("psTextRun 1 (standard input)"), 2);
+    EXPECT_EQ(countDrawn("(standard input)", 1), 2);
     EXPECT_TRUE(wasDrawn("(printed:  Tue Jan 01 09:30 1991)"));
 }
 
@@ -460,12 +460,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{4, "page 1, column 1, line   1\b\b\b  2\b\b\b" + kErasedLine}),
     [](const auto& info) { return "Verbosity" + std::to_string(info.param.verbosity); });
 
-TEST_F(ComposerTest, RunningLinePositionIsLeftOutWhenMessagesGoToNoTerminal) {
+TEST_F(ComposerTest, ProgressIsOnePlainLinePerPageWhenMessagesGoToNoTerminal) {
+    // No running line position, column or erasing: a log gets "page N".
     fakeConsole.errorTerminal = false;
-    settings.verbosity = 4;
-    input("a\nb\n");
+    for (int16_t verbosity : {2, 4}) {
+        SCOPED_TRACE(verbosity);
+        fakeConsole.errors.clear();
+        settings.verbosity = verbosity;
+        if (verbosity == 2) input("a\nb\n");
+        compose();
+        EXPECT_EQ(fakeConsole.errors, "page 1\n");
+        // A later column of the page, or the rest of a column after a file
+        // change, adds nothing.
+        fakeConsole.errors.clear();
+        compose(2, 1300, 0, 1);
+        compose(1, 135, 5, 1);
+        EXPECT_EQ(fakeConsole.errors, "");
+        compose(1, 135, 0, 3);
+        EXPECT_EQ(fakeConsole.errors, "page 3\n");
+    }
+    fakeConsole.errors.clear();
+    settings.verbosity = 1;
     compose();
-    EXPECT_EQ(fakeConsole.errors, "page 1, column 1" + kErasedLine);
+    EXPECT_EQ(fakeConsole.errors, "");
 }
 
 using ComposerAbortAnswer = ComposerCases<char>;

@@ -1,18 +1,21 @@
-// drawLine and textWidth: the calls made on either back end, recorded, and
-// the PCL and PostScript bytes of whole lines.
+// drawLine and textWidth: what the renderer asks of the device (recorded),
+// and the PCL and PostScript bytes of whole lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "layout/line_renderer.h"
 #include "output/output_channel.h"
-#include "output/ps_backend.h"
+#include "output/fonts/font_ids.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
 #include "run/settings.h"
 #include "support/fakes.h"
 #include "support/readable_bytes.h"
-#include "support/recording_backend.h"
+#include "support/recording_device.h"
 #include "support/text_lines.h"
 
 namespace {
@@ -28,10 +31,6 @@ protected:
         settings.columnWidthDots = 130;
         startRecording();
     }
-    void usePostScript() {
-        settings.pclMode = 0;
-        settings.psMode = 1;
-    }
     // A line with its overstrike list, or with nullptr a plain text.
     void draw(const char* text, const OverstrikeList* list, int16_t proportional = 0) {
         if (list != nullptr)
@@ -39,68 +38,58 @@ protected:
         else
             drawLine(100, 200, proportional, text);
     }
+    // The cells of the recorded mark stretches, checking that each names
+    // the last cell of the one before it.
+    std::vector<int> markedCells() const {
+        std::vector<int> cells;
+        int previous = 0;
+        for (const std::string& call : recordedCalls) {
+            int x, y, first, last, step, before;
+            if (std::sscanf(call.c_str(), "marks %d %d %d %d %d %d", &x, &y, &first, &last, &step,
+                            &before) != 6)
+                continue;
+            EXPECT_EQ(x, 100);
+            EXPECT_EQ(y, 200);
+            EXPECT_EQ(before, previous) << call;
+            for (int cell = first; cell <= last; cell += step) cells.push_back(cell);
+            previous = last;
+        }
+        return cells;
+    }
 };
 
-TEST_F(LineRendererTest, PclMovesOverBlanksAndPrintsEveryOtherCell) {
+TEST_F(LineRendererTest, ALineWithoutOverstrikesOrMarksIsOneTextLineAsItStands) {
     draw("  ab", nullptr);
-    // The glyphs moved the printer's cursor: the next line sends both
-    // coordinates.
-    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "moveTo 126 200", "putGlyph 97 0",
-                                    "putGlyph 98 0", "forgetCursor both"}));
-}
-
-TEST_F(LineRendererTest, PclProportionalAdvancesByTheFontWidths) {
-    draw("a b", nullptr, 1);
-    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "putGlyph 97 1", "moveTo 121 200",
-                                    "putGlyph 98 1", "forgetCursor both"}));
-    // A byte outside 33 to 126 still takes 13 dots; blanks in a row make
-    // one move, before the next glyph.
-    recordedCalls.clear();
-    draw("\xff" "a  b ", nullptr, 1);
-    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "putGlyph 255 1", "putGlyph 97 1",
-                                    "moveTo 141 200", "putGlyph 98 1", "forgetCursor both"}));
+    draw("  a  b", nullptr, 1);
+    const OverstrikeList none = overstrikesOf({});
+    draw("x  ", &none);
+    EXPECT_EQ(recordedCalls,
+              (Calls{"text 100 200 0   ab", "text 100 200 1   a  b", "text 100 200 0 x  "}));
 }
 
 TEST_F(LineRendererTest, OverstrikesComeFirstOneDotRightAndAbove) {
     const OverstrikeList underscore = overstrikesOf({{'_', 1}});
     draw("a", &underscore);
-    // Each overstrike glyph moves the cursor on; the next one may stand at
-    // the same place.
-    EXPECT_EQ(recordedCalls, (Calls{"moveTo 101 199", "putGlyph 95 0", "forgetCursor horizontal",
-                                    "moveTo 100 200", "putGlyph 97 0", "forgetCursor both"}));
-
-    settings.pclMode = 0;
-    settings.psMode = 1;
-    recordedCalls.clear();
-    draw("a", &underscore);
-    EXPECT_EQ(recordedCalls,
-              (Calls{"moveTo 101 199", "psTextRun 0 _", "moveTo 100 200", "psTextRun 0 a"}));
+    EXPECT_EQ(recordedCalls, (Calls{"glyph 101 199 95 0", "text 100 200 0 a"}));
 }
 
 TEST_F(LineRendererTest, OverstrikesGoByCellThenListOrderAndStayWithinTheText) {
     const OverstrikeList list = overstrikesOf({{'b', 3}, {'a', 1}, {'z', 5}, {'c', 3}, {'q', 0}});
     draw("abc", &list, 1);
     // Offsets with proportional spacing: a 14, b 15.
-    const std::string forgetX = "forgetCursor horizontal";
-    EXPECT_EQ(recordedCalls,
-              (Calls{"moveTo 101 199", "putGlyph 97 1", forgetX, "moveTo 130 199", "putGlyph 98 1",
-                     forgetX, "moveTo 130 199", "putGlyph 99 1", forgetX, "moveTo 100 200",
-                     "putGlyph 97 1", "putGlyph 98 1", "putGlyph 99 1", "forgetCursor both"}));
+    EXPECT_EQ(recordedCalls, (Calls{"glyph 101 199 97 1", "glyph 130 199 98 1",
+                                    "glyph 130 199 99 1", "text 100 200 1 abc"}));
 }
 
 TEST_F(LineRendererTest, NoOverstrikeOnACellThatBeginsBeyondTheColumn) {
     // Cell 11 begins at 130 dots, the column width; cell 12 at 143.
     const OverstrikeList list = overstrikesOf({{'_', 12}, {'_', 11}});
     draw("xxxxxxxxxxxx", &list);
-    ASSERT_GE(recordedCalls.size(), 4u);
-    EXPECT_EQ(recordedCalls[0], "moveTo 231 199");
-    EXPECT_EQ(recordedCalls[1], "putGlyph 95 0");
-    EXPECT_EQ(recordedCalls[2], "forgetCursor horizontal");
-    EXPECT_EQ(recordedCalls[3], "moveTo 100 200");
-    EXPECT_EQ(recordedCalls.size(), 4u + 12u + 1u); // the whole text is drawn
+    // The whole text is drawn.
+    EXPECT_EQ(recordedCalls, (Calls{"glyph 231 199 95 0", "text 100 200 0 xxxxxxxxxxxx"}));
 }
 
-TEST_F(LineRendererTest, PclMarksAreSingleDotsByGridMode) {
+TEST_F(LineRendererTest, MarksStandAtTheCandidateCellsByGridMode) {
     struct Case {
         int16_t gridMode;
         int16_t gridAll;
@@ -124,62 +113,27 @@ TEST_F(LineRendererTest, PclMarksAreSingleDotsByGridMode) {
         settings.gridAll = c.gridAll;
         recordedCalls.clear();
         draw(c.text, &none);
-        Calls marks;
-        for (int cell : c.markedCells)
-            marks.push_back("verticalRule " + std::to_string(100 + 13 * cell - 7) + " 179 1");
-        // The marks come first, then the text, if any.
-        Calls head(recordedCalls.begin(),
-                   recordedCalls.begin() + std::min(recordedCalls.size(), marks.size()));
-        EXPECT_EQ(head, marks);
-        for (std::size_t i = marks.size(); i < recordedCalls.size(); ++i)
-            EXPECT_NE(recordedCalls[i].rfind("verticalRule", 0), 0u) << recordedCalls[i];
-        if (*c.text == '\0') {
-            EXPECT_EQ(recordedCalls.size(), marks.size() + 1); // and the forgotten cursor
-        } else if (recordedCalls.size() > marks.size()) {
-            EXPECT_EQ(recordedCalls[marks.size()], "moveTo 100 200");
-        }
+        EXPECT_EQ(markedCells(), c.markedCells);
+        // The marks come first, then the text, an empty one too.
+        ASSERT_FALSE(recordedCalls.empty());
+        EXPECT_EQ(recordedCalls.back(), std::string("text 100 200 0 ") + c.text);
     }
 }
 
-TEST_F(LineRendererTest, PostScriptMarksAreOneMoveStepsAndOneStroke) {
-    usePostScript();
+TEST_F(LineRendererTest, MarkStretchesAreTheLeadingBlanksAndWhatLiesPastTheEnd) {
     settings.gridMode = 2;
     const OverstrikeList none = overstrikesOf({});
     draw("      x", &none);
-    EXPECT_EQ(recordedCalls, (Calls{"moveTo 93 195", "psMarkStep 1", "psMarkStep 3",
-                                    "psMarkStep 6", "psMarksEnd", "moveTo 100 200",
-                                    "psTextRun 0       x"}));
+    EXPECT_EQ(recordedCalls, (Calls{"marks 100 200 1 4 3 0", "marks 100 200 10 10 3 4",
+                                    "text 100 200 0       x"}));
 }
 
 TEST_F(LineRendererTest, NoMarksWithProportionalSpacingOrWithoutAList) {
     settings.gridMode = 3;
     const OverstrikeList none = overstrikesOf({});
     draw("  a", &none, 1);
-    EXPECT_EQ(recordedCalls,
-              (Calls{"moveTo 100 200", "moveTo 114 200", "putGlyph 97 1", "forgetCursor both"}));
-    recordedCalls.clear();
     draw("  a", nullptr);
-    EXPECT_EQ(recordedCalls,
-              (Calls{"moveTo 100 200", "moveTo 126 200", "putGlyph 97 0", "forgetCursor both"}));
-}
-
-TEST_F(LineRendererTest, EmptyLineDrawsNothingButStillForgetsThePclCursor) {
-    const OverstrikeList none = overstrikesOf({});
-    for (int16_t ps : {0, 1}) {
-        SCOPED_TRACE(ps ? "PostScript" : "PCL");
-        settings.psMode = ps;
-        settings.pclMode = static_cast<int16_t>(1 - ps);
-        recordedCalls.clear();
-        draw("", &none);
-        // PostScript has no cursor cache and no forgetCursor.
-        EXPECT_EQ(recordedCalls, ps ? Calls{} : Calls{"forgetCursor both"});
-    }
-}
-
-TEST_F(LineRendererTest, PostScriptLineIsOneRunWithItsBlanks) {
-    usePostScript();
-    draw("  a  b", nullptr, 1);
-    EXPECT_EQ(recordedCalls, (Calls{"moveTo 100 200", "psTextRun 1   a  b"}));
+    EXPECT_EQ(recordedCalls, (Calls{"text 100 200 1   a", "text 100 200 0   a"}));
 }
 
 TEST(TextWidth, SumsTheProportionalAdvances) {
@@ -196,21 +150,25 @@ TEST(TextWidth, SumsTheProportionalAdvances) {
     }
 }
 
-// Whole lines through the real PostScript back end.
+// Whole lines through the real PostScript driver.
 class LineRendererPsBytesTest : public ProgramTest {
 protected:
     std::string sink;
     void SetUp() override {
         ProgramTest::SetUp();
-        settings.psMode = 1;
-        settings.pclMode = 0;
         settings.tabWidth = 3;
         settings.columnWidth = 10;
         settings.columnWidthDots = 130;
-        selectBackend();
+        useDevice(postScriptDevice);
         captureChannel(&sink);
     }
 };
+
+TEST_F(LineRendererPsBytesTest, EmptyLineSendsNothing) {
+    drawLine(100, 200, 0, textLineOf(""), overstrikesOf({}));
+    drawLine(100, 200, 1, "");
+    EXPECT_EQ(sink, "");
+}
 
 TEST_F(LineRendererPsBytesTest, LineWithMarksAndOverstrikeIsCompact) {
     settings.gridMode = 2;
@@ -220,7 +178,7 @@ TEST_F(LineRendererPsBytesTest, LineWithMarksAndOverstrikeIsCompact) {
                     " 100 3168 m (      x) sh\n");
 }
 
-// Whole lines through the real PCL back end.
+// Whole lines through the real PCL driver.
 class LineRendererPclBytesTest : public ProgramTest {
 protected:
     std::string sink;
@@ -229,8 +187,8 @@ protected:
         settings.tabWidth = 3;
         settings.columnWidth = 10;
         settings.columnWidthDots = 130;
-        currentFontId = fixedFont; // as beginJob leaves it in fixed mode
-        selectBackend();
+        pcl::assumeFont(fixedFont); // as beginJob leaves it in fixed mode
+        useDevice(pclDevice);
         captureChannel(&sink);
     }
 };
@@ -241,6 +199,20 @@ TEST_F(LineRendererPclBytesTest, BlanksCostOneHorizontalMoveAndTheNextLineSendsB
     sink.clear();
     drawLine(100, 200, 0, "a"); // same place: the caches were forgotten
     EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100Xa"));
+}
+
+TEST_F(LineRendererPclBytesTest, EmptyLineSendsNothingButTheNextLineSendsBoth) {
+    drawLine(100, 200, 0, "a");
+    drawLine(100, 200, 0, textLineOf(""), overstrikesOf({}));
+    drawLine(100, 200, 0, "b");
+    EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100Xa\x1b*p200Y\x1b*p100Xb"));
+}
+
+TEST_F(LineRendererPclBytesTest, ProportionalCellsAdvanceByTheFontWidths) {
+    // A byte outside 33 to 126 sends nothing and still takes 13 dots; blanks
+    // in a row make one move, before the next glyph, none at the end.
+    drawLine(100, 200, 1, "\xff" "a  b ");
+    EXPECT_EQ(readable(sink), readable("\x1b*p200Y\x1b*p100X\x1b(148Xa\x1b*p141Xb"));
 }
 
 TEST_F(LineRendererPclBytesTest, ByteNoFontHoldsIsDroppedButKeepsItsCell) {

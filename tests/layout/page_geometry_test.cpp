@@ -1,17 +1,24 @@
 // The page geometry against the sheet: the PostScript page top of each
 // paper, the lines that fit, and the notice of a layout that runs off the
-// printable area, on each paper, orientation and back end.
+// printable area, on each paper, orientation and device.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "layout/page_geometry.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
+#include "output/ps_geometry.h"
 
 namespace {
 
-constexpr PageBackend kPcl = PageBackend::Pcl;
-constexpr PageBackend kPs = PageBackend::PostScript;
+const Device& kPcl = pclDevice;
+const Device& kPs = postScriptDevice;
 
 const Paper& paper(const char* name) {
     return *findPaper(name);
@@ -33,8 +40,9 @@ TEST(PageGeometry, PostScriptPageTopKeepsItsDistanceFromTheSheetTop) {
 // Today's default layout on A4, as measured through Ghostscript and the
 // PCL decoder (tests/e2e/page_geometry_e2e_test.cpp checks the ink).
 TEST(PageGeometry, DefaultLayoutLiesInsideA4sPrintableArea) {
-    for (PageBackend backend : {kPcl, kPs}) {
-        SCOPED_TRACE(backend == kPcl ? "PCL" : "PostScript");
+    for (const Device* device : {&kPcl, &kPs}) {
+        const Device& backend = *device;
+        SCOPED_TRACE(backend.name);
         SheetBox area = printableArea(a4Paper(), false);
         SheetBox box = layoutBounds(layoutExtents(LayoutValues{}, a4Paper(), backend));
         EXPECT_GE(box.x0, area.x0);
@@ -45,15 +53,15 @@ TEST(PageGeometry, DefaultLayoutLiesInsideA4sPrintableArea) {
     }
 }
 
-TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
+TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsInEitherOrientation) {
     struct Case {
         const char* paper;
         char orientation;
-        int pcl, postScript; // the most that fit each back end
-        int lines;           // the default: the smaller, 132 on A4
+        int pcl, postScript; // the most that fit each device
+        int lines;           // the default: the smaller, at most 132
     };
     const Case cases[] = {
-        {"a4", 'p', 132, 132, 132},  {"a4", 'l', 92, 96, 132},      {"letter", 'p', 127, 126, 126},
+        {"a4", 'p', 132, 132, 132},  {"a4", 'l', 92, 96, 92},       {"letter", 'p', 127, 126, 126},
         {"letter", 'l', 95, 98, 95}, {"legal", 'p', 132, 132, 132}, {"legal", 'l', 95, 98, 95},
     };
     for (const Case& c : cases) {
@@ -65,7 +73,8 @@ TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
         EXPECT_EQ(defaultLinesPerColumn(v, paper(c.paper)), c.lines);
         // The most that fit: one more line passes the bottom.
         SheetBox area = printableArea(paper(c.paper), c.orientation == 'l');
-        for (auto [backend, most] : {std::pair{kPcl, c.pcl}, std::pair{kPs, c.postScript}}) {
+        for (auto [device, most] : {std::pair{&kPcl, c.pcl}, std::pair{&kPs, c.postScript}}) {
+            const Device& backend = *device;
             v.linesPerColumn = static_cast<int16_t>(most);
             EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), backend)).y1, area.y1);
             if (most == 132) continue;
@@ -75,10 +84,84 @@ TEST(PageGeometry, DefaultLinesFitThePaperInBothBackEndsAndA4Keeps132) {
     }
 }
 
+TEST(PageGeometry, DefaultTopOffsetKeepsTheHeaderOnTheSheetInBothBackEnds) {
+    // The PostScript header of a landscape page stands 5 dots above the
+    // printable area at -u0; portrait and headerless pages need nothing.
+    struct Case {
+        const char* paper;
+        char orientation;
+        int16_t headerLevel;
+        int16_t twoSided;
+        int top;
+    };
+    const Case cases[] = {
+        {"a4", 'p', 3, 0, 0},     {"letter", 'p', 4, 0, 0}, {"a4", 'l', 3, 0, 5},
+        {"letter", 'l', 1, 0, 5}, {"legal", 'l', 3, 1, 5},  {"a4", 'l', 2, 0, 0},
+        {"a4", 'l', 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation + " -h" +
+                     std::to_string(c.headerLevel));
+        LayoutValues v;
+        v.orientation = c.orientation;
+        v.headerLevel = c.headerLevel;
+        v.twoSided = c.twoSided;
+        v.linesPerColumn = 80;
+        EXPECT_EQ(defaultTopOffset(v, paper(c.paper)), c.top);
+        v.topOffset = static_cast<int16_t>(c.top);
+        const SheetBox area = printableArea(paper(c.paper), c.orientation == 'l');
+        for (const Device* backend : {&kPcl, &kPs})
+            EXPECT_GE(layoutBounds(layoutExtents(v, paper(c.paper), *backend)).y0, area.y0);
+    }
+    // The even sides of a landscape two-sided job take their top from -e,
+    // which the default does not touch: -e0 puts their header off the sheet.
+    LayoutValues even;
+    even.orientation = 'l';
+    even.evenSidesOnly = 1;
+    even.twoSided = 1;
+    even.evenOffset = 0;
+    EXPECT_EQ(defaultTopOffset(even, a4Paper()), 0);
+}
+
+TEST(PageGeometry, DefaultLandscapeColumnsFillTheWidthOnEveryDevice) {
+    struct Case {
+        const char* paper;
+        char orientation;
+        int16_t columnWidth, lineNumbering;
+        int columns;
+    };
+    // Portrait keeps two; landscape fills the width.
+    const Case cases[] = {
+        {"a4", 'l', 80, 0, 3},  {"legal", 'l', 80, 0, 3}, {"letter", 'l', 80, 0, 2},
+        {"a4", 'p', 80, 0, 2},  {"a4", 'p', 40, 0, 2},    {"a4", 'l', 40, 0, 5},
+        {"a4", 'l', 300, 0, 1}, {"a4", 'l', 511, 0, 1},   {"a4", 'l', 80, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.paper) + " " + c.orientation + " -c" +
+                     std::to_string(c.columnWidth) + " -n" + std::to_string(c.lineNumbering));
+        LayoutValues v;
+        v.orientation = c.orientation;
+        v.columnWidth = c.columnWidth;
+        v.lineNumbering = c.lineNumbering;
+        const int16_t columns = defaultColumnsPerPage(v, paper(c.paper));
+        EXPECT_EQ(columns, c.columns);
+        if (c.orientation != 'l' || c.columnWidth > 250) continue;
+        // They fit, and one more does not, on one device at least.
+        const SheetBox area = printableArea(paper(c.paper), true);
+        v.columnsPerPage = columns;
+        for (const Device* backend : {&kPcl, &kPs})
+            EXPECT_LE(layoutBounds(layoutExtents(v, paper(c.paper), *backend)).x1, area.x1);
+        ++v.columnsPerPage;
+        EXPECT_GT(std::max(layoutBounds(layoutExtents(v, paper(c.paper), kPcl)).x1,
+                           layoutBounds(layoutExtents(v, paper(c.paper), kPs)).x1),
+                  area.x1);
+    }
+}
+
 struct NoticeCase {
     const char* what;
     const char* paper;
-    PageBackend backend;
+    const Device& backend;
     LayoutValues values;
     const char* notice; // "" when the layout fits
 };
@@ -102,7 +185,7 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
          "letter",
          kPcl,
          {},
-         // The lines that fit both back ends, as the default.
+         // The lines that fit both drivers, as the default.
          "132 lines need 120 dots more than the printable area of letter holds; -l126 fits\n"},
         {"126 lines", "letter", kPs, with([](LayoutValues& v) { v.linesPerColumn = 126; }), ""},
         {"5000 lines", "a4", kPcl, with([](LayoutValues& v) { v.linesPerColumn = 5000; }),
@@ -155,8 +238,10 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
              v.twoSided = 1;
              v.evenOffset = -20;
          }),
-         "the header of column 1 runs 25 dots above the printable area of letter in landscape; "
-         "-e5 fits\n"},
+         // -e5 would leave the odd sides' header 5 dots above: no one
+         // offset fits both sides.
+         "the header of column 1 runs 25 dots above the printable area of letter in "
+         "landscape\n"},
         {"two-sided, even offset -40", "a4", kPcl, with([](LayoutValues& v) {
              v.twoSided = 1;
              v.evenOffset = -40;
@@ -173,10 +258,112 @@ TEST(PageGeometry, SaysWhatRunsOffByHowMuchAndWhichOptionFits) {
          "column 3 passes the right edge of the printable area of a4 by 1001 dots; -s2 fits\n"},
     };
     for (const NoticeCase& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + " on " + c.paper +
-                     (c.backend == kPcl ? ", PCL" : ", PostScript"));
+        SCOPED_TRACE(std::string(c.what) + " on " + c.paper + ", " + c.backend.name);
         EXPECT_EQ(fitNotice(c.values, paper(c.paper), c.backend), c.notice);
     }
+}
+
+// Which edge a notice line is about.
+std::string edgeOf(const std::string& line) {
+    if (line.find(" above the printable area") != std::string::npos) return "top";
+    if (line.find(" lines need ") != std::string::npos) return "bottom";
+    if (line.find(" the left edge ") != std::string::npos) return "left";
+    return "right";
+}
+
+// The layout with one suggested option word (-l, -s, -c, -o, -e, -u) applied.
+LayoutValues applied(LayoutValues v, char letter, int value) {
+    auto n = static_cast<int16_t>(value);
+    switch (letter) {
+    case 'l': v.linesPerColumn = n; break;
+    case 's': v.columnsPerPage = n; break;
+    case 'c': v.columnWidth = n; break;
+    case 'o': v.oddOffset = n; break;
+    case 'e': v.evenOffset = n; break;
+    case 'u': v.topOffset = n; break;
+    default: ADD_FAILURE() << "a suggestion of -" << letter;
+    }
+    return v;
+}
+
+// The notice checked against itself: every suggestion it makes, applied,
+// makes its line's edge fit (that line goes away). Layouts are drawn at
+// random from values around every limit, the two that gave wrong advice
+// among them.
+TEST(PageGeometry, EverySuggestionAppliedMakesItsNoticeGoAway) {
+    std::vector<LayoutValues> layouts;
+    LayoutValues wide;
+    wide.columnsPerPage = 33;
+    layouts.push_back(wide);
+    LayoutValues high;
+    high.frameStyle = 1, high.headerLevel = 0, high.linesPerColumn = 152, high.topOffset = -364;
+    layouts.push_back(high);
+    std::mt19937 random(23);
+    auto pick = [&](std::initializer_list<int> values) {
+        return static_cast<int16_t>(values.begin()[random() % values.size()]);
+    };
+    for (int i = 0; i < 400; ++i) {
+        LayoutValues v;
+        v.linesPerColumn = pick({1, 60, 126, 132, 152, 300});
+        v.linePitch = pick({12, 24, 30});
+        v.topOffset = pick({-364, -20, 0, 300});
+        v.columnsPerPage = pick({1, 2, 3, 5, 33});
+        v.columnWidth = pick({1, 20, 56, 80, 200, 511});
+        v.lineNumbering = pick({0, 5, -10});
+        v.oddOffset = pick({-400, -40, 0, 135, 3000});
+        v.evenOffset = pick({-40, 50, 2000});
+        v.frameStyle = pick({0, 1, 2, 3});
+        v.headerLevel = pick({0, 1, 3, 4});
+        v.proportional = pick({0, 1});
+        v.twoSided = pick({0, 1});
+        v.evenLayoutAlways = v.twoSided != 0 ? 0 : pick({0, 1});
+        v.orientation = pick({'p', 'l'});
+        layouts.push_back(v);
+    }
+    const std::regex suggestion("-([a-z])(-?[0-9]+)");
+    int checked = 0;
+    for (const LayoutValues& v : layouts) {
+        for (const char* name : {"a4", "letter", "legal"}) {
+            for (const Device* backend : {&kPcl, &kPs}) {
+                const std::string notice = fitNotice(v, paper(name), *backend);
+                std::istringstream lines(notice);
+                for (std::string line; std::getline(lines, line);) {
+                    std::size_t advice = line.rfind("; ");
+                    if (advice == std::string::npos) continue;
+                    const std::string words = line.substr(advice);
+                    for (std::sregex_iterator m(words.begin(), words.end(), suggestion), end;
+                         m != end; ++m) {
+                        const char letter = (*m)[1].str()[0];
+                        const int value = std::stoi((*m)[2].str());
+                        SCOPED_TRACE(line + " on " + name + ", applying " + (*m)[0].str());
+                        const std::string after =
+                            fitNotice(applied(v, letter, value), paper(name), *backend);
+                        std::istringstream again(after);
+                        for (std::string left; std::getline(again, left);)
+                            EXPECT_NE(edgeOf(left), edgeOf(line)) << left;
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100); // the sample holds layouts with advice
+}
+
+// The two notices that advised what did not fit now say what runs off and
+// only what fits.
+TEST(PageGeometry, NoAdviceWhereNoValueOfThatOptionFits) {
+    LayoutValues wide;
+    wide.columnsPerPage = 33;
+    EXPECT_EQ(fitNotice(wide, a4Paper(), kPcl),
+              "column 32 passes the left edge of the printable area of a4 by 31931 dots\n"
+              "column 3 passes the right edge of the printable area of a4 by 1001 dots; -s2 or "
+              "-c2 fits\n");
+    LayoutValues high;
+    high.frameStyle = 1, high.headerLevel = 0, high.linesPerColumn = 152, high.topOffset = -364;
+    EXPECT_EQ(fitNotice(high, a4Paper(), kPs),
+              "column 2 runs 263 dots above the printable area of a4; -u-101 fits\n"
+              "152 lines need 3 dots more than the printable area of a4 holds; -l151 fits\n");
 }
 
 // Every option a notice names makes the layout fit that edge.

@@ -14,7 +14,7 @@
 #include "run/settings.h"
 #include "support/fake_printer_port.h"
 #include "support/layout_fixture.h"
-#include "support/recording_backend.h"
+#include "support/recording_device.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ class SheetTest : public LayoutTest {
     Calls pageCalls() const {
         Calls found;
         for (const std::string& call : recordedCalls) {
-            if (call.rfind("psPageComment ", 0) == 0) found.push_back("psPageComment");
-            if (call == "ejectPage") found.push_back(call);
+            if (call.rfind("beginPage ", 0) == 0) found.push_back("beginPage");
+            if (call == "endPage") found.push_back(call);
         }
         return found;
     }
@@ -43,14 +43,14 @@ class SheetTest : public LayoutTest {
     std::vector<int> pageLabels() const {
         std::vector<int> labels;
         for (const std::string& call : recordedCalls)
-            if (call.rfind("psPageComment ", 0) == 0) labels.push_back(std::stoi(call.substr(14)));
+            if (call.rfind("beginPage ", 0) == 0) labels.push_back(std::stoi(call.substr(10)));
         return labels;
     }
     static Calls printedPages(int count) {
         Calls calls;
         for (int i = 0; i < count; ++i) {
-            calls.push_back("psPageComment");
-            calls.push_back("ejectPage");
+            calls.push_back("beginPage");
+            calls.push_back("endPage");
         }
         return calls;
     }
@@ -469,7 +469,7 @@ TEST_F(SheetTest, AbortAnsweredYesOnASuppressedPageSendsNothing) {
     EXPECT_EQ(recordedCalls, Calls{});
 }
 
-// The whole job on a scripted printer port, with the real PostScript back end.
+// The whole job on a scripted printer port, with the real PostScript driver.
 class SheetsOnAPort : public ProgramTest {
   protected:
     TempDir dir;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/backend.h"
+#include "output/fonts/font_ids.h"
 #include "output/fonts/prop_widths.h"
 #include "output/soft_fonts.h"
 #include "support/pcl_decoder.h"

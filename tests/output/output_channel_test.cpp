@@ -5,6 +5,7 @@
 #include <string>
 
 #include "output/output_channel.h"
+#include "output/pcl_device.h"
 #include "run/settings.h"
 #include "support/fake_printer_port.h"
 #include "support/fakes.h"
@@ -36,7 +37,7 @@ protected:
 // ---- the start-up wait
 
 TEST_F(PrinterChannel, ReadyPrinterPassesTheWaitAtOnce) {
-    EXPECT_EQ(openChannel(), 0);
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     EXPECT_EQ(port.openedPort, 0);
     EXPECT_EQ(port.statusReads, 1);
     EXPECT_EQ(fakeClock.reads, 2); // the deadline, then one poll
@@ -45,15 +46,15 @@ TEST_F(PrinterChannel, ReadyPrinterPassesTheWaitAtOnce) {
 
 TEST_F(PrinterChannel, BusyButSelectedPrinterPassesTheWait) {
     port.idleStatus = kPrinterBusy;
-    EXPECT_EQ(openChannel(), 0);
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     EXPECT_EQ(port.statusReads, 1);
 }
 
 TEST_F(PrinterChannel, OffLinePrinterFailsAfterTheDeadlineWithNotSelected) {
     port.idleStatus = kOffLine;
     fakeClock.step = 1;
-    EXPECT_EQ(openChannel(), -1);
-    EXPECT_EQ(fakeConsole.errors, "printer port 1, not selected");
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
+    EXPECT_EQ(fakeConsole.errors, "printer port 1, not selected\n");
     // Deadline 1002: the polls at 1001 and 1002 wait, the one at 1003 fails.
     EXPECT_EQ(port.statusReads, 3);
 }
@@ -65,7 +66,7 @@ TEST_F(PrinterChannel, WaitEndsOnlyWhenTheClockPassesTheDeadline) {
         if (port.statusReads == 500) fakeClock.step = 1;
         return kOffLine;
     };
-    EXPECT_EQ(openChannel(), -1);
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
     EXPECT_GE(port.statusReads, 500);
 }
 
@@ -75,8 +76,8 @@ TEST_F(PrinterChannel, ReadyStatusReadInTheLatePollStillFailsWithoutFragment) {
     // finds the deadline passed sees the ready status, and still fails.
     fakeClock.step = 1;
     port.statusSource = [&] { return fakeClock.now > 1003 ? kPrinterReady : kOffLine; };
-    EXPECT_EQ(openChannel(), -1);
-    EXPECT_EQ(fakeConsole.errors, "printer port 1");
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
+    EXPECT_EQ(fakeConsole.errors, "printer port 1\n");
 }
 
 TEST_F(PrinterChannel, StartUpMessageNamesEveryProblemInOrder) {
@@ -87,10 +88,10 @@ TEST_F(PrinterChannel, StartUpMessageNamesEveryProblemInOrder) {
         const char* message;
     };
     const Case cases[] = {
-        {0x29, 0, 1, "printer port 1, time out, i/o error, not selected, out of paper"},
-        {0xA0, 0, 1, "printer port 1, not selected, out of paper"},
-        {0x19, 2, 1, "printer port 3, time out, i/o error"},
-        {0x30, -1, 1, "printer port 0, out of paper"},
+        {0x29, 0, 1, "printer port 1, time out, i/o error, not selected, out of paper\n"},
+        {0xA0, 0, 1, "printer port 1, not selected, out of paper\n"},
+        {0x19, 2, 1, "printer port 3, time out, i/o error\n"},
+        {0x30, -1, 1, "printer port 0, out of paper\n"},
         {0x29, 0, 0, ""},
     };
     for (const Case& c : cases) {
@@ -101,7 +102,7 @@ TEST_F(PrinterChannel, StartUpMessageNamesEveryProblemInOrder) {
         settings.verbosity = c.verbosity;
         port.idleStatus = c.status;
         fakeClock.step = 1;
-        EXPECT_EQ(openChannel(), -1);
+        EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
         EXPECT_EQ(fakeConsole.errors, c.message);
     }
 }
@@ -110,7 +111,7 @@ TEST_F(PrinterChannel, PortThatCannotBeOpenedEndsTheWaitAtOnce) {
     port.openSucceeds = false;
     port.openReason = "No such file or directory";
     settings.printerPort = -1; // what -P0 gives
-    EXPECT_EQ(openChannel(), -1);
+    EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
     EXPECT_EQ(port.openedPort, -1);
     EXPECT_EQ(fakeConsole.errors, "printer port 0: No such file or directory\n"
                                   "print through a queue with -P@QUEUE, or into a file with -PFILE "
@@ -122,7 +123,7 @@ TEST_F(PrinterChannel, PortThatCannotBeOpenedEndsTheWaitAtOnce) {
 // ---- before every byte
 
 TEST_F(PrinterChannel, ReadyPrinterTakesEachByteInOrder) {
-    ASSERT_EQ(openChannel(), 0);
+    ASSERT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     sendString("AB\n\xff");
     sendString("");
     sendByte(0);
@@ -228,8 +229,8 @@ TEST_F(PrinterChannel, PrintResultWithAProblemEndsWithCodeOneUnretried) {
         const char* message;
     };
     const Case cases[] = {
-        {0x20, 1, 1, "printer port 1, not selected, out of paper"},
-        {0x91, 1, 1, "printer port 1, time out"},
+        {0x20, 1, 1, "printer port 1, not selected, out of paper\n"},
+        {0x91, 1, 1, "printer port 1, time out\n"},
         {0x98, 0, 1, ""},
         {kPrinterBusy, 1, -1, ""}, // busy after the byte is no problem
         {0xD0, 1, -1, ""},

@@ -1,8 +1,9 @@
-// The paper table, what the back ends send to name a paper, and where the
+// The paper table, what the drivers send to name a paper, and where the
 // paper comes from: -p over PAPERSIZE over the paper file over A4.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 #include "output/paper_sizes.h"
 #include "support/run_binary.h"
@@ -32,7 +33,7 @@ TEST(PaperSizes, FindsEveryPaperInAnyCaseAndNothingElse) {
 }
 
 // The sheet in dots is the paper's size at 300 dpi, within half a dot of
-// its size in points; what each back end sends names the paper.
+// its size in points; what each device sends names the paper.
 TEST(PaperSizes, KnowsEachPapersSizeCodeAndMedia) {
     struct Case {
         const char* name;
@@ -140,6 +141,21 @@ TEST(PaperSource, FileGivesItsFirstWordPastComments) {
         EXPECT_EQ(papersizeFileWord(dir.write("papersize", c.content).c_str()), c.word);
     }
     EXPECT_EQ(papersizeFileWord(dir.file("missing").c_str()), "");
+}
+
+// Only a regular file is read, and only its beginning: a FIFO would block
+// the run, /dev/zero would be read until memory runs out.
+TEST(PaperSource, FileIsReadOnlyWhenRegularAndOnlyItsBeginning) {
+    TempDir dir;
+    std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(papersizeFileWord(fifo.c_str()), "");
+    EXPECT_EQ(papersizeFileWord("/dev/zero"), "");
+    EXPECT_EQ(papersizeFileWord(dir.path().c_str()), "");
+    std::string blanks(8192, ' ');
+    EXPECT_EQ(papersizeFileWord(dir.write("far", blanks + "letter\n").c_str()), "");
+    EXPECT_EQ(papersizeFileWord(dir.write("near", blanks.substr(4192) + "letter\n").c_str()),
+              "letter");
 }
 
 TEST(PaperSource, ReadsPapersizeAndTheFileAtTheGivenPath) {

@@ -215,4 +215,40 @@ TEST(PclDecoder, MapsFontCodesBackToProgramCodes) {
     EXPECT_EQ(pcltest::programCode(147, 32), -1);
 }
 
+// What a decoded job holds, in words, for comparing two decodings.
+std::string summary(const PclJob& job) {
+    std::string out =
+        ::testing::PrintToString(job.events) + "\n" + ::testing::PrintToString(job.problems) + "\n";
+    for (const pcltest::Font& font : job.fonts)
+        out += "font " + std::to_string(font.id) + " of " + std::to_string(font.glyphs.size()) +
+               (font.permanent ? " permanent\n" : "\n");
+    for (const pcltest::Page& page : job.pages) {
+        out += "page, ink " + std::to_string(page.bitmap.inkTotal()) + ":";
+        for (const pcltest::GlyphMark& g : page.glyphs)
+            out += " " + std::to_string(g.code) + "@" + std::to_string(g.x) + "," +
+                   std::to_string(g.y);
+        for (const pcltest::RuleMark& r : page.rules)
+            out += " rule " + std::to_string(r.x) + "," + std::to_string(r.y) + "," +
+                   std::to_string(r.width) + "," + std::to_string(r.height);
+        out += "\n";
+    }
+    return out;
+}
+
+// Kept at any cut of a job, the decoding of its front gives what decoding
+// the whole gives, for that job and for others that share the front.
+TEST(PclDecoder, KeptFrontDecodesAsTheWholeJob) {
+    const std::string other = esc("*p5Y") + esc("*p7X") + "BA" + esc("(149X") + "A\f" + esc("E");
+    for (std::size_t end = 0; end <= kTwoPageJob.size(); ++end) {
+        SCOPED_TRACE("cut at " + std::to_string(end));
+        pcltest::PclPrefixDecoder front(kTwoPageJob, end);
+        EXPECT_EQ(summary(front.decode(kTwoPageJob)), summary(decodePcl(kTwoPageJob)));
+        const std::string sharing = kTwoPageJob.substr(0, end) + other;
+        EXPECT_EQ(summary(front.decode(sharing)), summary(decodePcl(sharing)));
+    }
+    // A job with another front is decoded whole.
+    pcltest::PclPrefixDecoder front(kTwoPageJob, kTwoPageJob.size() / 2);
+    EXPECT_EQ(summary(front.decode(other)), summary(decodePcl(other)));
+}
+
 } // namespace

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
-#include "output/pcl_backend.h"
+#include "output/pcl_device.h"
 #include "run/settings.h"
 #include "support/fakes.h"
 #include "support/pcl_decoder.h"
@@ -24,14 +24,14 @@ class PclJob : public ProgramTest {
     void beginIn(char orientation, int16_t proportional = 0) {
         settings.orientation = orientation;
         settings.proportional = proportional;
-        ASSERT_EQ(pcl::beginJob(), 0);
+        ASSERT_EQ(pcl::beginJob({&a4Paper(), false}), 0);
     }
     // One line of text through putGlyph, as the line renderer prints it.
     void printText(int16_t x, int16_t y, const std::vector<int>& codes, int16_t proportional) {
         pcl::moveTo(x, y);
         for (int code : codes)
             pcl::putGlyph(code, proportional);
-        pcl::forgetCursor(CursorAxes::both);
+        pcl::forgetCursor(pcl::CursorAxes::both);
     }
     pcltest::PclJob finish() {
         pcl::ejectPage();
@@ -44,7 +44,7 @@ TEST_F(PclJob, JobLoadsFourPermanentFontsBeforeTheFirstSelection) {
     for (char orientation : {'p', 'l'}) {
         SCOPED_TRACE(std::string("orientation ") + orientation);
         sink.clear();
-        currentFontId = 0;
+        pcl::assumeFont(0);
         beginIn(orientation);
         pcltest::PclJob job = finish();
         EXPECT_TRUE(job.problems.empty()) << ::testing::PrintToString(job.problems);
@@ -71,7 +71,7 @@ TEST_F(PclJob, TextStandsOnItsBaselineAndAdvancesByTheFontWidths) {
     for (int16_t proportional : {0, 1}) {
         SCOPED_TRACE("proportional " + std::to_string(proportional));
         sink.clear();
-        currentFontId = 0;
+        pcl::assumeFont(0);
         beginIn('p', proportional);
         std::vector<int> codes;
         for (int code = 33; code <= 126; ++code)
@@ -103,7 +103,7 @@ TEST_F(PclJob, LandscapePageRendersLikeThePortraitPage) {
     std::vector<std::string> drawings;
     for (char orientation : {'p', 'l'}) {
         sink.clear();
-        currentFontId = 0;
+        pcl::assumeFont(0);
         beginIn(orientation);
         for (int row = 0; row < 16; ++row) {
             std::vector<int> codes;

@@ -14,13 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "layout/page_geometry.h"
-#include "output/backend.h"
 #include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "output/paper_sizes.h"
 #include "output/pdf_device.h"
-#include "output/ps_backend.h"
+#include "output/ps_device.h"
+#include "output/ps_geometry.h"
 #include "output/ps_glyph_font.h"
 #include "run/settings.h"
 #include "support/fakes.h"
@@ -798,15 +797,13 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
          {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
         SCOPED_TRACE(ticksOnly ? "marks alone" : "everything");
-        settings.psMode = 1;
         settings.orientation = landscape ? 'l' : 'p';
         settings.charSetGiven = 1;
         std::string postScript;
         captureChannel(&postScript);
-        ASSERT_EQ(ps::beginJob(), 0);
+        ASSERT_EQ(ps::beginJob({&a4Paper(), false}), 0);
         ps::psPageComment(1);
         marks(true, ticksOnly);
-        settings.pageCount = 1;
         ps::ejectPage();
         ps::endJob();
         captureChannel(nullptr);

@@ -1,4 +1,4 @@
-// A real PostScript interpreter reads documents made through the back end
+// A real PostScript interpreter reads documents made through the driver
 // and the line renderer: they must interpret without error, with as many
 // pages as the trailer says, and the ink must land where the moves put it.
 // Skipped when Ghostscript (Debian package ghostscript) is not installed.
@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "layout/line_renderer.h"
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/output_channel.h"
+#include "output/ps_device.h"
 #include "run/settings.h"
 #include "support/fakes.h"
 #include "support/ghostscript_pages.h"
@@ -31,37 +32,31 @@ protected:
         if (ghostscriptPath().empty())
             GTEST_SKIP() << "Ghostscript (gs) is not installed: install the Debian package "
                             "ghostscript to run this test";
-        settings.psMode = 1;
-        settings.pclMode = 0;
         settings.gridMode = 2;
         settings.columnWidth = 40;
         settings.columnWidthDots = 520;
-        selectBackend();
+        useDevice(postScriptDevice);
         captureChannel(&sink);
-    }
-
-    void endPage() {
-        ++settings.pageCount;
-        ejectPage();
     }
 
     // Two pages: rules, fixed and proportional text, marks, an overstrike,
     // escaped and PC characters.
     std::string twoPageDocument() {
         const OverstrikeList underline = overstrikesOf({{'_', 4}, {'_', 5}, {'_', 6}, {'_', 7}});
-        EXPECT_EQ(beginJob(), 0);
-        psPageComment(1);
-        horizontalRule(300, 1000, 600);
-        verticalRule(300, 1000, 400);
+        const Device& to = device();
+        EXPECT_EQ(to.beginJob({&a4Paper(), false}), 0);
+        to.beginPage(1);
+        to.horizontalRule(300, 1000, 600);
+        to.verticalRule(300, 1000, 400);
         drawLine(400, 1200, 0, "HHHH");
         drawLine(300, 1300, 0, textLineOf("   int x = 1; /* (a) \\ 50% */"), underline);
         drawLine(300, 1400, 1, "notes.txt");
         drawLine(300, 1500, 0, textLineOf("\x82\x81\xe1 \x9e\xa9\x7f"), overstrikesOf({}));
-        endPage();
-        psPageComment(2);
+        to.endPage();
+        to.beginPage(2);
         drawLine(500, 600, 0, "page two");
-        endPage();
-        endJob();
+        to.endPage();
+        to.endJob();
         return sink;
     }
 };
@@ -70,8 +65,7 @@ TEST_F(GhostscriptTest, DocumentInterpretsWithTheTrailersPageCount) {
     for (char orientation : {'p', 'l'}) {
         SCOPED_TRACE(orientation == 'l' ? "landscape" : "portrait");
         settings.orientation = orientation;
-        settings.pageCount = 0;
-        currentFontId = 0;
+        ps::assumeFont(0);
         sink.clear();
         std::string document = twoPageDocument();
         ASSERT_NE(document.find("\n%%Pages: 2\n"), std::string::npos);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/pcl_backend.h"
+#include "output/pcl_device.h"
 #include "output/ps_glyph_font.h"
 #include "output/ps_prolog.h"
 #include "output/soft_fonts.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr int kPsTop = 3368;      // the portrait page top of the documents [dots]
 constexpr int kSheetTopGap = 140; // A4 sheet rows above the page top [dots]
 
-// A document as the back end frames one: the prolog with the glyph font
+// A document as the driver frames one: the prolog with the glyph font
 // before its end, the setup, one page of the given operators, the trailer.
 std::string documentWith(const std::string& page) {
     std::string prolog = kPsProlog;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "output/output_channel.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
 #include "run/settings.h"
 #include "support/fake_lp.h"
 #include "support/fakes.h"
@@ -32,7 +34,7 @@ TEST_F(QueueChannel, OnlyACompleteJobOfASuccessfulRunIsSubmitted) {
         FakeLp lp(kLpSubmits);
         ScopedEnvironment path("PATH", lp.directory().c_str());
         settings.outputName = "@office";
-        ASSERT_EQ(openChannel(), 0);
+        ASSERT_EQ(openChannel(channelJobOf(pclDevice)), 0);
         sendString("job\n");
         if (c.complete) markJobComplete();
         EXPECT_EQ(EXIT_CODE_OF(endProgram(c.code)), c.code);
@@ -45,8 +47,7 @@ TEST_F(QueueChannel, LpThatFailsTurnsASuccessIntoCodeOne) {
     FakeLp lp(kLpRefuses);
     ScopedEnvironment path("PATH", lp.directory().c_str());
     settings.outputName = "@nowhere";
-    settings.psMode = 1;
-    ASSERT_EQ(openChannel(), 0);
+    ASSERT_EQ(openChannel(channelJobOf(postScriptDevice)), 0);
     sendString("%!PS\n");
     markJobComplete();
     EXPECT_EQ(EXIT_CODE_OF(endProgram(0)), 1);

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "output/output_channel.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
 #include "run/file_list.h"
 #include "run/settings.h"
 #include "support/fake_printer_port.h"
@@ -81,13 +83,17 @@ class RedirectedChannel : public ProgramTest {
 protected:
     TempDir dir;
     FakePrinterPort port; // must stay untouched
+    // The device whose jobs the channel carries.
+    const Device* jobDevice = &pclDevice;
     void SetUp() override {
         ProgramTest::SetUp();
         setPrinterPort(&port);
     }
+    int openJob() { return openChannel(channelJobOf(*jobDevice)); }
+    void useText(int16_t text) { jobDevice = text != 0 ? &postScriptDevice : &pclDevice; }
     // Writes the job through the channel and ends the program; the exit code.
     int writeJob(const std::string& bytes) {
-        if (openChannel() != 0) return -2;
+        if (openJob() != 0) return -2;
         return EXIT_CODE_OF({
             sendAll(bytes);
             endProgram(0);
@@ -105,15 +111,15 @@ TEST_F(RedirectedChannel, FileGetsPclUnchangedAndPostScriptAsText) {
     std::string big;
     for (int i = 0; big.size() < 3 * kChannelBufferSize; ++i) big += "line " + std::to_string(i) + "\n";
     const std::string jobs[] = {allByteValues(), big, std::string(kChannelBufferSize, '\n')};
-    for (int16_t psMode : {0, 1}) {
+    for (int16_t text : {0, 1}) {
         for (const std::string& job : jobs) {
-            SCOPED_TRACE(testing::Message() << "psMode " << psMode << ", " << job.size() << " bytes");
+            SCOPED_TRACE(testing::Message() << "text " << text << ", " << job.size() << " bytes");
             resetOutputChannel();
-            settings.psMode = psMode;
+            useText(text);
             settings.outputName = dir.file("job");
             EXPECT_EQ(writeJob(job), 0);
             std::string stored = readFile(settings.outputName);
-            EXPECT_TRUE(stored == (psMode != 0 ? asText(job) : job)) << stored.size() << " bytes stored";
+            EXPECT_TRUE(stored == (text != 0 ? asText(job) : job)) << stored.size() << " bytes stored";
         }
     }
     EXPECT_EQ(fakeConsole.errors, "");
@@ -137,15 +143,15 @@ TEST_F(RedirectedChannel, RunsAndNumbersStoreWhatSingleBytesStore) {
                               {9999, 4, ' ', 10},   {10000, 5, ' ', 10}, {-5, 4, '0', 10},
                               {7, 8, ' ', 10},      {7, 9, ' ', 10},     {255, 3, '0', 8},
                               {-32768, 0, ' ', 10}, {42, 0, ' ', 16}};
-    for (int16_t psMode : {0, 1}) {
+    for (int16_t text : {0, 1}) {
         for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4093}, big.size()}) {
-            SCOPED_TRACE(testing::Message() << "psMode " << psMode << ", pieces of " << piece);
+            SCOPED_TRACE(testing::Message() << "text " << text << ", pieces of " << piece);
             std::string expected;
             for (const std::string& file : {std::string("single"), std::string("runs")}) {
                 resetOutputChannel();
-                settings.psMode = psMode;
+                useText(text);
                 settings.outputName = dir.file(file);
-                ASSERT_EQ(openChannel(), 0);
+                ASSERT_EQ(openJob(), 0);
                 EXPECT_EQ(EXIT_CODE_OF({
                               for (std::size_t at = 0; at < big.size(); at += piece) {
                                   std::string part = big.substr(at, piece);
@@ -183,7 +189,7 @@ TEST_F(RedirectedChannel, ExistingFileIsEmptiedFirst) {
 TEST_F(RedirectedChannel, OnlyTheExactNameStdoutMeansStandardOutput) {
     struct Case {
         const char* name;
-        int16_t psMode;
+        int16_t text;
         bool toStandardOutput;
     };
     const Case cases[] = {
@@ -198,7 +204,7 @@ TEST_F(RedirectedChannel, OnlyTheExactNameStdoutMeansStandardOutput) {
         int fd = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(fd, 0);
         settings.outputName = c.name;
-        settings.psMode = c.psMode;
+        useText(c.text);
         int code;
         {
             WorkingDirectory inDir(dir.path());
@@ -207,7 +213,7 @@ TEST_F(RedirectedChannel, OnlyTheExactNameStdoutMeansStandardOutput) {
         }
         close(fd);
         EXPECT_EQ(code, 0);
-        std::string expected = c.psMode != 0 ? asText(job) : job;
+        std::string expected = c.text != 0 ? asText(job) : job;
         std::string named = dir.file(c.name);
         EXPECT_EQ(readFile(captured), c.toStandardOutput ? expected : "");
         if (c.toStandardOutput) {
@@ -225,9 +231,11 @@ TEST_F(RedirectedChannel, UnopenableOutputIsReportedWithResultOne) {
         fakeConsole.errors.clear();
         settings.verbosity = verbosity;
         settings.outputName = dir.file("no/such/dir/job.pcl");
-        EXPECT_EQ(openChannel(), 1);
+        EXPECT_EQ(openJob(), 1);
         EXPECT_EQ(fakeConsole.errors,
-                  verbosity != 0 ? "redirection: open failed for " + settings.outputName + "\n" : "");
+                  verbosity != 0 ? "redirection: open failed for " + settings.outputName +
+                                     ": No such file or directory\n"
+                               : "");
     }
     EXPECT_EQ(port.openedPort, -99);
 }
@@ -284,7 +292,7 @@ TEST_F(RedirectedChannel, JobFileOfAFailedRunIsRemovedOthersAreKept) {
         SCOPED_TRACE(testing::Message() << c.output << " ending with " << c.code);
         resetOutputChannel();
         settings.outputName = dir.file(c.output);
-        ASSERT_EQ(openChannel(), 0);
+        ASSERT_EQ(openJob(), 0);
         sendAll("job");
         if (c.complete) markJobComplete();
         EXPECT_EQ(EXIT_CODE_OF(endProgram(c.code)), c.code);
@@ -293,7 +301,7 @@ TEST_F(RedirectedChannel, JobFileOfAFailedRunIsRemovedOthersAreKept) {
     }
     // A device is never removed.
     settings.outputName = "/dev/null";
-    ASSERT_EQ(openChannel(), 0);
+    ASSERT_EQ(openJob(), 0);
     EXPECT_EQ(EXIT_CODE_OF(endProgram(1)), 1);
     EXPECT_EQ(access("/dev/null", F_OK), 0);
 }
@@ -323,7 +331,7 @@ private:
 
 TEST_F(RedirectedChannel, FileThatCannotBeWrittenWholeIsNamedAndRemoved) {
     settings.outputName = dir.file("job.ps");
-    settings.psMode = 1;
+    useText(1);
     int code;
     {
         FileSizeLimit limit(1000);
@@ -346,9 +354,9 @@ TEST_F(RedirectedChannel, PclJobIsNotWrittenToATerminalPostScriptIs) {
     int pcl, ps;
     {
         StreamSwap swap(1, screen);
-        pcl = openChannel();
-        settings.psMode = 1;
-        ps = openChannel();
+        pcl = openJob();
+        useText(1);
+        ps = openJob();
     }
     resetOutputChannel();
     close(screen);
@@ -370,7 +378,7 @@ TEST_F(RedirectedChannel, OutputThatIsAnInputFileIsRefusedAndLeftIntact) {
         SCOPED_TRACE(name);
         fakeConsole.errors.clear();
         settings.outputName = dir.file(name);
-        EXPECT_EQ(openChannel(), 1);
+        EXPECT_EQ(openJob(), 1);
         EXPECT_EQ(fakeConsole.errors, "redirection: " + settings.outputName + " is an input file\n");
     }
     EXPECT_EQ(readFile(input), "precious\n");
@@ -391,10 +399,10 @@ TEST_F(RedirectedChannel, OutputThatIsTheStandardInputIsRefused) {
     {
         StreamSwap swapIn(0, in);
         settings.outputName = input;
-        fileResult = openChannel();
+        fileResult = openJob();
         StreamSwap swapOut(1, appended); // smalltxt -Pstdout < in.txt >> in.txt
         settings.outputName = "stdout";
-        stdoutResult = openChannel();
+        stdoutResult = openJob();
     }
     close(in);
     close(appended);
@@ -423,9 +431,9 @@ TEST_F(RedirectedChannel, DevicesShareNoFileWithTheInput) {
 TEST_F(RedirectedChannel, CaptureTakesBytesUnchangedAndOpensNothing) {
     std::string sink;
     captureChannel(&sink);
-    settings.psMode = 1;
+    useText(1);
     settings.outputName = dir.file("never");
-    EXPECT_EQ(openChannel(), 0);
+    EXPECT_EQ(openJob(), 0);
     std::string text(100000, 'a');
     text += "\n\r\n";
     sendString(text.c_str());
@@ -478,7 +486,7 @@ protected:
         setConsole(nullptr);
         setTerminator(nullptr);
         settings.outputName = outputName;
-        if (openChannel() != 0) _exit(2);
+        if (openChannel(channelJobOf(pclDevice)) != 0) _exit(2);
         sendString("job\n");
         endProgram(0);
     }

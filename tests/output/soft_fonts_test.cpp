@@ -142,7 +142,8 @@ TEST_F(SoftFonts, PercentageIsLeftOutWhenMessagesGoToNoTerminal) {
     settings.verbosity = 4;
     downloadFontSet(setOf(bytes));
     EXPECT_TRUE(sink == bytes);
-    EXPECT_EQ(timed.errors(), "downloading test: " + kClearLine);
+    // The line stays in the log, ended, instead of being erased.
+    EXPECT_EQ(timed.errors(), "downloading test: \n");
 }
 
 TEST_F(SoftFonts, DownloadFontsChoosesTheSetByOrientation) {

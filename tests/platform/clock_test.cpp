@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/dir_search.h"
+#include "platform/disk_interface.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -80,7 +81,8 @@ TEST(DirSearch, ProgramDirectoryIsTheExecutablesOwn) {
     std::string dir = executableDirectory("ignored/name");
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.find('/'), 0u);
-    EXPECT_TRUE(isReadableFile(dir + "/smalltxt_tests") || isReadableFile(dir + "/smalltxt"));
+    EXPECT_TRUE(systemDisk().isReadableFile(dir + "/smalltxt_tests") ||
+                systemDisk().isReadableFile(dir + "/smalltxt"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/keyboard.h"
+#include "platform/stop_signals.h"
 #include "support/fakes.h"
 
 namespace {
@@ -90,24 +91,42 @@ TEST(TerminalKeyboard, ReadsSingleKeysWithoutEchoAndRestoresTheTerminal) {
     EXPECT_EQ(tty.settings().c_lflag, before.c_lflag);
 }
 
-TEST(TerminalKeyboard, SignalThatEndsTheProgramRestoresTheTerminalFirst) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        PseudoTerminal tty;
-        ASSERT_TRUE(tty.ok());
-        tcflag_t before = tty.settings().c_lflag;
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            auto keys = makeTerminalKeyboard(tty.path());
-            keys->keyWaiting();
-            raise(signal);
-            _exit(0); // not reached: the signal ends the child
+Keyboard* signalledKeyboard = nullptr;
+
+// The orderly end of a stop signal, as the run does it: the terminal is
+// put back, then the signal ends the program.
+void restoreAndEnd() {
+    signalledKeyboard->restore();
+    endBySignal(recordedStopSignal());
+}
+
+// At its safe point, and when a second signal ends the program at once
+// (the urgent clean-up), the terminal is restored before the end.
+TEST(TerminalKeyboard, StopSignalRestoresTheTerminalFirst) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        for (bool second : {false, true}) {
+            SCOPED_TRACE(std::to_string(signal) + (second ? " twice" : " once"));
+            PseudoTerminal tty;
+            ASSERT_TRUE(tty.ok());
+            tcflag_t before = tty.settings().c_lflag;
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                auto keys = makeTerminalKeyboard(tty.path());
+                signalledKeyboard = keys.get();
+                setSafePointAction(restoreAndEnd);
+                installStopSignals();
+                keys->keyWaiting();
+                raise(signal);
+                if (second) raise(signal);
+                reachSafePoint();
+                _exit(0); // not reached: the signal ends the child
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            EXPECT_EQ(tty.settings().c_lflag, before);
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_EQ(tty.settings().c_lflag, before);
     }
 }
 

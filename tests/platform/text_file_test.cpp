@@ -1,4 +1,4 @@
-// The input layer: the text conventions (CR LF, Ctrl-Z) across block
+// The input layer: the text conventions (CR LF, a last Ctrl-Z) across block
 // boundaries, binary mode, and what errors look like.
 #include <gtest/gtest.h>
 
@@ -26,10 +26,11 @@ std::string drain(InputFile& file) {
     return bytes;
 }
 
-// The text conventions, written plainly: the data end at the first Ctrl-Z,
-// and every CR directly followed by LF is left out.
+// The text conventions, written plainly: a Ctrl-Z that is the last byte is
+// left out, and so is every CR directly followed by LF.
 std::string textView(const std::string& raw) {
-    std::string data = raw.substr(0, raw.find('\x1a'));
+    std::string data = raw;
+    if (!data.empty() && data.back() == '\x1a') data.pop_back();
     std::string out;
     for (std::size_t i = 0; i < data.size(); ++i)
         if (!(data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) out += data[i];
@@ -65,11 +66,16 @@ TEST_F(TextFileTest, TextModeAppliesTheConventionsAcrossBlocks) {
         {"LoneCRStays", "a\rb\r", "a\rb\r"},
         {"CRCRLF", "x\r\r\n", "x\r\n"},
         {"NulDelivered", "a\0b"s, "a\0b"s},
-        {"CtrlZEndsTheData",
+        {"CtrlZInTheMiddleIsData",
          "ab\x1a"
          "cd\r\n",
-         "ab"},
-        {"CRBeforeCtrlZStays", "a\r\x1a\n", "a\r"},
+         "ab\x1a"
+         "cd\n"},
+        {"LastCtrlZIsDropped", "ab\r\n\x1a", "ab\n"},
+        {"OnlyTheLastOfTwoCtrlZ", "ab\x1a\x1a", "ab\x1a"},
+        {"CtrlZAloneIsAnEmptyFile", "\x1a", ""},
+        {"CRBeforeLastCtrlZStays", "a\r\x1a", "a\r"},
+        {"CRBeforeCtrlZStays", "a\r\x1a\n", "a\r\x1a\n"},
         {"EmptyFile", "", ""},
         {"CRLFSplitByTheBlock", a1 + "\r\nb", a1 + "\nb"},
         {"LoneCRAtTheBlockEnd", a1 + "\rb", a1 + "\rb"},
@@ -79,16 +85,29 @@ TEST_F(TextFileTest, TextModeAppliesTheConventionsAcrossBlocks) {
         {"CtrlZAfterHeldCR",
          a1 + "\r\x1a"
               "b",
-         a1 + "\r"},
-        {"CtrlZInSecondBlock",
-         std::string(kBlock, 'a') + "\x1a"
-                                    "b",
-         std::string(kBlock, 'a')},
+         a1 + "\r\x1a"
+              "b"},
+        {"CtrlZAtTheBlockEndIsTheLastByte", a1 + "\x1a", a1},
+        {"CtrlZAtTheBlockEndBeforeMore", a1 + "\x1a" + "b", a1 + "\x1a" + "b"},
+        {"LastCtrlZInSecondBlock", std::string(kBlock, 'a') + "\x1a", std::string(kBlock, 'a')},
     };
     for (const LayerCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read(c.raw, false), c.text);
         EXPECT_EQ(read(c.raw, true), c.raw);
+    }
+}
+
+// A configuration file keeps the whole DOS rule: its data end at the first
+// Ctrl-Z, also one in a later block.
+TEST_F(TextFileTest, ConfigurationFileEndsAtTheFirstCtrlZ) {
+    for (const std::string& before : {std::string("ab\r\n"), std::string(kBlock + 3, 'a')}) {
+        SCOPED_TRACE(before.size());
+        std::string path = dir.write("cfg", before + "\x1a" + "cd\n");
+        InputFile* file = openConfigurationFile(path.c_str());
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(drain(*file), textView(before));
+        closeInputFile(file);
     }
 }
 
@@ -99,6 +118,8 @@ TEST_F(TextFileTest, RandomDataMatchesThePlainRules) {
     for (char& c : raw)
         c = alphabet[random() % sizeof alphabet];
     raw[raw.size() - 50] = '\x1a';
+    raw[kBlock - 1] = '\x1a';
+    raw.back() = '\x1a';
     EXPECT_EQ(read(raw, false), textView(raw));
     EXPECT_EQ(read(raw, true), raw);
 }
@@ -148,8 +169,7 @@ TEST_F(TextFileTest, MissingFileIsNotOpened) {
 }
 
 TEST_F(TextFileTest, StandardInputFollowsItsMode) {
-    const std::string raw = "a\r\nb\x1a"
-                            "c";
+    const std::string raw = "a\r\nb\x1a";
     std::string path = dir.write("in", raw);
     const int savedFd = standardInputFile.fd;
     for (bool binary : {false, true}) {

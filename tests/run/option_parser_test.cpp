@@ -14,7 +14,7 @@ namespace {
 class ParseOption : public ProgramTest {};
 
 // Applies words in order, each must be known.
-void apply(std::initializer_list<const char*> words) {
+void apply(const std::vector<const char*>& words) {
     for (const char* word : words) ASSERT_EQ(parseOption(word, 0), 0) << word;
 }
 
@@ -47,6 +47,8 @@ TEST_F(ParseOption, OutOfRangeValuesAreDroppedButKnown) {
         {"a-7", &PrintSettings::firstPage, -7},       {"z40000", &PrintSettings::lastPage, -25536},
         {"z65536", &PrintSettings::lastPage, 0},      {"n-10", &PrintSettings::lineNumbering, -10},
         {"b+5", &PrintSettings::linePitch, 5},        {"u99999999999", &PrintSettings::topOffset, -6145},
+        {"f9", &PrintSettings::frameStyle, 3},        {"f-1", &PrintSettings::frameStyle, 3},
+        {"f0", &PrintSettings::frameStyle, 0},        {"c100x", &PrintSettings::columnWidth, 80},
     };
     for (const BoundCase& c : cases) {
         settings = PrintSettings{};
@@ -54,6 +56,53 @@ TEST_F(ParseOption, OutOfRangeValuesAreDroppedButKnown) {
         EXPECT_EQ(parseOption(c.word, 0), 0);
         EXPECT_EQ(settings.*c.field, c.expected);
     }
+}
+
+// A value the option does not take leaves the setting as it was and is
+// said once, after the options, at verbosity 1 and up.
+TEST_F(ParseOption, IgnoredValuesAreSaidOnceAfterTheOptions) {
+    struct Case {
+        const char* word;
+        const char* message;
+    } cases[] = {
+        {"c600", "ignored -c600: characters per column are 1 to 511\n"},
+        {"c0", "ignored -c0: characters per column are 1 to 511\n"},
+        {"c100x", "ignored -c100x: not a number\n"},
+        {"l0", "ignored -l0: lines per column are 1 or more\n"},
+        {"s0", "ignored -s0: columns per page are 1 or more\n"},
+        {"t0", "ignored -t0: the tab step is 1 to 79 cells\n"},
+        {"b0", "ignored -b0: the line pitch is 1 dot or more\n"},
+        {"f9", "ignored -f9: frame styles are 0 to 3\n"},
+        {"v2x", "ignored -v2x: not a number\n"},
+        {"Nq", "ignored -Nq: new-file modes are c, h, l, p, s and x\n"},
+        {"Ncp", "ignored -Ncp: new-file modes are c, h, l, p, s and x\n"},
+        {"Bq", "ignored -Bq: dumps are -BX, -Bx, -Bo or -Bb, each with an optional .\n"},
+        {"Bx..", "ignored -Bx..: dumps are -BX, -Bx, -Bo or -Bb, each with an optional .\n"},
+        {"#0", "ignored -#0: copies are 1 to 999\n"},
+        {"#1000", "ignored -#1000: copies are 1 to 999\n"},
+        {"#2x", "ignored -#2x: not a number\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        resetAllState();
+        fakeConsole.errors.clear();
+        const PrintSettings before = settings;
+        apply({c.word, c.word}); // twice, said once
+        EXPECT_EQ(fakeConsole.errors, "");
+        reportIgnoredOptions();
+        EXPECT_EQ(fakeConsole.errors, c.message);
+        EXPECT_EQ(settings.columnWidth, before.columnWidth);
+        EXPECT_EQ(settings.verbosity, before.verbosity);
+        EXPECT_EQ(settings.frameStyle, before.frameStyle);
+        EXPECT_EQ(settings.newFileMode, before.newFileMode);
+        EXPECT_EQ(settings.dumpMode, before.dumpMode);
+        EXPECT_EQ(settings.copies, before.copies);
+    }
+    // A later -v0 keeps them quiet.
+    fakeConsole.errors.clear();
+    apply({"c600", "v0"});
+    reportIgnoredOptions();
+    EXPECT_EQ(fakeConsole.errors, "");
 }
 
 TEST_F(ParseOption, TabBoundReadsTheColumnWidthAtThatMoment) {
@@ -120,11 +169,26 @@ TEST_F(ParseOption, FixedWordsSetTheirFlags) {
     }
 }
 
-TEST_F(ParseOption, OnlyFlagsAreNeverClearedByFixedWords) {
-    apply({"2e", "2o", "1", "2"});
-    EXPECT_EQ(settings.evenSidesOnly, 1);
-    EXPECT_EQ(settings.oddSidesOnly, 1);
-    EXPECT_EQ(settings.twoSided, 1);
+TEST_F(ParseOption, LaterSideWordWins) {
+    struct Flags { int16_t twoSided, evenLayoutAlways, evenSidesOnly, oddSidesOnly; };
+    struct { std::vector<const char*> words; Flags expected; } cases[] = {
+        {{"2e", "2o"}, {1, 0, 0, 1}},
+        {{"2o", "2e"}, {1, 0, 1, 0}},
+        {{"2e", "1"}, {0, 0, 0, 0}},
+        {{"2o", "1e"}, {0, 1, 0, 0}},
+        {{"2e", "2"}, {1, 0, 0, 0}},
+        {{"1e", "2o"}, {1, 0, 0, 1}},
+        {{"2e", "0", "1o"}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        settings = PrintSettings{};
+        apply(c.words);
+        EXPECT_EQ(settings.twoSided, c.expected.twoSided);
+        EXPECT_EQ(settings.evenLayoutAlways, c.expected.evenLayoutAlways);
+        EXPECT_EQ(settings.evenSidesOnly, c.expected.evenSidesOnly);
+        EXPECT_EQ(settings.oddSidesOnly, c.expected.oddSidesOnly);
+    }
 }
 
 TEST_F(ParseOption, FixedWordsMatchWholeAndCaseSensitive) {
@@ -197,10 +261,10 @@ TEST_F(ParseOption, DumpRadixAndDots) {
     EXPECT_EQ(settings.dumpMode, 'x');
     EXPECT_EQ(settings.dumpDots, 1);
     EXPECT_STREQ(settings.inputOpenMode, "rb");
-    apply({"Bd"});
-    EXPECT_EQ(settings.dumpMode, 0);
-    EXPECT_STREQ(settings.inputOpenMode, "r");
-    EXPECT_EQ(settings.dumpDots, 1); // unchanged by an invalid radix
+    apply({"Bd"}); // no radix: ignored
+    EXPECT_EQ(settings.dumpMode, 'x');
+    EXPECT_STREQ(settings.inputOpenMode, "rb");
+    EXPECT_EQ(settings.dumpDots, 1);
     for (char radix : {'X', 'x', 'o', 'b'}) {
         std::string word = std::string("B") + radix;
         apply({word.c_str()});
@@ -269,10 +333,12 @@ TEST_F(ParseOption, CharSetNamesAreFoundWithoutRegardToCase) {
     const struct {
         const char* word;
         CharSet set;
-    } cases[] = {{"Ccp437", CharSet::Cp437},
-                 {"CUTF8", CharSet::Utf8},
-                 {"CLatin1", CharSet::Latin1},
-                 {"Cauto", CharSet::Auto}};
+    } cases[] = {{"Ccp437", CharSet::Cp437},         {"CIBM437", CharSet::Cp437},
+                 {"C437", CharSet::Cp437},           {"CUTF8", CharSet::Utf8},
+                 {"CUTF-8", CharSet::Utf8},          {"CLatin1", CharSet::Latin1},
+                 {"Clatin-1", CharSet::Latin1},      {"CISO-8859-1", CharSet::Latin1},
+                 {"Ciso8859-1", CharSet::Latin1},    {"CCP1252", CharSet::Latin1},
+                 {"CWindows-1252", CharSet::Latin1}, {"Cauto", CharSet::Auto}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         settings = PrintSettings{};
@@ -283,14 +349,14 @@ TEST_F(ParseOption, CharSetNamesAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(ParseOption, UnknownCharSetIsAnOptionErrorNamingTheKnownSets) {
-    for (const char* word : {"Cutf-8", "C"}) {
+    for (const char* word : {"Cutf-16", "Ciso-8859-15", "C"}) {
         SCOPED_TRACE(word);
         fakeConsole.errors.clear();
         settings = PrintSettings{};
         EXPECT_EQ(EXIT_CODE_OF(parseOption(word, 1)), 1);
         EXPECT_EQ(fakeConsole.errors, "*** unknown character set: " + std::string(word + 1) +
                                           " (known sets: cp437, utf8, latin1, auto)\n"
-                                          "type 'smalltxt -h'  for a list of options");
+                                          "type 'smalltxt -h'  for a list of options\n");
         EXPECT_EQ(settings.charSetGiven, 0);
     }
 }
@@ -306,6 +372,57 @@ TEST_F(ParseOption, TextLettersNeverReachUserArguments) {
 TEST_F(ParseOption, UnknownWordWithoutUserArgumentsIsUnknown) {
     EXPECT_EQ(parseOption("wide", 0), 1);
     EXPECT_EQ(parseOption("x99", 0), 1);
+}
+
+// -2d is a choice of sides like the others: it leaves the passes and their
+// halves, and every other side word leaves it.
+TEST_F(ParseOption, DuplexIsOneChoiceOfSidesAmongTheOthers) {
+    apply({"0", "2e", "2o", "1e", "2d"});
+    EXPECT_EQ(settings.duplex, 1);
+    EXPECT_EQ(settings.prescanOnly, 0);
+    EXPECT_EQ(settings.twoSided, 0);
+    EXPECT_EQ(settings.evenLayoutAlways, 0);
+    EXPECT_EQ(settings.evenSidesOnly, 0);
+    EXPECT_EQ(settings.oddSidesOnly, 0);
+    for (const char* word : {"1", "1o", "1e", "2", "2o", "2e"}) {
+        SCOPED_TRACE(word);
+        apply({"2d", word});
+        EXPECT_EQ(settings.duplex, 0);
+    }
+    // Measuring only prints nothing; the sides chosen wait for a later word.
+    apply({"2d", "0"});
+    EXPECT_EQ(settings.prescanOnly, 1);
+}
+
+TEST_F(ParseOption, CopiesAreOneTo999) {
+    const BoundCase cases[] = {
+        {"#1", &PrintSettings::copies, 1},   {"#999", &PrintSettings::copies, 999},
+        {"#+7", &PrintSettings::copies, 7},  {"#-2", &PrintSettings::copies, 0},
+        {"#1000", &PrintSettings::copies, 0},
+    };
+    for (const BoundCase& c : cases) {
+        settings = PrintSettings{};
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(parseOption(c.word, 0), 0);
+        EXPECT_EQ(settings.*c.field, c.expected);
+    }
+    // Without a number it is no copies word.
+    EXPECT_EQ(parseOption("#", 0), 1);
+    EXPECT_EQ(parseOption("#x", 0), 1);
+}
+
+TEST_F(ParseOption, QueueOptionsGatherInOrderAndABadOneIsAnError) {
+    apply({"Qsides=two-sided-long-edge", "Qmedia=A4", "Qmedia=A4"});
+    EXPECT_EQ(settings.queueOptions,
+              (std::vector<std::string>{"sides=two-sided-long-edge", "media=A4", "media=A4"}));
+    // What lp would read as its own option, or as two options, is refused,
+    // and never handed on to the user-defined arguments.
+    for (const char* word : {"Q", "Q-d", "Q-", "Qmedia=A4 sides=one-sided", "Qa\tb", "Qline\nend",
+                             "Qbell\a", "Qdel\x7f"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(parseOption(word, 1), 1);
+    }
+    EXPECT_EQ(settings.queueOptions.size(), 3u);
 }
 
 TEST(NumericValue, ReadsSignAndDigitsAfterTheLetter) {

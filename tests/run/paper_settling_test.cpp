@@ -69,7 +69,7 @@ TEST_F(PaperSettling, UnknownNameFromTheFileIsReportedOnceAndA4Used) {
 TEST_F(PaperSettling, UnknownNameInTheOptionEndsTheRunWithTheHint) {
     EXPECT_EQ(EXIT_CODE_OF(parseOption("pa5", 0)), 1);
     EXPECT_EQ(fakeConsole.errors, "*** unknown paper: a5 (known papers: a4, letter, legal)\n"
-                                  "type 'smalltxt -h'  for a list of options");
+                                  "type 'smalltxt -h'  for a list of options\n");
 }
 
 TEST_F(PaperSettling, LayoutThatRunsOffIsNoticedOnceUnlessQuiet) {

@@ -182,6 +182,33 @@ TEST_F(Prescan, LiveCountEndsAsOneConsoleLine) {
     EXPECT_EQ(rendered(fakeConsole.errors), "a.txt                  2 full columns +  36 lines.\n");
 }
 
+TEST_F(Prescan, LiveCountBacksOverEveryDigitPastThreeDigits) {
+    settings.linesPerColumn = 1;
+    add("a.txt", linesOf(1002));
+    prescan(2);
+    const std::string& errors = fakeConsole.errors;
+    EXPECT_NE(errors.find("\b\b\b999\b\b\b1000\b\b\b\b1001\b\b\b\b1002 full"),
+              std::string::npos);
+    EXPECT_EQ(rendered(errors), "a.txt                1002 full columns +   0 lines.\n");
+}
+
+TEST_F(Prescan, PrescanOnlyRunTellsWhatAutoReadEachInputAs) {
+    settings.charSet = CharSet::Auto;
+    settings.prescanOnly = 1;
+    add("a.txt", "caf\xe9\n");
+    add("b.txt", "plain\n");
+    prescan(2);
+    EXPECT_EQ(rendered(fakeConsole.errors), "a.txt                  0 full columns +   1 lines.\n"
+                                            "a.txt: read as latin1\n"
+                                            "b.txt                  0 full columns +   1 lines.\n"
+                                            "total: 2 files, 2 columns\n");
+    // Before a print run the print run tells it.
+    fakeConsole.errors.clear();
+    settings.prescanOnly = 0;
+    prescan(2);
+    EXPECT_EQ(fakeConsole.errors.find("read as"), std::string::npos);
+}
+
 TEST_F(Prescan, CountIsWrittenOnceWhenMessagesGoToNoTerminal) {
     fakeConsole.errorTerminal = false;
     add("a.txt", linesOf(300));
@@ -299,7 +326,7 @@ TEST_F(PrescanE2E, ReportsEveryFileAndTheTotalAndPrintsNothing) {
     dir.write("long.txt", linesOf(300));
     dir.write("cut.txt", "0123456789ABC\nx\n");
     RunResult r = run({"-0", "-c10", "-Pjob.pcl", "long.txt", "cut.txt", "none*"});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1); // none* named a file that is not there
     EXPECT_EQ(r.err, "No match for none*.\n"
                      "long.txt               2 full columns +  36 lines.\n"
                      "cut.txt                0 full columns +   2 lines,\n"
@@ -307,6 +334,19 @@ TEST_F(PrescanE2E, ReportsEveryFileAndTheTotalAndPrintsNothing) {
                      "total: 2 files, 4 columns\n");
     EXPECT_EQ(r.out, std::string(30, ' ')); // the indent, by direct console output
     EXPECT_FALSE(std::filesystem::exists(dir.file("job.pcl")));
+}
+
+// A read error is reported when its file is done: on a line of its own,
+// never inside the file's report line.
+TEST_F(PrescanE2E, ReadErrorDoesNotSplitTheReportLine) {
+    dir.write("a.txt", linesOf(3));
+    RunResult r = run({"-0", "a.txt", "/proc/self/mem", "a.txt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "a.txt                  0 full columns +   3 lines.\n"
+                     "read error: /proc/self/mem: Input/output error\n"
+                     "/proc/self/mem         0 full columns +   0 lines.\n"
+                     "a.txt                  0 full columns +   3 lines.\n"
+                     "total: 3 files, 2 columns\n");
 }
 
 TEST_F(PrescanE2E, StandardInputIsMeasuredUnderItsName) {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "output/backend.h"
-#include "output/pcl_backend.h"
-#include "output/ps_backend.h"
+#include "output/device.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
 #include "run/file_list.h"
 #include "run/program_exit.h"
 #include "run/program_run.h"
@@ -42,14 +42,14 @@ TEST_F(ProgramRun, OptionArgumentsAndPatternsAreToldApart) {
 TEST_F(ProgramRun, UnknownArgumentIsReportedWholeWithTheHint) {
     EXPECT_EQ(EXIT_CODE_OF(arguments({"-c80", "-wide"})), 1);
     EXPECT_EQ(fakeConsole.errors,
-              "*** unknown argument: -wide\ntype 'smalltxt -h'  for a list of options");
+              "*** unknown argument: -wide\ntype 'smalltxt -h'  for a list of options\n");
     EXPECT_EQ(settings.columnWidth, 80);
 }
 
 TEST_F(ProgramRun, UnknownArgumentIsReportedEvenWhenQuiet) {
     EXPECT_EQ(EXIT_CODE_OF(arguments({"-v0", "/nonsense"})), 1);
     EXPECT_EQ(fakeConsole.errors,
-              "*** unknown argument: /nonsense\ntype 'smalltxt -h'  for a list of options");
+              "*** unknown argument: /nonsense\ntype 'smalltxt -h'  for a list of options\n");
 }
 
 TEST_F(ProgramRun, EveryFilePatternClearsStandardInput) {
@@ -73,15 +73,15 @@ TEST_F(ProgramRun, OptionsApplyToPatternsAfterThem) {
     EXPECT_EQ(names, (std::vector<std::string>{"b.txt", "a.txt", "c.txt", "d.txt"}));
 }
 
-TEST_F(ProgramRun, SettlingChoosesTheBackEndByExactModel) {
+TEST_F(ProgramRun, SettlingChoosesTheDeviceByExactModel) {
     struct { const char* model; int16_t ps; } cases[] = {{"ps", 1}, {"PS", 0}, {"ps2", 0}, {"", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         settings.printerModel = c.model;
         settleSettings();
-        EXPECT_EQ(settings.psMode, c.ps);
-        EXPECT_EQ(settings.pclMode, 1 - c.ps);
-        EXPECT_EQ(activeBackend, c.ps ? &psBackend : &pclBackend);
+        EXPECT_EQ(&device(), c.ps ? &postScriptDevice : &pclDevice);
+        // The reader learns what the device's fonts show.
+        EXPECT_EQ(settings.fontsShowEveryCode, c.ps == 0);
     }
     EXPECT_EQ(settings.columnWidthDots, 1040);
 }

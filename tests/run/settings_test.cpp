@@ -23,8 +23,7 @@ TEST_F(Settings, DefaultsMatchTheRecord) {
     EXPECT_EQ(settings.orientation, 'p');
     EXPECT_EQ(settings.newFileMode, 'c');
     EXPECT_STREQ(settings.inputOpenMode, "r");
-    EXPECT_EQ(settings.pclMode, 1);
-    EXPECT_EQ(settings.psMode, 0);
+    EXPECT_TRUE(settings.fontsShowEveryCode);
     EXPECT_EQ(settings.inputStream, &standardInputFile);
 }
 

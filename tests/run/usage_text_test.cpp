@@ -102,8 +102,9 @@ TEST_F(UsageDisplay, OutsideATerminalTheTextIsWrittenWhole) {
 }
 
 TEST_F(UsageDisplay, TerminalPausesAfterEvery20LinesAndErasesThePrompt) {
+    // A terminal that does not tell its height; no prompt after the last line.
     ASSERT_GT(usageLines().size(), 40u);
-    ASSERT_NE(usageLines().size() % 20, 0u); // no prompt after the last line
+    ASSERT_LE(usageLines().size(), 60u);
     fakeConsole.terminal = true;
     fakeKeyboard.keys = {' ', 'y'};
     showUsageText();
@@ -111,6 +112,21 @@ TEST_F(UsageDisplay, TerminalPausesAfterEvery20LinesAndErasesThePrompt) {
               linesOf(0, 20) + kErase + linesOf(20, 40) + kErase + linesOf(40, 1000));
     EXPECT_EQ(fakeConsole.errors, kPrompt + kPrompt);
     EXPECT_EQ(fakeKeyboard.reads, 2);
+}
+
+TEST_F(UsageDisplay, TerminalPagesByItsHeightLessThePromptsRow) {
+    fakeConsole.terminal = true;
+    fakeConsole.rows = 25;
+    fakeKeyboard.keys = {'q'};
+    showUsageText();
+    EXPECT_EQ(fakeConsole.direct, linesOf(0, 24) + kErase);
+    // A screen taller than the text shows it whole, without a prompt.
+    fakeConsole.direct.clear();
+    fakeConsole.errors.clear();
+    fakeConsole.rows = static_cast<int>(usageLines().size()) + 1;
+    showUsageText();
+    EXPECT_EQ(fakeConsole.direct, kUsageText);
+    EXPECT_EQ(fakeConsole.errors, "");
 }
 
 TEST_F(UsageDisplay, EscNAndQStopTheDisplayInEitherCase) {
@@ -177,6 +193,16 @@ TEST(UsageTextE2E, LongHelpAndVersionGoToStandardOutputAndEndWithZero) {
         << version.out;
     EXPECT_EQ(version.err, "");
     EXPECT_FALSE(std::filesystem::exists(dir.file("job.pcl")));
+}
+
+// The version the program shows is the one its PostScript documents name.
+TEST(UsageTextE2E, VersionIsTheOneThePostScriptHeaderNames) {
+    TempDir dir;
+    RunResult version = runSmalltxt({.args = {"--version"}});
+    std::string number = version.out.substr(0, version.out.find('\n')).substr(sizeof "smalltxt");
+    RunResult job = runSmalltxt({.args = {"-Mps", "-P"}, .input = "text\n"});
+    EXPECT_NE(job.out.find("%%Creator: smalltxt Version " + number + "\r\n"), std::string::npos)
+        << number;
 }
 
 // The job owns standard output from the word that sends it there on; a word

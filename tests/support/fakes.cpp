@@ -1,15 +1,19 @@
 #include "support/fakes.h"
 
-#include "output/backend.h"
 #include "output/output_channel.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
 #include "platform/console.h"
+#include "platform/disk_interface.h"
 #include "platform/printer_port.h"
+#include "platform/stop_signals.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
+#include "run/option_parser.h"
 #include "run/option_sources.h"
 #include "run/program_exit.h"
 #include "run/settings.h"
-#include "support/recording_backend.h"
+#include "support/recording_device.h"
 #include "text/line_reader.h"
 
 bool FakeKeyboard::keyWaiting() {
@@ -39,15 +43,21 @@ void resetAllState() {
     settings = PrintSettings{};
     settings.papersizePath = "/nonexistent/papersize";
     resetLineReader();
+    useGeneralReaderOnly(false);
     resetStandardInputFile();
     resetOutputChannel();
-    currentFontId = 0;
     recordedCalls.clear();
-    setBackend(nullptr);
-    selectBackend();
+    useDevice(pclDevice);
+    pcl::assumeFont(0);
+    pcl::forgetCursor(pcl::CursorAxes::both);
+    ps::assumeFont(0);
+    ps::assumePagesEnded(0);
     installExitHandler(nullptr);
     setDirectOutput(DirectOutput::StandardOutput);
     setSystemConfigFile(nullptr);
+    forgetStopSignal();
+    forgetIgnoredOptions();
+    setDisk(nullptr);
 }
 
 void ProgramTest::SetUp() {

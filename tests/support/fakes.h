@@ -25,6 +25,8 @@ public:
     void writeDirect(char c) override { direct.push_back(c); }
     bool directIsTerminal() override { return terminal; }
     bool errorIsTerminal() override { return errorTerminal; }
+    int rows = 0; // the terminal's height; 0: it does not tell
+    int directRows() override { return rows; }
 };
 
 // Keys come from a script; a scripted -1 is a read without a terminal.

@@ -40,8 +40,6 @@ int GhostscriptPage::inkIn(int left, int top, int right, int bottom) const {
     return count;
 }
 
-namespace {
-
 bool readPbm(const std::string& data, GhostscriptPage& page) {
     if (data.compare(0, 2, "P4") != 0) return false;
     std::size_t at = 2;
@@ -64,8 +62,6 @@ bool readPbm(const std::string& data, GhostscriptPage& page) {
     return page.width > 0 &&
            page.bits.size() >= static_cast<std::size_t>((page.width + 7) / 8 * page.height);
 }
-
-} // namespace
 
 namespace {
 

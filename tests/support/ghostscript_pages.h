@@ -27,6 +27,10 @@ struct GhostscriptPage {
     int inkIn(int left, int top, int right, int bottom) const;
 };
 
+// Reads a raw PBM picture (P4), as Ghostscript's pbmraw device and
+// pdftoppm -mono write it; false when it is none.
+bool readPbm(const std::string& data, GhostscriptPage& page);
+
 struct GhostscriptRun {
     RunResult run;
     std::vector<GhostscriptPage> pages;

@@ -5,13 +5,11 @@
 
 #include "run/file_list.h"
 #include "run/settings.h"
-#include "support/recording_backend.h"
+#include "support/recording_device.h"
 #include "text/line_reader.h"
 
 void LayoutTest::SetUp() {
     ProgramTest::SetUp();
-    settings.pclMode = 0;
-    settings.psMode = 1;
     settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
     settings.inputStream = nullptr;
     startRecording();
@@ -34,24 +32,21 @@ void LayoutTest::openFirstFile() {
 
 std::vector<DrawnText> LayoutTest::drawnTexts() const {
     std::vector<DrawnText> texts;
-    int x = 0;
-    int y = 0;
     int page = 0;
     for (const std::string& call : recordedCalls) {
         std::istringstream words(call);
         std::string name;
         words >> name;
-        if (name == "moveTo") {
-            words >> x >> y;
-        } else if (name == "ejectPage") {
+        if (name == "endPage") {
             ++page;
-        } else if (name == "psTextRun") {
-            DrawnText drawn{x, y, 0, "", page};
-            words >> drawn.proportional;
+        } else if (name == "text") {
+            DrawnText drawn{0, 0, 0, "", page};
+            words >> drawn.x >> drawn.y >> drawn.proportional;
             // The text follows the flag and one blank, blanks of its own kept.
-            std::size_t at = call.find(' ', std::string("psTextRun ").size());
-            drawn.text = at == std::string::npos ? "" : call.substr(at + 1);
-            texts.push_back(drawn);
+            const std::size_t at = static_cast<std::size_t>(words.tellg()) + 1;
+            drawn.text = at >= call.size() ? "" : call.substr(at);
+            // An empty text puts no ink anywhere.
+            if (!drawn.text.empty()) texts.push_back(drawn);
         }
     }
     return texts;
@@ -80,4 +75,11 @@ std::vector<std::string> LayoutTest::rules() const {
 
 int LayoutTest::countCalls(const std::string& call) const {
     return static_cast<int>(std::count(recordedCalls.begin(), recordedCalls.end(), call));
+}
+
+int LayoutTest::countDrawn(const std::string& text, int proportional) const {
+    std::vector<DrawnText> texts = drawnTexts();
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const DrawnText& drawn) {
+        return drawn.text == text && drawn.proportional == proportional;
+    }));
 }

@@ -1,7 +1,6 @@
 // The fixture of the layout tests: input files in a scratch directory made
-// into a file list, the recording back end on the PostScript path (a line is
-// one moveTo and one text run), and the drawn texts read back from the
-// record with their positions and pages.
+// into a file list, the recording device, and the drawn texts read back
+// from the record with their positions and pages.
 #pragma once
 
 #include <string>
@@ -19,7 +18,7 @@ struct DrawnText {
     int y = 0;
     int proportional = 0;
     std::string text;
-    int page = 0; // 0-based: the number of ejectPage calls before it
+    int page = 0; // 0-based: the number of endPage calls before it
 };
 
 class LayoutTest : public ProgramTest {
@@ -38,6 +37,8 @@ class LayoutTest : public ProgramTest {
     bool wasDrawn(const std::string& text) const;
     // The recorded rule calls, as their lines.
     std::vector<std::string> rules() const;
+    // How often text was drawn with this spacing.
+    int countDrawn(const std::string& text, int proportional) const;
     // How often a recorded line equals call.
     int countCalls(const std::string& call) const;
 };

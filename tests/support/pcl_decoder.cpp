@@ -1,30 +1,31 @@
 #include "support/pcl_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 
 namespace pcltest {
 
-namespace {
+namespace detail {
 
 constexpr int kEsc = 27;
 constexpr std::size_t kMaxProblems = 1000;
 
-int be16(const std::string& raw, std::size_t at) {
+int be16(std::string_view raw, std::size_t at) {
     return (static_cast<uint8_t>(raw[at]) << 8) | static_cast<uint8_t>(raw[at + 1]);
 }
-int signed16(const std::string& raw, std::size_t at) {
+int signed16(std::string_view raw, std::size_t at) {
     return static_cast<int16_t>(static_cast<uint16_t>(be16(raw, at)));
 }
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-int byteAt(const std::string& raw, std::size_t at) {
+int byteAt(std::string_view raw, std::size_t at) {
     return static_cast<uint8_t>(raw[at]);
 }
 
-FontDescriptor parseFontDescriptor(const std::string& raw) {
+FontDescriptor parseFontDescriptor(std::string_view raw) {
     FontDescriptor d;
     d.raw = raw;
     d.size = be16(raw, 0);
@@ -47,7 +48,7 @@ FontDescriptor parseFontDescriptor(const std::string& raw) {
     return d;
 }
 
-CharDescriptor parseCharDescriptor(const std::string& raw) {
+CharDescriptor parseCharDescriptor(std::string_view raw) {
     CharDescriptor d;
     d.format = byteAt(raw, 0);
     d.continuation = byteAt(raw, 1);
@@ -83,8 +84,23 @@ struct Parameter {
 
 class Decoder {
   public:
-    Decoder(std::string_view in, DecodeOptions options) : in_(in), options_(options) {}
-    PclJob run();
+    Decoder(std::string_view in, DecodeOptions options) : in_(in), options_(options) {
+        page_.landscape = landscape_;
+    }
+    PclJob run() {
+        decodeUntil(in_.size());
+        return finish();
+    }
+    // Decodes the commands that begin before end; where the last one ended.
+    std::size_t decodeUntil(std::size_t end);
+    // The job as decoded; the decoder is spent.
+    PclJob finish();
+    // Goes on in other bytes, which hold the bytes decoded so far at their
+    // front.
+    void continueIn(std::string_view in) {
+        in_ = in;
+        forgetPrimary(); // its pointers were into the fonts of the copy made from
+    }
 
   private:
     std::string_view in_;
@@ -102,6 +118,13 @@ class Decoder {
     long y_ = 0;
     bool xKnown_ = false, yKnown_ = false;
     long rectWidth_ = 0, rectHeight_ = 0;
+    // The primary font and its glyphs by code, looked up once per job part:
+    // forgotten whenever a font or a glyph is loaded, another font selected
+    // or the fonts reset.
+    Font* primaryFont_ = nullptr;
+    std::array<const Glyph*, 128> glyphByCode_{};
+    bool primaryKnown_ = false;
+    void forgetPrimary() { primaryKnown_ = false; }
 
     void problem(const std::string& what);
     void escape();
@@ -111,7 +134,7 @@ class Decoder {
     void cursorCommand(const Parameter& p);
     void rectangleCommand(const Parameter& p);
     void fontCommand(const Parameter& p);
-    std::optional<std::string> binaryData(const Parameter& p);
+    std::optional<std::string_view> binaryData(const Parameter& p);
     void fontDescriptor(const Parameter& p);
     void characterData(const Parameter& p);
     void selectFont(const Parameter& p);
@@ -132,9 +155,8 @@ void Decoder::problem(const std::string& what) {
     job_.problems.push_back("byte " + std::to_string(commandStart_) + ": " + what);
 }
 
-PclJob Decoder::run() {
-    page_.landscape = landscape_;
-    while (pos_ < in_.size()) {
+std::size_t Decoder::decodeUntil(std::size_t end) {
+    while (pos_ < end && pos_ < in_.size()) {
         commandStart_ = pos_;
         int c = static_cast<uint8_t>(in_[pos_++]);
         if (c == kEsc) {
@@ -148,6 +170,10 @@ PclJob Decoder::run() {
             problem("unexpected byte " + std::to_string(c));
         }
     }
+    return pos_;
+}
+
+PclJob Decoder::finish() {
     if (pageHasMarks()) finishPage(PageEnd::EndOfJob);
     return std::move(job_);
 }
@@ -206,23 +232,40 @@ std::optional<Parameter> Decoder::nextParameter(char family, char group) {
     return p;
 }
 
+// The family, group and parameter characters of a command as one number,
+// so that a command is told by one switch.
+constexpr int commandKey(char family, char group, char letter) {
+    return static_cast<unsigned char>(family) << 16 | static_cast<unsigned char>(group) << 8 |
+           static_cast<unsigned char>(letter);
+}
+
 void Decoder::parameter(const Parameter& p) {
-    std::string key{p.family, p.group, p.letter};
-    if (key == std::string{'*', 'p', 'X'} || key == std::string{'*', 'p', 'Y'})
+    switch (commandKey(p.family, p.group, p.letter)) {
+    case commandKey('*', 'p', 'X'):
+    case commandKey('*', 'p', 'Y'):
         return cursorCommand(p);
-    if (key == std::string{'*', 'c', 'A'} || key == std::string{'*', 'c', 'B'} ||
-        key == std::string{'*', 'c', 'P'})
+    case commandKey('*', 'c', 'A'):
+    case commandKey('*', 'c', 'B'):
+    case commandKey('*', 'c', 'P'):
         return rectangleCommand(p);
-    if (key == std::string{'*', 'c', 'D'} || key == std::string{'*', 'c', 'E'} ||
-        key == std::string{'*', 'c', 'F'})
+    case commandKey('*', 'c', 'D'):
+    case commandKey('*', 'c', 'E'):
+    case commandKey('*', 'c', 'F'):
         return fontCommand(p);
-    if (key == std::string{')', 's', 'W'}) return fontDescriptor(p);
-    if (key == std::string{'(', 's', 'W'}) return characterData(p);
-    if (key == std::string{'(', '\0', 'X'}) return selectFont(p);
-    if (key == std::string{'&', 'l', 'O'}) return orientation(p);
-    if (key == std::string{'&', 'l', 'A'}) return pageSize(p);
-    problem("unknown command " + p.text());
-    if (p.letter == 'W') binaryData(p); // skip its data all the same
+    case commandKey(')', 's', 'W'):
+        return fontDescriptor(p);
+    case commandKey('(', 's', 'W'):
+        return characterData(p);
+    case commandKey('(', '\0', 'X'):
+        return selectFont(p);
+    case commandKey('&', 'l', 'O'):
+        return orientation(p);
+    case commandKey('&', 'l', 'A'):
+        return pageSize(p);
+    default:
+        problem("unknown command " + p.text());
+        if (p.letter == 'W') binaryData(p); // skip its data all the same
+    }
 }
 
 void Decoder::cursorCommand(const Parameter& p) {
@@ -270,7 +313,7 @@ void Decoder::fontCommand(const Parameter& p) {
     }
 }
 
-std::optional<std::string> Decoder::binaryData(const Parameter& p) {
+std::optional<std::string_view> Decoder::binaryData(const Parameter& p) {
     if (p.relative || p.value < 0) {
         problem("a signed data length " + p.text());
         return std::nullopt;
@@ -281,18 +324,19 @@ std::optional<std::string> Decoder::binaryData(const Parameter& p) {
         pos_ = in_.size();
         return std::nullopt;
     }
-    std::string data(in_.substr(pos_, length));
+    std::string_view data = in_.substr(pos_, length);
     pos_ += length;
     return data;
 }
 
 void Decoder::fontDescriptor(const Parameter& p) {
-    std::optional<std::string> data = binaryData(p);
+    std::optional<std::string_view> data = binaryData(p);
     if (!data) return;
     if (data->size() < 26)
         return problem("a font descriptor of " + std::to_string(data->size()) + " bytes");
     Font font;
     font.id = assignedId_;
+    font.glyphs.reserve(256); // a font's codes, each once as a rule
     font.descriptor = parseFontDescriptor(*data);
     if (font.descriptor.format != 0)
         problem("font descriptor format " + std::to_string(font.descriptor.format));
@@ -300,11 +344,12 @@ void Decoder::fontDescriptor(const Parameter& p) {
         problem("font descriptor size field " + std::to_string(font.descriptor.size));
     loaded_[font.id] = job_.fonts.size();
     job_.fonts.push_back(std::move(font));
+    forgetPrimary();
     job_.events.push_back("descriptor " + std::to_string(assignedId_));
 }
 
 void Decoder::characterData(const Parameter& p) {
-    std::optional<std::string> data = binaryData(p);
+    std::optional<std::string_view> data = binaryData(p);
     if (!data) return;
     Font* font = loadedFont(assignedId_);
     if (font == nullptr)
@@ -316,30 +361,35 @@ void Decoder::characterData(const Parameter& p) {
     glyph.code = charCode_;
     glyph.descriptor = parseCharDescriptor(*data);
     const CharDescriptor& d = glyph.descriptor;
-    std::string which =
-        "character " + std::to_string(charCode_) + " of font " + std::to_string(font->id) + ": ";
+    // Built only for a problem: most characters have none.
+    auto which = [&] {
+        return "character " + std::to_string(charCode_) + " of font " + std::to_string(font->id) +
+               ": ";
+    };
     if (d.format != 4 || d.continuation != 0 || d.size != 14 || d.charClass != 1)
-        return problem(which + "not an uncompressed bitmap in one piece");
+        return problem(which() + "not an uncompressed bitmap in one piece");
     std::size_t expected = 16 + static_cast<std::size_t>(glyph.rowBytes()) * d.height;
     if (data->size() != expected)
-        return problem(which + std::to_string(data->size()) + " bytes, " +
+        return problem(which() + std::to_string(data->size()) + " bytes, " +
                        std::to_string(expected) + " expected");
     if (d.orientation != font->descriptor.orientation)
-        problem(which + "orientation differs from the font's");
+        problem(which() + "orientation differs from the font's");
     bool sevenBit = font->descriptor.fontType == 0;
     if (charCode_ < (sevenBit ? 32 : 0) || charCode_ > (sevenBit ? 127 : 255))
-        problem(which + "outside the font type's codes");
+        problem(which() + "outside the font type's codes");
     glyph.bitmap.assign(data->begin() + 16, data->end());
     int spare = glyph.rowBytes() * 8 - d.width;
     for (int row = 0; row < d.height && spare > 0; ++row)
         if ((glyph.bitmap[static_cast<std::size_t>((row + 1) * glyph.rowBytes() - 1)] &
              ((1 << spare) - 1)) != 0)
-            return problem(which + "bits set beyond the width");
+            return problem(which() + "bits set beyond the width");
     font->glyphs.push_back(std::move(glyph));
+    forgetPrimary();
 }
 
 void Decoder::selectFont(const Parameter& p) {
     primaryId_ = static_cast<int>(p.value);
+    forgetPrimary();
     job_.events.push_back("select " + std::to_string(primaryId_));
     if (p.relative || loadedFont(primaryId_) == nullptr)
         problem("selection of font " + std::to_string(p.value) + ", which is not loaded");
@@ -369,9 +419,19 @@ bool Decoder::positionKnown(const char* what) {
 }
 
 void Decoder::printable(int c) {
-    Font* font = loadedFont(primaryId_);
+    if (!primaryKnown_) {
+        primaryFont_ = loadedFont(primaryId_);
+        glyphByCode_.fill(nullptr);
+        // The last definition of a code counts, as in Font::glyph.
+        if (primaryFont_ != nullptr)
+            for (const Glyph& g : primaryFont_->glyphs)
+                if (g.code >= 0 && g.code < static_cast<int>(glyphByCode_.size()))
+                    glyphByCode_[static_cast<std::size_t>(g.code)] = &g;
+        primaryKnown_ = true;
+    }
+    Font* font = primaryFont_;
     if (font == nullptr) return problem("printable byte " + std::to_string(c) + " without a font");
-    const Glyph* glyph = font->glyph(c);
+    const Glyph* glyph = glyphByCode_[static_cast<std::size_t>(c)];
     if (glyph == nullptr)
         return problem("code " + std::to_string(c) + " is not in font " + std::to_string(font->id));
     if ((glyph->descriptor.orientation == 1) != landscape_)
@@ -414,6 +474,7 @@ void Decoder::reset() {
     if (pageHasMarks()) finishPage(PageEnd::Reset);
     std::erase_if(loaded_, [&](const auto& entry) { return !job_.fonts[entry.second].permanent; });
     assignedId_ = charCode_ = primaryId_ = 0;
+    forgetPrimary();
     landscape_ = false;
     page_.landscape = false;
     x4_ = y_ = 0;
@@ -427,7 +488,9 @@ Font* Decoder::loadedFont(int id) {
     return found == loaded_.end() ? nullptr : &job_.fonts[found->second];
 }
 
-} // namespace
+} // namespace detail
+
+using detail::Decoder;
 
 bool Glyph::dot(int row, int column) const {
     if (row < 0 || row >= descriptor.height || column < 0 || column >= descriptor.width)
@@ -505,6 +568,25 @@ const Font* PclJob::font(int id) const {
 
 PclJob decodePcl(std::string_view bytes, DecodeOptions options) {
     return Decoder(bytes, options).run();
+}
+
+PclPrefixDecoder::PclPrefixDecoder(std::string_view bytes, std::size_t end, DecodeOptions options)
+    : options_(options) {
+    auto state = std::make_unique<Decoder>(bytes, options);
+    // A command that ran past end read bytes that are not the prefix's.
+    if (state->decodeUntil(end) != end) return;
+    prefix_ = bytes.substr(0, end);
+    state_ = std::move(state);
+}
+
+PclPrefixDecoder::~PclPrefixDecoder() = default;
+
+PclJob PclPrefixDecoder::decode(std::string_view bytes) const {
+    if (state_ == nullptr || !bytes.starts_with(prefix_)) return decodePcl(bytes, options_);
+    Decoder decoder = *state_;
+    decoder.continueIn(bytes);
+    decoder.decodeUntil(bytes.size());
+    return decoder.finish();
 }
 
 } // namespace pcltest

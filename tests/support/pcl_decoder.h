@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,5 +138,30 @@ struct PclJob {
 };
 
 PclJob decodePcl(std::string_view bytes, DecodeOptions options = {});
+
+namespace detail {
+class Decoder;
+}
+
+// The decoding of a job's first bytes, kept for decoding many jobs that
+// begin with the same bytes (every PCL job opens with the same font
+// download): decode gives what decodePcl gives, without decoding those
+// bytes again.
+class PclPrefixDecoder {
+  public:
+    // Decodes bytes up to end; kept only when a command ends exactly there.
+    PclPrefixDecoder(std::string_view bytes, std::size_t end, DecodeOptions options = {});
+    ~PclPrefixDecoder();
+    PclPrefixDecoder(const PclPrefixDecoder&) = delete;
+    PclPrefixDecoder& operator=(const PclPrefixDecoder&) = delete;
+    // decodePcl(bytes, options), from the kept state when bytes begin with
+    // the prefix.
+    PclJob decode(std::string_view bytes) const;
+
+  private:
+    DecodeOptions options_;
+    std::string prefix_;
+    std::unique_ptr<detail::Decoder> state_;
+};
 
 } // namespace pcltest

@@ -22,7 +22,10 @@ RunResult runSmalltxt(const RunOptions& options) {
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
     std::string program = options.program.empty() ? SMALLTXT_BINARY : options.program;
 
-    std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin", "TZ=UTC", "HOME=/nonexistent"};
+    // The C locale, so that this machine's own (often UTF-8) does not choose
+    // the character set; a test of the locale names its variables.
+    std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin", "TZ=UTC", "HOME=/nonexistent",
+                                           "LC_ALL=C"};
     // A4 unless the run names a paper, whatever this machine's /etc/papersize
     // says (the paper tools read it too).
     bool paperGiven = false;

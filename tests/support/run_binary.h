@@ -15,8 +15,9 @@ struct RunResult {
 struct RunOptions {
     std::vector<std::string> args;  // without the program name
     std::string input;              // standard input
-    // Added to PATH=/usr/bin:/bin, TZ=UTC, HOME=/nonexistent and
-    // PAPERSIZE=a4; one of those named again is replaced.
+    // Added to PATH=/usr/bin:/bin, TZ=UTC, HOME=/nonexistent, LC_ALL=C
+    // and PAPERSIZE=a4; one of those named again is replaced (LC_ALL with
+    // an empty value lets LC_CTYPE and LANG speak).
     std::vector<std::pair<std::string, std::string>> env;
     std::string cwd;                // empty: the current directory
     std::string program;            // empty: the built binary

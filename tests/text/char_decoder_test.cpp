@@ -120,11 +120,34 @@ TEST(CharSetNames, AreFoundWithoutRegardToCase) {
         }
     }
     CharSet set;
-    for (const char* unknown : {"", "utf", "utf-8", "cp4370", "latin", "autox"}) {
+    for (const char* unknown : {"", "utf", "utf-16", "utf_8", "cp4370", "latin", "latin9",
+                                "iso-8859-15", "cp850", "autox"}) {
         SCOPED_TRACE(unknown);
         EXPECT_FALSE(findCharSet(unknown, set));
     }
+}
+
+TEST(CharSetNames, TakeTheWaysPeopleWriteThem) {
+    const struct {
+        const char* name;
+        CharSet set;
+    } cases[] = {
+        {"utf8", CharSet::Utf8},         {"utf-8", CharSet::Utf8},
+        {"latin1", CharSet::Latin1},     {"latin-1", CharSet::Latin1},
+        {"iso-8859-1", CharSet::Latin1}, {"iso8859-1", CharSet::Latin1},
+        {"cp1252", CharSet::Latin1},     {"windows-1252", CharSet::Latin1},
+        {"cp437", CharSet::Cp437},       {"ibm437", CharSet::Cp437},
+        {"437", CharSet::Cp437},         {"auto", CharSet::Auto},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharSet set = CharSet::Auto;
+        ASSERT_TRUE(findCharSet(c.name, set));
+        EXPECT_EQ(set, c.set);
+    }
+    // Messages name the main names only, one per set.
     EXPECT_EQ(knownCharSetNames(), "cp437, utf8, latin1, auto");
+    EXPECT_STREQ(charSetName(CharSet::Latin1), "latin1");
 }
 
 struct CellCase {
@@ -157,6 +180,17 @@ TEST(CharDecoder, MapsCharactersToTheCellsOfTheRepertoire) {
         {"Ãłőøđı", "Aloodi", 0},
         {"ŠŽšžŸĆčĘ", "SZszYCcE", 0},
         {"ǻấ", cells({134, 131}), 0},
+        // Greek with tonos, dialytika or the polytonic marks, and ligatures
+        // with a diacritic: the base letter, where the code page has it.
+        {"ά έ Ώ ἀ ᾳ ὲ Ὠ", cells({224, 32, 238, 32, 234, 32, 224, 32, 224, 32, 238, 32, 234}), 0},
+        {"ǢǣǼǽ", cells({146, 145, 146, 145}), 0},
+        // Greek letters the code page lacks stay without a glyph, accent or not.
+        {"ήίόύώϊ", cells({254, 254, 254, 254, 254, 254}), 6},
+        // A compatibility form of one printable character: that character.
+        {"\u212A \u037E \u212B", cells({'K', 32, ';', 32, 143}), 0},
+        {"¹³ⓐ①ℓ", "13a1l", 0},
+        // Wide forms keep their two cells, so that columns line up.
+        {"\uFF21", cells({254, 32}), 1},
         // Quotes, dashes, spaces, the ellipsis.
         {"‘’‚“”„", "'''\"\"\"", 0},
         {"‐–—−", "----", 0},
@@ -308,12 +342,39 @@ TEST(AutoCharSet, ReadsUtf8AfterAsciiWhenTheStretchIsValid) {
     EXPECT_EQ(peeks, 1); // settled once, at the first byte above 127
 }
 
-TEST(AutoCharSet, ReadsTheCodePageWhenTheStretchIsNotUtf8) {
-    // Latin-1 bytes: the input is the code page's, bytes as they are.
+TEST(AutoCharSet, ToleratesStrayBytesInUtf8) {
+    // Two valid sequences outweigh one invalid byte, which prints as the
+    // small square.
+    EXPECT_EQ(autoResults("caf\xC3\xA9 \xFF na\xC3\xAFve"),
+              (std::vector<int>{'c', 'a', 'f', lit(130), ' ', kSquare, ' ', 'n', 'a', lit(139), 'v',
+                                'e'}));
+}
+
+TEST(AutoCharSet, ReadsLatin1WhenInvalidBytesOutnumberTheSequences) {
+    // French and German prose in Latin-1: every accent stands alone.
+    EXPECT_EQ(
+        autoResults("tr\xE8s d\xE9j\xE0 \xE7"
+                    "a, gr\xF6\xDF"
+                    "er \xDC"
+                    "bel"),
+        (std::vector<int>{'t', 'r',      lit(138), 's',      ' ', 'd', lit(130), 'j',      lit(133),
+                          ' ', lit(135), 'a',      ',',      ' ', 'g', 'r',      lit(148), lit(225),
+                          'e', 'r',      ' ',      lit(154), 'b', 'e', 'l'}));
+    // One valid-looking pair among two invalid bytes is still Latin-1.
     EXPECT_EQ(autoResults("ab caf\xE9\n\xFC\xC3\xA9"),
-              (std::vector<int>{'a', 'b', ' ', 'c', 'a', 'f', 0xE9, '\n', 0xFC, 0xC3, 0xA9}));
+              (std::vector<int>{'a', 'b', ' ', 'c', 'a', 'f', lit(130), '\n', lit(129), lit('A'),
+                                kSquare}));
     // A file that ends in the middle of its first sequence is no UTF-8.
-    EXPECT_EQ(autoResults("caf\xE9"), (std::vector<int>{'c', 'a', 'f', 0xE9}));
+    EXPECT_EQ(autoResults("caf\xE9"), (std::vector<int>{'c', 'a', 'f', lit(130)}));
+}
+
+TEST(AutoCharSet, ReadsTheCodePageForABoxDrawing) {
+    // A frame drawn in the code page: its lines are runs of equal bytes.
+    EXPECT_EQ(autoResults("\xC9\xCD\xCD\xCD\xBB\n\xBA ok\xBA"),
+              (std::vector<int>{0xC9, 0xCD, 0xCD, 0xCD, 0xBB, '\n', 0xBA, ' ', 'o', 'k', 0xBA}));
+    // Two equal line bytes, or a run outside the lines, make no drawing.
+    EXPECT_EQ(autoResults("\xCD\xCD x")[0], lit('I'));
+    EXPECT_EQ(autoResults("\xE9\xE9\xE9")[0], lit(130));
 }
 
 TEST(AutoCharSet, JudgesOnlyTheFirst64KiBFromTheFirstHighByte) {
@@ -324,19 +385,21 @@ TEST(AutoCharSet, JudgesOnlyTheFirst64KiBFromTheFirstHighByte) {
     std::string stretch = euro + std::string(kAutoLookahead - euro.size() - 2, 'y');
     stretch += euro.substr(0, 2);
     ASSERT_EQ(stretch.size(), kAutoLookahead);
-    const std::string cutAtEdge = prefix + stretch + euro.substr(2) + "\xFF";
+    // The euro cut by the stretch's edge counts for neither side, the
+    // invalid bytes past the edge not at all.
+    const std::string cutAtEdge = prefix + stretch + euro.substr(2) + "\xFF\xFF";
     std::vector<int> out = autoResults(cutAtEdge);
     EXPECT_EQ(out[prefix.size()], kSquare); // the euro sign: read as UTF-8
-    EXPECT_EQ(out.back(), kSquare);         // the invalid byte past the edge
-    EXPECT_EQ(out[out.size() - 2], kSquare);
-    // An invalid byte just inside the edge makes it the code page.
+    EXPECT_EQ(out.back(), kSquare);         // the invalid bytes past the edge
+    EXPECT_EQ(out[out.size() - 3], kSquare);
+    // An invalid byte just inside the edge ties with the one sequence: Latin-1.
     std::string invalidInside = prefix + stretch;
     invalidInside[invalidInside.size() - 3] = '\xFF';
     out = autoResults(invalidInside + euro.substr(2));
-    EXPECT_EQ(out[prefix.size()], 0xE2);
-    // A sequence cut where the input ends, inside the stretch: no UTF-8.
+    EXPECT_EQ(out[prefix.size()], lit(131)); // 0xE2, a with circumflex
+    // A sequence cut where the input ends, inside the stretch, is invalid.
     out = autoResults(prefix + stretch.substr(0, stretch.size() - 1));
-    EXPECT_EQ(out[prefix.size()], 0xE2);
+    EXPECT_EQ(out[prefix.size()], lit(131));
 }
 
 TEST(AutoCharSet, DropsTheByteOrderMark) {

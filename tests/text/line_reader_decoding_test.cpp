@@ -65,7 +65,13 @@ void narrowProportional() {
     settings.proportional = 1;
 }
 void postScript() {
-    settings.psMode = 1;
+    settings.fontsShowEveryCode = false; // as PostScript's fonts
+}
+// A set that came from the locale, not from -C: PostScript keeps its own
+// fonts, which show fewer codes.
+void postScriptOwnFonts() {
+    settings.fontsShowEveryCode = false; // as PostScript's fonts
+    settings.charSetGiven = 0;
 }
 
 const DecodingCase kDecodingCases[] = {
@@ -123,11 +129,30 @@ const DecodingCase kDecodingCases[] = {
      defaults,
      {{"\x82\xfe\" !", "", -1}}},
     {"AutoReadsUtf8", CharSet::Auto, "abc\né", defaults, {{"abc", "", 10}, {"\x82", "", -1}}},
-    {"AutoReadsTheCodePage",
+    {"AutoToleratesAStrayByte", CharSet::Auto, "é\xffé", defaults, {{"\x82\xfe\x82", "", -1}}},
+    {"AutoReadsLatin1",
      CharSet::Auto,
      "abc\n\x82\xff\xc3\xa9",
      defaults,
-     {{"abc", "", 10}, {"\x82\xff\xc3\xa9", "", -1}}},
+     {{"abc", "", 10},
+      {"'\x98"
+       "A\xfe",
+       "", -1}}},
+    {"AutoReadsTheCodePageDrawing",
+     CharSet::Auto,
+     "\xc4\xc4\xc4\xb4",
+     defaults,
+     {{"\xc4\xc4\xc4\xb4", "", -1}}},
+    {"LocaleSetOnPostScriptBlanksWhatItsFontsCannotShow",
+     CharSet::Auto,
+     "│é\x01",
+     postScriptOwnFonts,
+     {{" \x82 ", "", -1}}},
+    {"LocaleLatin1OnPostScript",
+     CharSet::Auto,
+     "\xe9\xa9x",
+     postScriptOwnFonts,
+     {{"\x82 x", "", -1}}},
     {"CutCountsCells", CharSet::Utf8, "ééé\nz", narrowCut, {{"\x82\x82", "", 10}, {"z", "", -1}}},
     {"MarkAfterAFullLineJoins",
      CharSet::Utf8,
@@ -213,14 +238,15 @@ TEST_F(DecodingReaderTest, AutoJudgesTheFirst64KiBFromTheFirstHighByte) {
         startCase(CharSet::Auto);
         // The first high byte stands near the buffer's end, so the look-ahead
         // has to read behind it.
-        std::string input = upToBufferEnd(100) + stretch + "\xff\n";
-        if (invalidInside) input = upToBufferEnd(100) + "é\xff\n" + stretch;
+        std::string input = upToBufferEnd(100) + stretch + "\xff\xff\n";
+        if (invalidInside) input = upToBufferEnd(100) + "é\xff\xff\n" + stretch;
         openBytes(input);
         const std::vector<ReadResult> lines = readAll(200000);
         const std::size_t first = (kInputBufferSize - 100) / 80 + 1;
         ASSERT_GT(lines.size(), first);
-        EXPECT_EQ(lines[first].text, invalidInside ? "\xc3\xa9\xff" : "\x82");
-        EXPECT_EQ(decoder().invalidBytes, invalidInside ? 0 : 1);
+        // Inside, the two invalid bytes outweigh the one sequence: Latin-1.
+        EXPECT_EQ(lines[first].text, invalidInside ? "A\xfe\x98\x98" : "\x82");
+        EXPECT_EQ(decoder().invalidBytes, invalidInside ? 0 : 2);
     }
 }
 

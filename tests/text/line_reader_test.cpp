@@ -61,10 +61,10 @@ void unlimited() {
     settings.wrapMode = -1;
 }
 void postScriptFixed() {
-    settings.psMode = 1;
+    settings.fontsShowEveryCode = false; // as PostScript's fonts
 }
 void postScriptProportional() {
-    settings.psMode = 1;
+    settings.fontsShowEveryCode = false; // as PostScript's fonts
     settings.proportional = 1;
 }
 void narrowProportional() {
@@ -243,17 +243,22 @@ const ReaderCase kCases[] = {
      {{std::string(17, ' '), "", 10}, {"", "", -1}}},
 };
 
+// Each case the usual way and through the general reader alone: the short
+// ways that plain lines take must deliver what the general reader does.
 TEST_F(LineReaderTest, DeliversTheLinesOfEachCase) {
-    for (const ReaderCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        resetAllState();
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
-        c.configure();
-        openBytes(c.input);
-        EXPECT_EQ(readAll(c.lines.size() + 2), c.lines);
-        expectClearState();
-        // After the end every call gives an empty line and -1.
-        EXPECT_EQ(next(), (ReadResult{"", "", -1}));
+    for (bool generalOnly : {false, true}) {
+        for (const ReaderCase& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (generalOnly ? ", general reader only" : ""));
+            resetAllState();
+            useGeneralReaderOnly(generalOnly);
+            settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+            c.configure();
+            openBytes(c.input);
+            EXPECT_EQ(readAll(c.lines.size() + 2), c.lines);
+            expectClearState();
+            // After the end every call gives an empty line and -1.
+            EXPECT_EQ(next(), (ReadResult{"", "", -1}));
+        }
     }
 }
 
@@ -272,7 +277,7 @@ TEST_F(LineReaderTest, CellsNeverHoldControlBytesOrDel) {
     settings.inputOpenMode = "rb"; // so that Ctrl-Z does not end the data
     for (int ps = 0; ps < 2; ++ps) {
         SCOPED_TRACE(ps);
-        settings.psMode = static_cast<int16_t>(ps);
+        settings.fontsShowEveryCode = ps == 0;
         openBytes(all);
         for (ReadResult r = next();; r = next()) {
             for (char c : r.text)
@@ -288,7 +293,7 @@ TEST_F(LineReaderTest, HighBytesFollowThePrintableTest) {
         high += static_cast<char>(code);
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE(variant);
-        settings.psMode = static_cast<int16_t>(variant > 0);
+        settings.fontsShowEveryCode = variant <= 0;
         settings.proportional = static_cast<int16_t>(variant == 2);
         settings.wrapMode = -1;
         openBytes(high);
@@ -306,12 +311,12 @@ TEST(PsPrintable, PassesWhatEachBackEndCanShow) {
     settings = PrintSettings{};
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
-        settings.psMode = 0;
+        settings.fontsShowEveryCode = true;
         settings.proportional = 0;
         EXPECT_TRUE(psPrintable(code));
         settings.proportional = 1;
         EXPECT_TRUE(psPrintable(code));
-        settings.psMode = 1;
+        settings.fontsShowEveryCode = false; // as PostScript's fonts
         EXPECT_EQ(psPrintable(code), code >= 33 && code <= 126);
         settings.proportional = 0;
         EXPECT_EQ(psPrintable(code), (code >= 33 && code <= 175) || code == 225);
@@ -401,22 +406,26 @@ TEST_F(LineReaderTest, OpeningAnInputForgetsLookaheadAndContinuation) {
 }
 
 TEST_F(LineReaderTest, CtrlZEndsTheInputOnlyWhenAsked) {
-    // Text streams end at Ctrl-Z already; a binary stream shows the setting.
-    settings.inputOpenMode = "rb";
-    openBytes("ab\x1a"
-              "cd\nef");
-    EXPECT_EQ(next(), (ReadResult{"ab\x1a"
-                                  "cd",
-                                  "", 10}));
-    settings.ctrlZEndsFile = 1;
-    openBytes("ab\x1a"
-              "cd\nef");
-    EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
-    expectClearState();
+    for (const char* mode : {"r", "rb"}) {
+        SCOPED_TRACE(mode);
+        settings.inputOpenMode = mode;
+        settings.ctrlZEndsFile = 0;
+        openBytes("ab\x1a"
+                  "cd\nef");
+        EXPECT_EQ(next(), (ReadResult{"ab\x1a"
+                                      "cd",
+                                      "", 10}));
+        EXPECT_EQ(next(), (ReadResult{"ef", "", -1}));
+        settings.ctrlZEndsFile = 1;
+        openBytes("ab\x1a"
+                  "cd\nef");
+        EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
+        expectClearState();
+    }
+    // The old end-of-file mark, the last byte, is no character of a text.
     settings.inputOpenMode = "r";
     settings.ctrlZEndsFile = 0;
-    openBytes("ab\x1a"
-              "cd\nef");
+    openBytes("ab\n\x1a");
     EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
 }
 
@@ -425,14 +434,13 @@ TEST_F(LineReaderTest, BinaryDataReadAsTextKeepsEveryInvariant) {
     std::string data(1 << 20, '\0');
     for (char& c : data)
         c = static_cast<char>(random() & 0xff);
-    // A text stream ends at the first Ctrl-Z; leave none, so all is read.
-    for (char& c : data)
-        if (c == '\x1a') c = 'z';
+    // A Ctrl-Z that is the last byte is dropped from a text stream.
+    if (data.back() == '\x1a') data.back() = 'z';
     for (int variant = 0; variant < 4; ++variant) {
         SCOPED_TRACE(variant);
         resetAllState();
         useColumns(variant == 3 ? 500 : 80);
-        settings.psMode = static_cast<int16_t>(variant & 1);
+        settings.fontsShowEveryCode = (variant & 1) == 0;
         settings.proportional = static_cast<int16_t>(variant == 2);
         settings.wrapMode = static_cast<int16_t>(variant - 1);
         openBytes(data);
@@ -521,7 +529,9 @@ TEST_F(LineReaderTest, StandardInputReadsTextConventions) {
     const int savedFd = standardInputFile.fd;
     standardInputFile.fd = file->fd;
     useStandardInputStream();
-    EXPECT_EQ(readAll(), (std::vector<ReadResult>{{"a", "", 10}, {"b", "", -1}}));
+    EXPECT_EQ(readAll(), (std::vector<ReadResult>{{"a", "", 10}, {"b\x1a"
+                                                                  "c",
+                                                                  "", -1}}));
     standardInputFile.fd = savedFd;
     closeInputFile(file);
 }

@@ -11,7 +11,7 @@
 //
 // Text is set as the printer sets it: 13-dot cells (7 dots for a proportional
 // blank, the glyph's own advance otherwise), a line pitch of 24 dots, codes
-// chosen in the four fonts as the PCL back end chooses them. ZOOM enlarges
+// chosen in the four fonts as the PCL driver chooses them. ZOOM enlarges
 // every dot of the picture (default 1); the sheet draws its glyphs four times
 // enlarged already.
 #include <cstdlib>
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "output/pcl_backend.h"
+#include "output/pcl_device.h"
 #include "output/soft_fonts.h"
 #include "support/pcl_decoder.h"
 

@@ -51,6 +51,23 @@ def cell_of_char(c):
     return exact.get(cp)
 
 
+def known_cell(c):
+    """The cell a character has by itself or as a glyph the code page shares."""
+    cell = cell_of_char(c)
+    return cell if cell is not None else SHARED.get(ord(c))
+
+
+def base_letter(c):
+    """The cell of a letter's base letter, its diacritics (canonical marks)
+    left out, when the code page has that letter: Greek with tonos,
+    dialytika or the polytonic marks, ligatures with a diacritic."""
+    nfd = ud.normalize("NFD", c)
+    stripped = "".join(ch for ch in nfd if not ud.combining(ch))
+    if len(nfd) == 1 or len(stripped) != 1 or not ud.category(stripped).startswith("L"):
+        return None
+    return known_cell(stripped)
+
+
 def fold_letter(cp):
     """A letter with a diacritic the code page lacks: the nearest letter it has."""
     c = chr(cp)
@@ -65,6 +82,10 @@ def fold_letter(cp):
     nfkd = "".join(ch for ch in ud.normalize("NFKD", c) if not ud.combining(ch))
     if len(nfkd) == 1 and nfkd.isascii() and nfkd.isalpha():
         return ord(nfkd)
+    # A ligature letter with a diacritic (AE with macron) is its ligature.
+    base = base_letter(c)
+    if base is not None:
+        return base
     # Letters whose diacritic has no decomposition (a stroke, a hook, a bar):
     # "LATIN SMALL LETTER L WITH STROKE" is an l.
     name = ud.name(c, "")
@@ -100,6 +121,8 @@ def light_box(cp):
 
 
 LETTER_BLOCKS = [range(0x00C0, 0x0250), range(0x1E00, 0x1F00)]
+# Greek and its polytonic block: the code page has a few plain Greek letters.
+GREEK_BLOCKS = [range(0x0370, 0x0400), range(0x1F00, 0x2000)]
 
 for cp in range(0x80, 0x110000):
     c = chr(cp)
@@ -118,6 +141,8 @@ for cp in range(0x80, 0x110000):
         cell = cell_of_char(SIGNS[cp])
     if cell is None and any(cp in block for block in LETTER_BLOCKS) and ud.category(c).startswith("L"):
         cell = fold_letter(cp)
+    if cell is None and any(cp in block for block in GREEK_BLOCKS) and ud.category(c).startswith("L"):
+        cell = base_letter(c)
     if cell is None and 0x2500 <= cp <= 0x257F:
         cell = light_box(cp)
     if cell is not None:
@@ -158,6 +183,26 @@ def wide(cp):
     c = chr(cp)
     return ud.east_asian_width(c) in ("W", "F") and ud.category(c) != "Cn" and not dropped(cp)
 
+
+# A character whose compatibility form is one character that prints (KELVIN
+# SIGN is K, GREEK QUESTION MARK a semicolon, ANGSTROM SIGN A with ring)
+# prints as that one. Wide characters keep their two cells, so that columns
+# still line up as in an editor, and dropped ones stay dropped.
+def compatibility_cell(cp):
+    form = ud.normalize("NFKC", chr(cp))
+    if len(form) != 1 or form == chr(cp):
+        return None
+    if 32 <= ord(form) <= 126:
+        return ord(form)
+    return exact.get(ord(form))
+
+
+for cp in range(0x80, 0x110000):
+    if cp in cells or dropped(cp) or wide(cp):
+        continue
+    cell = compatibility_cell(cp)
+    if cell is not None:
+        cells[cp] = cell
 
 dropped_ranges = ranges(dropped)
 wide_ranges = ranges(wide)

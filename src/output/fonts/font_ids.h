@@ -1,5 +1,5 @@
-// The IDs of the four soft fonts: the PCL back end selects them, the
-// PostScript back end takes them as its font choice, and tools/fontpack
+// The IDs of the four soft fonts: the PCL driver selects them, the
+// PostScript driver takes them as its font choice, and tools/fontpack
 // writes them into the stored sets, so all three name the same fonts.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "output/ps_backend.h"
+#include "output/ps_device.h"
 
 #include <array>
 #include <bit>
@@ -6,15 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "layout/page_geometry.h"
+#include "output/fonts/font_ids.h"
 #include "output/output_channel.h"
 #include "output/paper_sizes.h"
+#include "output/ps_geometry.h"
 #include "output/ps_glyph_font.h"
 #include "output/ps_prolog.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "run/file_list.h"
-#include "run/paper_settling.h"
 #include "run/settings.h"
 #include "text/byte_blocks.h"
 #include "text/byte_words.h"
@@ -25,12 +25,18 @@ namespace {
 // page turns a quarter turn counter-clockwise about it.
 constexpr const char kLandscapeTurn[] = "2400 0 translate 90 rotate\n";
 
+// The job's state: its paper, the font in force (0 before the first
+// text run), the pages ended so far.
+const Paper* jobPaper = &kPapers[0];
+int16_t currentFontId = 0;
+int32_t pagesEnded = 0;
+
 bool landscape() { return settings.orientation == 'l'; }
 
 // Every y is flipped against the page top, since PostScript's y grows
 // upward; it keeps each mark as far from the sheet's top as on A4.
 int psTop() {
-    return psPageTop(*settings.paper, landscape());
+    return psPageTop(*jobPaper, landscape());
 }
 
 // Coordinates are taken as int, so that a rule's y + 12 and the flipped y
@@ -147,8 +153,8 @@ void sendHeaderComments() {
     sendString("%%Date: ");
     sendString(date);
     sendByte('\n');
-    sendString(psBoundingBoxComment(*settings.paper).c_str());
-    sendString(psDocumentMediaComment(*settings.paper).c_str());
+    sendString(psBoundingBoxComment(*jobPaper).c_str());
+    sendString(psDocumentMediaComment(*jobPaper).c_str());
     sendString("%%Pages: (atend)\n"); // the count comes with the trailer
     sendString("%%PageOrder: Ascend\n");
     sendString(landscape() ? "%%Orientation: Landscape\n" : "%%Orientation: Portrait\n");
@@ -159,13 +165,16 @@ void sendHeaderComments() {
 
 namespace ps {
 
-int beginJob() {
-    int opened = openChannel();
+int beginJob(const JobStart& job) {
+    jobPaper = job.paper;
+    currentFontId = 0;
+    pagesEnded = 0;
+    int opened = openChannel(channelJobOf(postScriptDevice));
     if (opened != 0) return opened;
     sendHeaderComments();
     sendProlog();
     sendString("%%BeginSetup\n");
-    if (jobRequestsPaper()) sendString(psPageSizeFeature(*settings.paper).c_str());
+    if (job.requestPaper) sendString(postScriptDevice.paperRequest(*jobPaper).c_str());
     sendString(kPsSetup);
     // Resources every page shares are defined here, before the setup ends.
     sendString("%%EndSetup\n");
@@ -178,7 +187,7 @@ void endJob() {
     sendString("end\n");               // the prolog's dictionary
     sendString("SaveState restore\n"); // the prolog's save
     sendString("%%Pages: ");
-    sendNumber(settings.pageCount);
+    sendNumber(pagesEnded);
     sendByte('\n');
     sendString("%%EOF\n");
 }
@@ -541,7 +550,7 @@ void psPageComment(int32_t pageNumber) {
     sendString("%%Page: ");
     sendNumber(pageNumber);
     sendByte(' ');
-    sendNumber(static_cast<long>(settings.pageCount) + 1);
+    sendNumber(static_cast<long>(pagesEnded) + 1);
     sendByte('\n');
     sendString(kPsPageSetup);
     if (landscape()) sendString(kLandscapeTurn);
@@ -552,26 +561,118 @@ void psPageComment(int32_t pageNumber) {
     sendString("%%EndPageSetup\n");
 }
 
-void ejectPage() { sendString("f\n"); }
+void ejectPage() {
+    sendString("f\n");
+    ++pagesEnded;
+}
+
+int16_t fontInForce() { return currentFontId; }
+
+void assumeFont(int16_t id) { currentFontId = id; }
+
+void assumePagesEnded(int32_t count) { pagesEnded = count; }
+
+namespace {
+
+constexpr int kTickRise = 5;      // a tick rises from this far above the line's y [dots]
+constexpr int kMarkToCellMid = 7; // a mark stands this far left of its cell's end [dots]
+
+// Where the pen starts for the marks of a line at (x, y); computed from an
+// origin of 0 or more it is held at 0.
+int16_t markX(int16_t x) { return layoutDots(x, x - kMarkToCellMid); }
+int16_t markY(int16_t y) { return layoutDots(y, y - kTickRise); }
+
+void glyph(int16_t x, int16_t y, int code, int16_t proportional) {
+    moveTo(x, y);
+    const char single[2] = {static_cast<char>(code), '\0'};
+    psTextRun(proportional, single);
+}
+
+void markStretch(int16_t x, int16_t y, const MarkStretch& stretch, int16_t step,
+                 int16_t previous) {
+    putMarkStretch(markX(x), markY(y), stretch.first, stretch.last, step, previous);
+}
+
+// The page top's gap above y 0 moves text and rules down the sheet; rules
+// are strokes half a dot either side.
+SheetPlacement placement(const Paper& paper, bool landscape) {
+    constexpr int kRuleDrop = 12; // rules stand 12 dots below their y
+    const int gap =
+        landscape ? psLandscapeShift(paper) - psPageTop(paper, true) : kPsSheetTopGap;
+    return {0, gap, gap + kRuleDrop, 1};
+}
+
+} // namespace
+
+void textCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+               bool /*padded*/) {
+    if (length > 0) psTextLine(x, y, proportional, text, length);
+}
+
+void textLine(const LineDrawing& line) {
+    drawOverstrikesAndMarks(line, glyph, markStretch, psMarksEnd);
+    textCells(line.x, line.y, line.proportional, line.text, line.length, line.padded);
+}
+
+// ---- the plain forms
+
+void psTextLineByParts(int16_t x, int16_t y, int16_t proportional, const char* text,
+                       int length) {
+    moveTo(x, y);
+    psTextRun(proportional, text, length);
+}
+
+void putMarkStretchByMarks(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step,
+                           int16_t previous) {
+    for (int cell = first; cell <= last; cell += step) {
+        if (previous == 0) moveTo(x, y);
+        psMarkStep(wrap16(cell - previous));
+        previous = static_cast<int16_t>(cell);
+    }
+}
+
+void textLineByParts(const LineDrawing& line) {
+    for (int i = 0; i < line.overstrikeCount; ++i) {
+        const OverstrikeGlyph& over = line.overstrikes[i];
+        glyph(over.x, over.y, over.code, line.proportional);
+    }
+    int16_t previous = 0;
+    for (int i = 0; i < line.markCount; ++i) {
+        putMarkStretchByMarks(markX(line.x), markY(line.y), line.marks[i].first,
+                              line.marks[i].last, line.markStep, previous);
+        previous = line.marks[i].last;
+    }
+    if (line.markCount > 0) psMarksEnd();
+    if (line.length > 0)
+        psTextLineByParts(line.x, line.y, line.proportional, line.text, line.length);
+}
 
 } // namespace ps
 
-const Backend psBackend = {
+const Device postScriptDevice = {
+    .name = "PostScript",
+    .modelWord = "ps",
+    // The resident fonts lack much of the code page; -C adds the glyph font.
+    .showsEveryCode = false,
+    .textJob = true,
+    .rawToQueue = false,
+    // Courier-Bold and Helvetica as Ghostscript's fonts print them, the PC
+    // letters included; the glyph font's image masks reach 35 up.
+    .textInk = {23, 7, 1, 1},
+    .wholeRepertoireInk = {35, 7, 1, 1},
+    .labelInk = {19, 5, 1, 1},
+    .placement = ps::placement,
+    .printableArea = printableArea,
+    .paperRequest = psPageSizeFeature,
     .beginJob = ps::beginJob,
     .endJob = ps::endJob,
-    .selectFont = ps::selectFont,
-    .moveTo = ps::moveTo,
+    .beginPage = ps::psPageComment,
+    .endPage = ps::ejectPage,
+    .textLine = ps::textLine,
+    .textCells = ps::textCells,
+    .glyph = ps::glyph,
     .horizontalRule = ps::horizontalRule,
     .verticalRule = ps::verticalRule,
-    .putGlyph = nullptr,
-    .putGlyphRun = nullptr,
-    .forgetCursor = nullptr,
-    .putMarkStretch = ps::putMarkStretch,
-    .psTextRun = static_cast<void (*)(int16_t, const char*, int)>(ps::psTextRun),
-    .psTextLine = ps::psTextLine,
-    .pclTextLine = nullptr,
-    .psMarkStep = ps::psMarkStep,
-    .psMarksEnd = ps::psMarksEnd,
-    .psPageComment = ps::psPageComment,
-    .ejectPage = ps::ejectPage,
+    .markStretch = ps::markStretch,
+    .selectFont = ps::selectFont,
 };

@@ -1,12 +1,13 @@
-// The PostScript back end's bytes, captured from the output channel.
+// The PostScript driver's bytes, captured from the output channel.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "output/backend.h"
+#include "output/device.h"
+#include "output/fonts/font_ids.h"
 #include "output/output_channel.h"
-#include "output/ps_backend.h"
+#include "output/ps_device.h"
 #include "output/ps_glyph_font.h"
 #include "run/file_list.h"
 #include "run/settings.h"
@@ -120,7 +121,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-class PsBackendTest : public ProgramTest {
+class PsDeviceTest : public ProgramTest {
 protected:
     std::string sink;
     ScopedEnvironment timeZone{"TZ", "UTC"};
@@ -128,21 +129,19 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         settings.printerModel = "ps";
-        settings.psMode = 1;
-        settings.pclMode = 0;
         settings.startTime = 662722215; // Tue Jan 01 09:30:15 1991 UTC
-        selectBackend();
+        useDevice(postScriptDevice);
         captureChannel(&sink);
     }
 };
 
-TEST_F(PsBackendTest, PrologTableHasNinetyLines) {
+TEST_F(PsDeviceTest, PrologTableHasNinetyLines) {
     EXPECT_EQ(expectedPrologLines().size(), 90u);
     EXPECT_EQ(expectedPrologLines()[31], "16#80 /Ccedilla");
     EXPECT_EQ(expectedPrologLines()[79], "16#E1 /germandbls");
 }
 
-TEST_F(PsBackendTest, BeginJobWritesHeaderPrologAndSetup) {
+TEST_F(PsDeviceTest, BeginJobWritesHeaderPrologAndSetup) {
     struct Case {
         char orientation;
         const char* host;
@@ -164,7 +163,7 @@ TEST_F(PsBackendTest, BeginJobWritesHeaderPrologAndSetup) {
         ScopedEnvironment host("HOST", c.host);
         ScopedEnvironment user("USER", c.user);
         settings.orientation = c.orientation;
-        currentFontId = 0;
+        ps::assumeFont(0);
         sink.clear();
         bool landscape = c.orientation == 'l';
         // The page's turn is its own: the document setup has none.
@@ -178,31 +177,29 @@ TEST_F(PsBackendTest, BeginJobWritesHeaderPrologAndSetup) {
             (landscape ? "%%Orientation: Landscape\n" : "%%Orientation: Portrait\n") +
             "%%EndComments\n" + joinLines(expectedPrologLines()) +
             joinLines({std::begin(kSetup), std::end(kSetup)});
-        EXPECT_EQ(ps::beginJob(), 0);
+        EXPECT_EQ(ps::beginJob({settings.paper, false}), 0);
         EXPECT_EQ(sink, expected);
-        EXPECT_EQ(currentFontId, 0); // no font until the first text run
+        EXPECT_EQ(ps::fontInForce(), 0); // no font until the first text run
     }
 }
 
-TEST_F(PsBackendTest, PaperGivesTheMediaThePageTopAndTheRequest) {
+TEST_F(PsDeviceTest, PaperGivesTheMediaThePageTopAndTheRequest) {
     struct Case {
         const char* paper;
-        PaperSource source;
         const char* media;
         bool requested;
         const char* move; // moveTo(148, 48) in portrait
     } cases[] = {
-        {"a4", PaperSource::Default, "A4 595 842", false, " 148 3320 m"},
-        {"a4", PaperSource::Option, "A4 595 842", true, " 148 3320 m"},
-        {"letter", PaperSource::Environment, "Letter 612 792", true, " 148 3112 m"},
-        {"legal", PaperSource::PapersizeFile, "Legal 612 1008", true, " 148 4012 m"},
+        {"a4", "A4 595 842", false, " 148 3320 m"},
+        {"a4", "A4 595 842", true, " 148 3320 m"},
+        {"letter", "Letter 612 792", true, " 148 3112 m"},
+        {"letter", "Letter 612 792", false, " 148 3112 m"},
+        {"legal", "Legal 612 1008", true, " 148 4012 m"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.paper);
-        settings.paper = findPaper(c.paper);
-        settings.paperSource = c.source;
+        SCOPED_TRACE(std::string(c.paper) + (c.requested ? ", requested" : ""));
         sink.clear();
-        ASSERT_EQ(ps::beginJob(), 0);
+        ASSERT_EQ(ps::beginJob({findPaper(c.paper), c.requested}), 0);
         std::string size = std::string(c.media).substr(std::string(c.media).find(' ') + 1);
         EXPECT_NE(sink.find("\n%%BoundingBox: 0 0 " + size + "\n%%DocumentMedia: " + c.media +
                             " 0 () ()\n"),
@@ -222,23 +219,23 @@ TEST_F(PsBackendTest, PaperGivesTheMediaThePageTopAndTheRequest) {
     }
 }
 
-TEST_F(PsBackendTest, LineEndsInUserAndHostCannotEndTheirComment) {
+TEST_F(PsDeviceTest, LineEndsInUserAndHostCannotEndTheirComment) {
     ScopedEnvironment host("HOST", "lab7\nsystemdict /quit get exec");
     ScopedEnvironment user("USER", "ann\r\n%%EOF");
-    ASSERT_EQ(ps::beginJob(), 0);
+    ASSERT_EQ(ps::beginJob({settings.paper, false}), 0);
     EXPECT_NE(sink.find("%%Creator: smalltxt Version 2.0 on lab7?systemdict /quit get exec\n"),
               std::string::npos);
     EXPECT_NE(sink.find("%%For: ann??%%EOF\n%%Date: "), std::string::npos);
 }
 
-TEST_F(PsBackendTest, BeginJobReturnsTheChannelFailureAndWritesNothing) {
+TEST_F(PsDeviceTest, BeginJobReturnsTheChannelFailureAndWritesNothing) {
     captureChannel(nullptr);
     settings.outputName = "/nonexistent-dir/job.ps";
-    EXPECT_EQ(ps::beginJob(), 1);
+    EXPECT_EQ(ps::beginJob({settings.paper, false}), 1);
     EXPECT_EQ(sink, "");
 }
 
-TEST_F(PsBackendTest, MoveToWritesFlippedFixedWidthFieldsEveryTime) {
+TEST_F(PsDeviceTest, MoveToWritesFlippedFixedWidthFieldsEveryTime) {
     struct Case {
         char orientation;
         int16_t x, y;
@@ -260,7 +257,7 @@ TEST_F(PsBackendTest, MoveToWritesFlippedFixedWidthFieldsEveryTime) {
     }
 }
 
-TEST_F(PsBackendTest, RulesStartTwelveDotsBelowAndStrokeAtOnce) {
+TEST_F(PsDeviceTest, RulesStartTwelveDotsBelowAndStrokeAtOnce) {
     ps::horizontalRule(148, 380, 1066);
     EXPECT_EQ(sink, " 148 2976 m 1066     0 rlineto s\n");
     sink.clear();
@@ -271,7 +268,7 @@ TEST_F(PsBackendTest, RulesStartTwelveDotsBelowAndStrokeAtOnce) {
     EXPECT_EQ(sink, " 148 2976 m    0 -3168 rlineto s\n");
 }
 
-TEST_F(PsBackendTest, HorizontalRuleLengthThatFillsItsFieldStaysApartFromTheMove) {
+TEST_F(PsDeviceTest, HorizontalRuleLengthThatFillsItsFieldStaysApartFromTheMove) {
     ps::horizontalRule(148, 380, 10000);
     EXPECT_EQ(sink, " 148 2976 m 10000     0 rlineto s\n");
     sink.clear();
@@ -279,19 +276,19 @@ TEST_F(PsBackendTest, HorizontalRuleLengthThatFillsItsFieldStaysApartFromTheMove
     EXPECT_EQ(sink, " 148 2976 m -1000     0 rlineto s\n");
 }
 
-TEST_F(PsBackendTest, TextRunEscapesParenthesesBackslashAndPercent) {
-    ASSERT_EQ(ps::beginJob(), 0);
+TEST_F(PsDeviceTest, TextRunEscapesParenthesesBackslashAndPercent) {
+    ASSERT_EQ(ps::beginJob({settings.paper, false}), 0);
     sink.clear();
     ps::psTextRun(0, "a(b)\\c%d");
     EXPECT_EQ(sink, " fixed\n (a\\(b\\)\\\\c\\%d) sh\n");
 }
 
-TEST_F(PsBackendTest, CodesOutsidePrintableAsciiAreThreeOctalDigits) {
+TEST_F(PsDeviceTest, CodesOutsidePrintableAsciiAreThreeOctalDigits) {
     ps::psTextRun(0, "\x82 \x7f~\x01\xff");
     EXPECT_EQ(sink, " fixed\n (\\202 \\177~\\001\\377) sh\n");
 }
 
-TEST_F(PsBackendTest, FontCommandOnlyOnChangeAndNotAgainAfterAPage) {
+TEST_F(PsDeviceTest, FontCommandOnlyOnChangeAndNotAgainAfterAPage) {
     ps::psTextRun(0, "a");
     ps::psTextRun(0, "b");
     ps::ejectPage();
@@ -302,12 +299,12 @@ TEST_F(PsBackendTest, FontCommandOnlyOnChangeAndNotAgainAfterAPage) {
     EXPECT_EQ(sink, " fixed\n (a) sh\n (b) sh\n"
                     "f\n"
                     " (c) sh\n prop\n (d) sh\n fixed\n (e) sh\n");
-    EXPECT_EQ(currentFontId, fixedFont);
+    EXPECT_EQ(ps::fontInForce(), fixedFont);
 }
 
-TEST_F(PsBackendTest, WholeRepertoireDefinesTheGlyphFontOnceInTheProlog) {
+TEST_F(PsDeviceTest, WholeRepertoireDefinesTheGlyphFontOnceInTheProlog) {
     settings.charSetGiven = 1;
-    ASSERT_EQ(ps::beginJob(), 0);
+    ASSERT_EQ(ps::beginJob({settings.paper, false}), 0);
     const std::string definition = psGlyphFontDefinition();
     const std::size_t at = sink.find(definition);
     ASSERT_NE(at, std::string::npos);
@@ -318,7 +315,7 @@ TEST_F(PsBackendTest, WholeRepertoireDefinesTheGlyphFontOnceInTheProlog) {
               sink.find("%%BeginProlog"));
 }
 
-TEST_F(PsBackendTest, WholeRepertoireShowsWhatTheResidentFontsLackWithTheGlyphFont) {
+TEST_F(PsDeviceTest, WholeRepertoireShowsWhatTheResidentFontsLackWithTheGlyphFont) {
     settings.charSetGiven = 1;
     const std::string glyphs = " /SmalltxtGlyphs findfont [1 0 0 1 0 -15] makefont setfont\n";
     const struct {
@@ -338,14 +335,14 @@ TEST_F(PsBackendTest, WholeRepertoireShowsWhatTheResidentFontsLackWithTheGlyphFo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        currentFontId = 0;
+        ps::assumeFont(0);
         sink.clear();
         ps::psTextRun(c.proportional, c.text);
         EXPECT_EQ(sink, c.shown);
     }
 }
 
-TEST_F(PsBackendTest, MarksAreStepsFromTheStartAndOneStroke) {
+TEST_F(PsDeviceTest, MarksAreStepsFromTheStartAndOneStroke) {
     ps::moveTo(93, 195);
     ps::psMarkStep(1);
     ps::psMarkStep(3);
@@ -354,7 +351,7 @@ TEST_F(PsBackendTest, MarksAreStepsFromTheStartAndOneStroke) {
     EXPECT_EQ(sink, "  93 3173 m 1 g 3 g 3 g s\n");
 }
 
-TEST_F(PsBackendTest, TitleIsTheFirstFileShownAsPrintableText) {
+TEST_F(PsDeviceTest, TitleIsTheFirstFileShownAsPrintableText) {
     struct Case {
         const char* name; // nullptr: standard input
         const char* title;
@@ -371,14 +368,14 @@ TEST_F(PsBackendTest, TitleIsTheFirstFileShownAsPrintableText) {
         if (c.name != nullptr) entry.name = c.name;
         settings.fileList = c.name != nullptr ? &entry : nullptr;
         sink.clear();
-        ASSERT_EQ(ps::beginJob(), 0);
+        ASSERT_EQ(ps::beginJob({settings.paper, false}), 0);
         EXPECT_EQ(sink.substr(0, sink.find("%%Creator")),
                   "%!PS-Adobe-3.0\n%%Title: " + std::string(c.title) + "\n");
         settings.fileList = nullptr;
     }
 }
 
-TEST_F(PsBackendTest, PageCommentLabelsThePageAndItsSetupGivesItsWholeState) {
+TEST_F(PsDeviceTest, PageCommentLabelsThePageAndItsSetupGivesItsWholeState) {
     struct Case {
         char orientation;
         int16_t fontInForce;
@@ -401,19 +398,19 @@ TEST_F(PsBackendTest, PageCommentLabelsThePageAndItsSetupGivesItsWholeState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         settings.orientation = c.orientation;
-        settings.pageCount = c.pagesBefore;
-        currentFontId = c.fontInForce;
+        ps::assumePagesEnded(c.pagesBefore);
+        ps::assumeFont(c.fontInForce);
         sink.clear();
         ps::psPageComment(c.pageNumber);
         EXPECT_EQ(sink, c.bytes);
-        EXPECT_EQ(currentFontId, c.fontInForce);
+        EXPECT_EQ(ps::fontInForce(), c.fontInForce);
     }
 }
 
 // A stretch of ticks sends what one step after the other sends: the first
 // stretch of a line moves the pen, a later one steps on from the mark
 // before it, and a stretch longer than the ready ticks.
-TEST_F(PsBackendTest, MarkStretchSendsWhatTheStepsSend) {
+TEST_F(PsDeviceTest, MarkStretchSendsWhatTheStepsSend) {
     struct Stretch {
         int16_t first, last, step, previous;
     };
@@ -422,7 +419,7 @@ TEST_F(PsBackendTest, MarkStretchSendsWhatTheStepsSend) {
     for (const Stretch& m : stretches) {
         SCOPED_TRACE(testing::Message() << m.first << ".." << m.last << " by " << m.step);
         sink.clear();
-        putMarkStretchByMarks(93, 195, m.first, m.last, m.step, m.previous);
+        ps::putMarkStretchByMarks(93, 195, m.first, m.last, m.step, m.previous);
         const std::string byMarks = sink;
         sink.clear();
         ps::putMarkStretch(93, 195, m.first, m.last, m.step, m.previous);
@@ -442,8 +439,7 @@ struct CapturedAndStored {
 template <typename Show> CapturedAndStored captureAndStore(Show show) {
     CapturedAndStored bytes;
     resetAllState();
-    settings.psMode = 1;
-    selectBackend();
+    useDevice(postScriptDevice);
     std::string sink;
     captureChannel(&sink);
     show();
@@ -452,10 +448,9 @@ template <typename Show> CapturedAndStored captureAndStore(Show show) {
         bytes.captured += c == '\n' ? std::string("\r\n") : std::string(1, c);
     TempDir dir;
     resetAllState();
-    settings.psMode = 1;
-    selectBackend();
+    useDevice(postScriptDevice);
     settings.outputName = dir.file("job.ps");
-    EXPECT_EQ(openChannel(), 0);
+    EXPECT_EQ(openChannel(channelJobOf(postScriptDevice)), 0);
     show();
     EXPECT_EQ(closeChannel(0), 0);
     bytes.stored = readFile(settings.outputName);
@@ -492,7 +487,7 @@ TEST(PsTextStored, MatchesTheCapturedBytes) {
         everyByte += static_cast<char>(code);
     more.push_back(everyByte);
     auto show = [&texts, &more] {
-        currentFontId = 0;
+        ps::assumeFont(0);
         for (const char* text : texts)
             ps::psTextRun(0, text);
         for (const std::string& text : more)
@@ -549,7 +544,7 @@ TEST(PsTextLine, StoredIsTheMoveAndTheRunCaptured) {
         SCOPED_TRACE(c.name);
         auto run = [&texts, &c](auto line) {
             settings.charSetGiven = c.charSetGiven;
-            currentFontId = 0;
+            ps::assumeFont(0);
             int16_t y = 0;
             for (const std::string& text : texts) {
                 y = static_cast<int16_t>((y + 7) % 3500);
@@ -589,12 +584,12 @@ TEST(PsMove, StoredFieldsAreTheNumbersCaptured) {
     expectSameBytes(bytes);
 }
 
-TEST_F(PsBackendTest, JobWithoutPagesEndsWithATrailerOfZeroPages) {
+TEST_F(PsDeviceTest, JobWithoutPagesEndsWithATrailerOfZeroPages) {
     ScopedEnvironment host("HOST", nullptr);
     ScopedEnvironment user("USER", nullptr);
-    ASSERT_EQ(beginJob(), 0);
+    ASSERT_EQ(ps::beginJob({&a4Paper(), false}), 0);
     std::size_t headerEnd = sink.size();
-    endJob();
+    ps::endJob();
     EXPECT_EQ(sink.substr(headerEnd - 11), "%%EndSetup\n"
                                            "%%Trailer\n"
                                            "end\n"
@@ -602,8 +597,8 @@ TEST_F(PsBackendTest, JobWithoutPagesEndsWithATrailerOfZeroPages) {
                                            "%%Pages: 0\n"
                                            "%%EOF\n");
     sink.clear();
-    settings.pageCount = 70000;
-    endJob();
+    ps::assumePagesEnded(70000);
+    ps::endJob();
     EXPECT_NE(sink.find("\n%%Pages: 70000\n"), std::string::npos);
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "output/backend.h"
+#include "output/device.h"
 #include "output/output_channel.h"
-#include "output/pcl_backend.h"
-#include "output/ps_backend.h"
+#include "output/pcl_device.h"
+#include "output/ps_device.h"
 #include "output/soft_fonts.h"
 #include "run/settings.h"
 #include "support/fakes.h"
@@ -29,12 +29,11 @@ std::string bytesOf(const FontSet& set) {
 void openPclJobFile(const TempDir& dir) {
     resetAllState();
     settings.outputName = dir.file("job");
-    setBackend(&pclBackend);
-    ASSERT_EQ(openChannel(), 0);
-    pcl::forgetCursor(CursorAxes::both);
+    ASSERT_EQ(openChannel(channelJobOf(pclDevice)), 0);
+    pcl::forgetCursor(pcl::CursorAxes::both);
 }
 
-class PclBackend : public ProgramTest {
+class PclDevice : public ProgramTest {
   protected:
     std::string sink;
     void SetUp() override {
@@ -49,7 +48,7 @@ class PclBackend : public ProgramTest {
     }
 };
 
-TEST_F(PclBackend, PutGlyphSelectsTheFontThatHoldsTheCode) {
+TEST_F(PclDevice, PutGlyphSelectsTheFontThatHoldsTheCode) {
     struct Case {
         int code;
         int16_t proportional;
@@ -64,26 +63,26 @@ TEST_F(PclBackend, PutGlyphSelectsTheFontThatHoldsTheCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE("code " + std::to_string(c.code) + ", proportional " +
                      std::to_string(c.proportional));
-        currentFontId = 0;
+        pcl::assumeFont(0);
         pcl::putGlyph(c.code, c.proportional);
         EXPECT_EQ(sent(), c.bytes);
-        EXPECT_EQ(currentFontId, c.font);
+        EXPECT_EQ(pcl::fontInForce(), c.font);
     }
 }
 
-TEST_F(PclBackend, PutGlyphDropsCodesNoFontHolds) {
+TEST_F(PclDevice, PutGlyphDropsCodesNoFontHolds) {
     for (int code : {0, 32, 127, 255, -1, 256}) {
         SCOPED_TRACE("code " + std::to_string(code));
-        currentFontId = upperFont;
+        pcl::assumeFont(upperFont);
         pcl::putGlyph(code, 0);
         pcl::putGlyph(code, 1);
         EXPECT_EQ(sent(), "");
-        EXPECT_EQ(currentFontId, upperFont);
+        EXPECT_EQ(pcl::fontInForce(), upperFont);
     }
 }
 
-TEST_F(PclBackend, SendsAFontCommandOnlyWhenTheFontChanges) {
-    currentFontId = fixedFont; // as after beginJob in fixed mode
+TEST_F(PclDevice, SendsAFontCommandOnlyWhenTheFontChanges) {
+    pcl::assumeFont(fixedFont); // as after beginJob in fixed mode
     for (int code : {65, 200, 65, 200})
         pcl::putGlyph(code, 0);
     EXPECT_EQ(sent(), "A<ESC>(149Xi<ESC>(147XA<ESC>(149Xi");
@@ -96,7 +95,7 @@ TEST_F(PclBackend, SendsAFontCommandOnlyWhenTheFontChanges) {
     EXPECT_EQ(sent(), "<ESC>(150X");
 }
 
-TEST_F(PclBackend, MoveSendsOnlyTheCoordinatesThatChanged) {
+TEST_F(PclDevice, MoveSendsOnlyTheCoordinatesThatChanged) {
     // The caches start unknown, so even a first move to 0 sends both.
     pcl::moveTo(0, 0);
     EXPECT_EQ(sent(), "<ESC>*p0Y<ESC>*p0X");
@@ -118,23 +117,23 @@ TEST_F(PclBackend, MoveSendsOnlyTheCoordinatesThatChanged) {
     EXPECT_EQ(sent(), "<12><ESC>*p224Y<ESC>*p150X");
 }
 
-TEST_F(PclBackend, ForgottenCoordinatesAreSentAgain) {
+TEST_F(PclDevice, ForgottenCoordinatesAreSentAgain) {
     pcl::moveTo(150, 224);
     sent();
-    pcl::forgetCursor(CursorAxes::horizontal);
+    pcl::forgetCursor(pcl::CursorAxes::horizontal);
     pcl::moveTo(150, 224);
     EXPECT_EQ(sent(), "<ESC>*p150X");
-    pcl::forgetCursor(CursorAxes::both);
+    pcl::forgetCursor(pcl::CursorAxes::both);
     pcl::moveTo(150, 224);
     EXPECT_EQ(sent(), "<ESC>*p224Y<ESC>*p150X");
     // A new job's reset forgets the cursor too.
-    EXPECT_EQ(pcl::beginJob(), 0);
+    EXPECT_EQ(pcl::beginJob({&a4Paper(), false}), 0);
     sent();
     pcl::moveTo(150, 224);
     EXPECT_EQ(sent(), "<ESC>*p224Y<ESC>*p150X");
 }
 
-TEST_F(PclBackend, NegativeCoordinatesAreWrittenWithTheirSign) {
+TEST_F(PclDevice, NegativeCoordinatesAreWrittenWithTheirSign) {
     pcl::moveTo(100, 200);
     sent();
     pcl::moveTo(-5, -10);
@@ -145,7 +144,7 @@ TEST_F(PclBackend, NegativeCoordinatesAreWrittenWithTheirSign) {
     EXPECT_EQ(sent(), "<ESC>*p-6X");
 }
 
-TEST_F(PclBackend, RulesAreFilledRectanglesFromTheirCorner) {
+TEST_F(PclDevice, RulesAreFilledRectanglesFromTheirCorner) {
     pcl::horizontalRule(10, 20, 500);
     EXPECT_EQ(sent(), "<ESC>*p20Y<ESC>*p10X<ESC>*c500A<ESC>*c1B<ESC>*c0P");
     pcl::verticalRule(10, 20, 3192);
@@ -154,14 +153,14 @@ TEST_F(PclBackend, RulesAreFilledRectanglesFromTheirCorner) {
     EXPECT_EQ(sent(), "<ESC>*p0Y<ESC>*p1201X<ESC>*c1A<ESC>*c1B<ESC>*c0P");
 }
 
-TEST_F(PclBackend, PageAndJobEnds) {
+TEST_F(PclDevice, PageAndJobEnds) {
     pcl::ejectPage();
     EXPECT_EQ(sent(), "<12>");
     pcl::endJob();
     EXPECT_EQ(sent(), "<ESC>E");
 }
 
-TEST_F(PclBackend, JobStartsWithResetFontsOrientationAndFont) {
+TEST_F(PclDevice, JobStartsWithResetFontsOrientationAndFont) {
     const std::string portrait = bytesOf(portraitFontSet);
     const std::string landscape = bytesOf(landscapeFontSet);
     struct Case {
@@ -179,8 +178,8 @@ TEST_F(PclBackend, JobStartsWithResetFontsOrientationAndFont) {
                      std::to_string(c.proportional));
         settings.orientation = c.orientation;
         settings.proportional = c.proportional;
-        currentFontId = 0;
-        EXPECT_EQ(pcl::beginJob(), 0);
+        pcl::assumeFont(0);
+        EXPECT_EQ(pcl::beginJob({&a4Paper(), false}), 0);
         EXPECT_EQ(sent(), c.bytes);
         // The first glyph in the job's own font costs one byte.
         pcl::putGlyph('A', c.proportional);
@@ -188,34 +187,32 @@ TEST_F(PclBackend, JobStartsWithResetFontsOrientationAndFont) {
     }
 }
 
-TEST_F(PclBackend, PageSizeFollowsTheResetWhenThePaperIsNotA4OrWasNamed) {
+TEST_F(PclDevice, PageSizeFollowsTheResetWhenTheJobAsksForItsPaper) {
     struct Case {
         const char* paper;
-        PaperSource source;
+        bool requested;
         const char* command; // "" for none
     } cases[] = {
-        {"a4", PaperSource::Default, ""},
-        {"a4", PaperSource::Environment, ""},
-        {"a4", PaperSource::Option, "<ESC>&l26A"},
-        {"letter", PaperSource::PapersizeFile, "<ESC>&l2A"},
-        {"legal", PaperSource::Environment, "<ESC>&l3A"},
+        {"a4", false, ""},
+        {"letter", false, ""},
+        {"a4", true, "<ESC>&l26A"},
+        {"letter", true, "<ESC>&l2A"},
+        {"legal", true, "<ESC>&l3A"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.paper);
-        settings.paper = findPaper(c.paper);
-        settings.paperSource = c.source;
-        EXPECT_EQ(pcl::beginJob(), 0);
+        SCOPED_TRACE(std::string(c.paper) + (c.requested ? ", requested" : ""));
+        EXPECT_EQ(pcl::beginJob({findPaper(c.paper), c.requested}), 0);
         std::string bytes = sent();
         EXPECT_EQ(bytes.substr(0, 6 + std::string(c.command).size() + 6),
                   "<ESC>E" + std::string(c.command) + "<ESC>*");
     }
 }
 
-TEST_F(PclBackend, JobThatCannotOpenItsOutputSendsNothing) {
+TEST_F(PclDevice, JobThatCannotOpenItsOutputSendsNothing) {
     captureChannel(nullptr);
     settings.outputName = "/nonexistent-directory/job.pcl";
-    EXPECT_EQ(pcl::beginJob(), 1);
-    EXPECT_EQ(currentFontId, 0);
+    EXPECT_EQ(pcl::beginJob({&a4Paper(), false}), 1);
+    EXPECT_EQ(pcl::fontInForce(), 0);
 }
 
 // The whole-line glyph run sends what the per-glyph walk sends: font
@@ -240,11 +237,11 @@ TEST(PclGlyphRun, SendsWhatTheGlyphWalkSends) {
             std::string stored[2];
             for (int way = 0; way < 2; ++way) {
                 ASSERT_NO_FATAL_FAILURE(openPclJobFile(dir));
-                currentFontId = fixedFont;
+                pcl::assumeFont(fixedFont);
                 int length = static_cast<int>(std::string(line).size());
                 pcl::moveTo(100, 200);
                 if (way == 0)
-                    putGlyphRunByGlyphs(100, 200, proportional, line, length);
+                    pcl::putGlyphRunByGlyphs(100, 200, proportional, line, length);
                 else
                     pcl::putGlyphRun(100, 200, proportional, line, length);
                 ASSERT_EQ(closeChannel(0), 0);
@@ -293,10 +290,10 @@ TEST(PclGlyphRun, WordsAtATimeSendWhatTheGlyphWalkSends) {
         std::string stored[2];
         for (int way = 0; way < 2; ++way) {
             ASSERT_NO_FATAL_FAILURE(openPclJobFile(dir));
-            currentFontId = fixedFont;
+            pcl::assumeFont(fixedFont);
             pcl::moveTo(line.x, 200);
             if (way == 0)
-                putGlyphRunByGlyphs(line.x, 200, 0, line.text.data(), length);
+                pcl::putGlyphRunByGlyphs(line.x, 200, 0, line.text.data(), length);
             else
                 pcl::putGlyphRun(line.x, 200, 0, line.text.data(), length);
             ASSERT_EQ(closeChannel(0), 0);
@@ -391,14 +388,14 @@ TEST(PclTextLine, OneReservationSendsWhatItsPartsSend) {
         std::string stored[3];
         for (int way = 0; way < 3; ++way) {
             ASSERT_NO_FATAL_FAILURE(openPclJobFile(dir));
-            currentFontId = c.font;
+            pcl::assumeFont(c.font);
             if (c.cursorAtTheLine) pcl::moveTo(c.x, c.y);
             if (way == 0)
-                pclTextLineByParts(c.x, c.y, c.proportional, c.text.data(), length, false);
+                pcl::cellsByParts(c.x, c.y, c.proportional, c.text.data(), length);
             else if (way == 1)
-                pcl::textLine(c.x, c.y, c.proportional, c.text.data(), length, false);
+                pcl::cells(c.x, c.y, c.proportional, c.text.data(), length, false);
             else
-                pcl::textLine(c.x, c.y, c.proportional, line.text, length, true);
+                pcl::cells(c.x, c.y, c.proportional, line.text, length, true);
             // The caches are forgotten alike: the next move sends both.
             pcl::moveTo(c.x, static_cast<int16_t>(c.y + 24));
             ASSERT_EQ(closeChannel(0), 0);
@@ -419,7 +416,7 @@ TEST(PclRules, MarksStoredAtOnceMatchTheCapturedBytes) {
     const Rule rules[] = {{100, 200, 1}, {139, 200, 1}, {139, 200, 1}, {-1100, 200, 1},
                           {12000, 200, 1}, {178, 250, 1}, {217, 250, 1}, {217, 250, 3}};
     auto send = [&rules] {
-        pcl::forgetCursor(CursorAxes::both);
+        pcl::forgetCursor(pcl::CursorAxes::both);
         for (const Rule& r : rules) pcl::verticalRule(r.x, r.y, r.length);
     };
     resetAllState();
@@ -430,7 +427,7 @@ TEST(PclRules, MarksStoredAtOnceMatchTheCapturedBytes) {
     TempDir dir;
     resetAllState();
     settings.outputName = dir.file("job");
-    ASSERT_EQ(openChannel(), 0);
+    ASSERT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     send();
     ASSERT_EQ(closeChannel(0), 0);
     EXPECT_EQ(readable(readFile(settings.outputName)), readable(captured));
@@ -459,7 +456,7 @@ TEST(PclRules, MarkStretchSendsWhatTheMarksSend) {
             // The mark before the first at the first's x: its X is left out.
             if (&m == &stretches[1]) pcl::verticalRule(93 + 13, 200, 1);
             if (way == 0)
-                putMarkStretchByMarks(m.x, m.y, m.first, m.last, m.step, 0);
+                pcl::putMarkStretchByMarks(m.x, m.y, m.first, m.last, m.step);
             else
                 pcl::putMarkStretch(m.x, m.y, m.first, m.last, m.step, 0);
         }
@@ -470,30 +467,9 @@ TEST(PclRules, MarkStretchSendsWhatTheMarksSend) {
     EXPECT_NE(stored[0], "");
 }
 
-TEST_F(PclBackend, TableNamesEveryPclOperation) {
-    EXPECT_EQ(pclBackend.beginJob, &pcl::beginJob);
-    EXPECT_EQ(pclBackend.moveTo, &pcl::moveTo);
-    EXPECT_EQ(pclBackend.putGlyph, &pcl::putGlyph);
-    EXPECT_EQ(pclBackend.putGlyphRun, &pcl::putGlyphRun);
-    EXPECT_EQ(pclBackend.forgetCursor, &pcl::forgetCursor);
-    EXPECT_EQ(pclBackend.ejectPage, &pcl::ejectPage);
-    EXPECT_EQ(pclBackend.psTextRun, nullptr);
-    EXPECT_EQ(pclBackend.psPageComment, nullptr);
-}
-
-#ifndef NDEBUG
-// Debug builds catch a call into an operation the selected back end lacks.
-TEST_F(PclBackend, ForwardingToAnOperationTheBackEndLacksIsCaught) {
-    setBackend(&pclBackend);
-    EXPECT_DEATH(psTextRun(0, "a"), "lacks this operation");
-    setBackend(&psBackend);
-    EXPECT_DEATH(forgetCursor(CursorAxes::both), "lacks this operation");
-}
-#endif
-
 // A job made of glyphs and rules, decoded and rendered: the ink stands where
 // the operations placed it.
-TEST_F(PclBackend, RenderedJobPutsInkWhereTheOperationsPlacedIt) {
+TEST_F(PclDevice, RenderedJobPutsInkWhereTheOperationsPlacedIt) {
     using pcltest::GlyphDrawing;
     const GlyphDrawing capital{0, 4, 52, {"####", "#..#", "####", "#..#"}};
     const GlyphDrawing box{0, 2, 52, {"###", "###"}};

@@ -1,4 +1,4 @@
-#include "output/pcl_backend.h"
+#include "output/pcl_device.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,6 @@
 #include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "output/soft_fonts.h"
-#include "run/paper_settling.h"
 #include "run/settings.h"
 #include "text/byte_blocks.h"
 #include "text/byte_words.h"
@@ -16,6 +15,14 @@
 namespace {
 
 constexpr char kEsc = '\x1b';
+
+// The printer's state as this driver last made it: the position caches hold
+// the last coordinates sent, kUnknownPosition once the printer moved its
+// cursor by itself; the font last selected, 0 before the first of a job.
+constexpr int32_t kUnknownPosition = INT32_MIN; // no 16-bit coordinate equals it
+int32_t cursorXCache = kUnknownPosition;
+int32_t cursorYCache = kUnknownPosition;
+int16_t currentFontId = 0;
 
 // Commands go straight to the channel: ESC and the command's fixed letters.
 template <std::size_t Size>
@@ -70,14 +77,14 @@ constexpr std::size_t kPositionRoom = 4 + sizeof(decimal_digits::Slot);
 
 namespace pcl {
 
-int beginJob() {
-    int opened = openChannel();
+int beginJob(const JobStart& job) {
+    int opened = openChannel(channelJobOf(pclDevice));
     if (opened != 0) return opened;
     sendEscape("E"); // printer reset
-    if (jobRequestsPaper()) sendString(pclPageSizeCommand(*settings.paper).c_str());
+    if (job.requestPaper) sendString(pclDevice.paperRequest(*job.paper).c_str());
     // The reset forgets the printer's font and cursor.
     currentFontId = 0;
-    pcl::forgetCursor(CursorAxes::both); // qualified: the argument also finds ::forgetCursor
+    forgetCursor(CursorAxes::both);
     downloadFonts();
     if (settings.orientation == 'l') sendEscape("&l1O"); // landscape orientation
     selectFont(settings.proportional != 0 ? propFont : fixedFont);
@@ -101,27 +108,27 @@ void selectFont(int16_t id) {
 void moveTo(int16_t x, int16_t y) {
     if (decimal_digits::inTable(x) && decimal_digits::inTable(y)) {
         if (unsigned char* out = channelRoom(2 * kPositionRoom)) {
-            if (y != settings.cursorYCache) out = putCursorPosition(out, y, 'Y');
-            if (x != settings.cursorXCache) out = putCursorPosition(out, x, 'X');
+            if (y != cursorYCache) out = putCursorPosition(out, y, 'Y');
+            if (x != cursorXCache) out = putCursorPosition(out, x, 'X');
             channelWritten(out);
-            settings.cursorYCache = y;
-            settings.cursorXCache = x;
+            cursorYCache = y;
+            cursorXCache = x;
             return;
         }
     }
-    if (y != settings.cursorYCache) {
+    if (y != cursorYCache) {
         sendEscape("*p", y, 'Y'); // cursor position
-        settings.cursorYCache = y;
+        cursorYCache = y;
     }
-    if (x != settings.cursorXCache) {
+    if (x != cursorXCache) {
         sendEscape("*p", x, 'X'); // cursor position
-        settings.cursorXCache = x;
+        cursorXCache = x;
     }
 }
 
 void forgetCursor(CursorAxes axes) {
-    settings.cursorXCache = kUnknownPosition;
-    if (axes == CursorAxes::both) settings.cursorYCache = kUnknownPosition;
+    cursorXCache = kUnknownPosition;
+    if (axes == CursorAxes::both) cursorYCache = kUnknownPosition;
 }
 
 void horizontalRule(int16_t x, int16_t y, int16_t length) {
@@ -139,7 +146,7 @@ constexpr char kDotRule[] = "\x1b*c1A\x1b*c1B\x1b*c0P"; // one dot, filled
 // and its rectangle put together in the buffer at once. False when it
 // must take the general way.
 bool putMarkAtX(int16_t x, int16_t y) {
-    if (y != settings.cursorYCache || x == settings.cursorXCache) return false;
+    if (y != cursorYCache || x == cursorXCache) return false;
     if (!decimal_digits::inTable(x)) return false;
     constexpr std::size_t kLongest = 4 + sizeof(decimal_digits::Slot) + sizeof kDotRule;
     unsigned char* out = channelRoom(kLongest);
@@ -149,7 +156,7 @@ bool putMarkAtX(int16_t x, int16_t y) {
     *out++ = 'X';
     std::memcpy(out, kDotRule, sizeof kDotRule - 1);
     channelWritten(out + sizeof kDotRule - 1);
-    settings.cursorXCache = x;
+    cursorXCache = x;
     return true;
 }
 
@@ -239,7 +246,7 @@ void putMarkStretch(int16_t x, int16_t y, int16_t first, int16_t last, int16_t s
     const uint16_t from = row.starts[static_cast<std::size_t>((first - 1) / step + 1)];
     const uint16_t to = row.starts[static_cast<std::size_t>((last - 1) / step + 1)];
     sendPlainBytes(reinterpret_cast<const char*>(row.bytes.data() + from), to - from);
-    settings.cursorXCache = wrap16(x + last * kFixedCellWidth);
+    cursorXCache = wrap16(x + last * kFixedCellWidth);
 }
 
 // Codes that no font holds (0, 32, 127, 255) send nothing at all.
@@ -332,7 +339,7 @@ int storeCells(unsigned char*& out, int16_t x, const char* text, int i, int leng
     const auto wordFrom = [text, length](int at) {
         return Padded ? paddedWordAt(text, at, length) : wordAt(text, at, length);
     };
-    int32_t cursorX = settings.cursorXCache;
+    int32_t cursorX = cursorXCache;
     for (;;) {
         int taken = 0;
         do {
@@ -358,7 +365,7 @@ int storeCells(unsigned char*& out, int16_t x, const char* text, int i, int leng
             cursorX = to;
         }
     }
-    settings.cursorXCache = cursorX;
+    cursorXCache = cursorX;
     return i;
 }
 
@@ -502,7 +509,7 @@ template <bool Wide>
             byte_blocks::storeBlock(out + done, byte_blocks::loadBlock(text + first + done));
         out += count;
     }
-    settings.cursorXCache = wrap16(x + first * kFixedCellWidth);
+    cursorXCache = wrap16(x + first * kFixedCellWidth);
     stored = out;
     return true;
 }
@@ -533,7 +540,7 @@ void putFixedGlyphRun(int16_t x, int16_t y, const char* text, int length, int fr
     int i = from;
     while (i < length) {
         unsigned char* out = nullptr;
-        if (inTable && currentFontId == fixedFont && y == settings.cursorYCache)
+        if (inTable && currentFontId == fixedFont && y == cursorYCache)
             out = channelRoom(static_cast<std::size_t>(length - i) * kCellRoom + 8);
         if (out != nullptr) {
             i = storeFixedCells(out, x, text, i, length);
@@ -580,7 +587,7 @@ void putGlyphRun(int16_t x, int16_t y, int16_t proportional, const char* text, i
 
 namespace {
 
-// textLine for the lines the short way below does not take. With fixed
+// cells for the lines the short way below does not take. With fixed
 // spacing, the fixed font in force and every position within the ready
 // digits, the moves and the cells go into one reservation of the buffer;
 // a cell the stored run stops at takes putGlyphRun's own way from there.
@@ -592,47 +599,47 @@ namespace {
         const auto room = 2 * kPositionRoom + static_cast<std::size_t>(length) * kCellRoom +
                           byte_blocks::kBlockBytes;
         if (unsigned char* out = channelRoom(room)) {
-            if (y != settings.cursorYCache) out = putCursorPosition(out, y, 'Y');
-            if (x != settings.cursorXCache) out = putCursorPosition(out, x, 'X');
-            settings.cursorYCache = y;
-            settings.cursorXCache = x;
+            if (y != cursorYCache) out = putCursorPosition(out, y, 'Y');
+            if (x != cursorXCache) out = putCursorPosition(out, x, 'X');
+            cursorYCache = y;
+            cursorXCache = x;
             const int stopped = padded ? storePaddedFixedCells(out, x, text, length)
                                        : storeFixedCells(out, x, text, 0, length);
             channelWritten(out);
             if (stopped < length) putFixedGlyphRun(x, y, text, length, stopped);
-            pcl::forgetCursor(CursorAxes::both);
+            forgetCursor(CursorAxes::both);
             return;
         }
     }
     moveTo(x, y);
     putGlyphRun(x, y, proportional, text, length);
-    pcl::forgetCursor(CursorAxes::both);
+    forgetCursor(CursorAxes::both);
 }
 
 } // namespace
 
-// moveTo, putGlyphRun and forgetCursor(both) of a line. The common line (a
+// moveTo, putGlyphRun and forgetCursor(both) of a line's cells. The common line (a
 // TextLine's, fixed spacing in the fixed font, at most kBitCells cells of
 // graphic ASCII bytes and blanks, at an x whose row of moves is the last
 // one used) is stored by bits with no call and nothing kept for the long
 // way; what it stored is only given to the buffer when the line is whole.
-void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
-              bool padded) {
+void cells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+           bool padded) {
     if (padded && proportional == 0 && currentFontId == fixedFont && length <= kBitCells &&
         decimal_digits::inTable(y) && lastXMoveRow->built && lastXMoveRow->x == x) {
         const auto room = 2 * kPositionRoom + static_cast<std::size_t>(length) * kCellRoom +
                           byte_blocks::kBlockBytes;
         if (unsigned char* out = channelRoom(room)) {
             const XMoveRow& row = *lastXMoveRow;
-            if (y != settings.cursorYCache) out = putCursorPosition(out, y, 'Y');
-            if (x != settings.cursorXCache) {
+            if (y != cursorYCache) out = putCursorPosition(out, y, 'Y');
+            if (x != cursorXCache) {
                 std::memcpy(out, &row.toX, sizeof row.toX);
                 out += row.toX.length;
             }
             if (length <= 64 ? storeLineByBits<false>(out, x, text, length, row)
                              : storeLineByBits<true>(out, x, text, length, row)) {
                 channelWritten(out);
-                pcl::forgetCursor(CursorAxes::both);
+                forgetCursor(CursorAxes::both);
                 return;
             }
         }
@@ -643,27 +650,129 @@ void textLine(int16_t x, int16_t y, int16_t proportional, const char* text, int 
 void ejectPage() {
     sendByte(12); // form feed
     // The printer's cursor is now at the top of the new page.
-    pcl::forgetCursor(CursorAxes::both);
+    forgetCursor(CursorAxes::both);
+}
+
+// A LaserJet's logical page starts at the paper's left edge for it and
+// its y 0 lies 1/2 inch below the page top.
+SheetPlacement placement(const Paper& paper, bool landscape) {
+    constexpr int kTopMargin = 150; // [dots]
+    const int left = landscape ? paper.pclLeftLandscape : paper.pclLeftPortrait;
+    return {left, kTopMargin, kTopMargin, 0};
+}
+
+int16_t fontInForce() { return currentFontId; }
+
+void assumeFont(int16_t id) { currentFontId = id; }
+
+namespace {
+
+constexpr int kMarkRise = 21;     // a mark's dot stands this far above the line's y [dots]
+constexpr int kMarkToCellMid = 7; // a mark stands this far left of its cell's end [dots]
+
+// Where the mark of a cell 0 would stand for a line at (x, y); a mark's y
+// computed from an origin of 0 or more is held at 0 (its x, x + 13 * cell
+// - 7, is never below 0 there).
+int16_t markX(int16_t x) { return wrap16(x - kMarkToCellMid); }
+int16_t markY(int16_t y) { return layoutDots(y, y - kMarkRise); }
+
+void glyph(int16_t x, int16_t y, int code, int16_t proportional) {
+    moveTo(x, y);
+    putGlyph(code, proportional);
+    // The glyph moved the printer's cursor; the next overstrike may stand
+    // at this very place.
+    forgetCursor(CursorAxes::horizontal);
+}
+
+void markStretch(int16_t x, int16_t y, const MarkStretch& stretch, int16_t step,
+                 int16_t previous) {
+    putMarkStretch(markX(x), markY(y), stretch.first, stretch.last, step, previous);
+}
+
+void beginPage(int32_t /*pageNumber*/) {}
+
+} // namespace
+
+// The glyphs move the printer's cursor: the next move sends both
+// coordinates, also after an empty line.
+void textCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+               bool padded) {
+    if (length > 0)
+        cells(x, y, proportional, text, length, padded);
+    else
+        forgetCursor(CursorAxes::both);
+}
+
+void textLine(const LineDrawing& line) {
+    drawOverstrikesAndMarks(line, glyph, markStretch, [] {});
+    textCells(line.x, line.y, line.proportional, line.text, line.length, line.padded);
+}
+
+// ---- the plain forms, one glyph or one mark a call
+
+void putGlyphRunByGlyphs(int16_t x, int16_t y, int16_t proportional, const char* text,
+                         int length) {
+    int offset = 0;
+    for (int i = 0; i < length; ++i) {
+        int code = static_cast<unsigned char>(text[i]);
+        offset += cellWidth(code, proportional != 0);
+        if (code != ' ')
+            putGlyph(code, proportional);
+        else if (i + 1 < length && text[i + 1] != ' ')
+            moveTo(wrap16(x + offset), y);
+    }
+}
+
+void cellsByParts(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
+    moveTo(x, y);
+    putGlyphRunByGlyphs(x, y, proportional, text, length);
+    forgetCursor(CursorAxes::both);
+}
+
+void putMarkStretchByMarks(int16_t x, int16_t y, int16_t first, int16_t last, int16_t step) {
+    for (int cell = first; cell <= last; cell += step)
+        verticalRule(wrap16(x + kFixedCellWidth * cell), y, 1);
+}
+
+void textLineByParts(const LineDrawing& line) {
+    for (int i = 0; i < line.overstrikeCount; ++i) {
+        const OverstrikeGlyph& over = line.overstrikes[i];
+        glyph(over.x, over.y, over.code, line.proportional);
+    }
+    for (int i = 0; i < line.markCount; ++i)
+        putMarkStretchByMarks(markX(line.x), markY(line.y), line.marks[i].first,
+                              line.marks[i].last, line.markStep);
+    if (line.length > 0)
+        cellsByParts(line.x, line.y, line.proportional, line.text, line.length);
+    else
+        forgetCursor(CursorAxes::both);
 }
 
 } // namespace pcl
 
-const Backend pclBackend = {
+const Device pclDevice = {
+    .name = "PCL",
+    .modelWord = nullptr,
+    .showsEveryCode = true,
+    .textJob = false,
+    .rawToQueue = true,
+    // The drawings of the soft fonts (147 to 150; 148 alone for labels).
+    .textInk = {35, -9, 0, 0},
+    .wholeRepertoireInk = {35, -9, 0, 0},
+    .labelInk = {34, -9, 0, 0},
+    .placement = pcl::placement,
+    .printableArea = printableArea,
+    .paperRequest = pclPageSizeCommand,
     .beginJob = pcl::beginJob,
     .endJob = pcl::endJob,
-    .selectFont = pcl::selectFont,
-    .moveTo = pcl::moveTo,
+    .beginPage = pcl::beginPage,
+    .endPage = pcl::ejectPage,
+    .textLine = pcl::textLine,
+    .textCells = pcl::textCells,
+    .glyph = pcl::glyph,
     .horizontalRule = pcl::horizontalRule,
     .verticalRule = pcl::verticalRule,
-    .putGlyph = pcl::putGlyph,
-    .putGlyphRun = pcl::putGlyphRun,
-    .forgetCursor = pcl::forgetCursor,
-    .putMarkStretch = pcl::putMarkStretch,
-    .psTextRun = nullptr,
-    .psTextLine = nullptr,
-    .pclTextLine = pcl::textLine,
-    .psMarkStep = nullptr,
-    .psMarksEnd = nullptr,
-    .psPageComment = nullptr,
-    .ejectPage = pcl::ejectPage,
+    .markStretch = pcl::markStretch,
+    .selectFont = pcl::selectFont,
 };
+

@@ -1,0 +1,140 @@
+#include "job_checks.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "output/device.h"
+#include "output/output_channel.h"
+#include "output/soft_fonts.h"
+#include "run/program_run.h"
+#include "run/settings.h"
+#include "support/pcl_decoder.h"
+
+namespace fuzz {
+namespace {
+
+// Without offsets below 0 and with every coordinate inside 16 bits, the job
+// places everything absolutely; otherwise the printer's relative moves are
+// the documented meaning, which the decoder does not follow.
+bool coordinatesFitInSixteenBits(const PrintSettings& s) {
+    if (s.oddOffset < 0 || s.evenOffset < 0 || s.topOffset < 0) return false;
+    int64_t slot = int64_t{s.columnWidth} + 7;
+    int64_t width = slot * 13 * s.columnsPerPage + std::max(s.oddOffset, s.evenOffset) + 2000;
+    int64_t height =
+        (int64_t{s.linesPerColumn} + 3) * s.linePitch + std::max(s.topOffset, s.evenOffset) + 200;
+    return width < 32767 && height < 32767;
+}
+
+// decodePcl of a PCL job. Every job opens with one of the two font
+// downloads, a few kinds of opening before it; the decoding up to the end of
+// the download is kept per opening, so a job decodes only what follows.
+pcltest::PclJob decodeJob(std::string_view job) {
+    constexpr pcltest::DecodeOptions options{.render = false};
+    constexpr std::size_t kOpeningsKept = 64;
+    static std::map<std::string, std::unique_ptr<pcltest::PclPrefixDecoder>, std::less<>> kept;
+    for (const FontSet* set : {&portraitFontSet, &landscapeFontSet}) {
+        std::string_view download(reinterpret_cast<const char*>(set->bytes), set->length);
+        std::size_t at = job.find(download);
+        if (at == std::string_view::npos) continue;
+        std::string_view prefix = job.substr(0, at + download.size());
+        auto found = kept.find(prefix);
+        if (found == kept.end()) {
+            if (kept.size() == kOpeningsKept) break;
+            auto decoder = std::make_unique<pcltest::PclPrefixDecoder>(job, prefix.size(), options);
+            found = kept.emplace(std::string(prefix), std::move(decoder)).first;
+        }
+        return found->second->decode(job);
+    }
+    return pcltest::decodePcl(job, options);
+}
+
+void checkPcl(const std::string& job, const PrintSettings& settled) {
+    if (job.size() < 4 ||
+        job.compare(0, 2,
+                    "\x1b"
+                    "E") != 0 ||
+        job.compare(job.size() - 2, 2,
+                    "\x1b"
+                    "E") != 0)
+        fail("PCL job without its resets");
+    if (!coordinatesFitInSixteenBits(settled)) return;
+    pcltest::PclJob decoded = decodeJob(job);
+    if (!decoded.problems.empty()) fail("PCL problem", decoded.problems.front());
+}
+
+// Parentheses of the strings after the setup balance (a backslash escapes
+// the next byte), and every byte is printable ASCII or a line end.
+void checkPostScriptPages(std::string_view pages) {
+    int depth = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        auto c = static_cast<unsigned char>(pages[i]);
+        if (c != '\n' && (c < 32 || c > 126))
+            fail("a byte other than printable ASCII", std::to_string(c));
+        if (depth > 0 && c == '\\') {
+            ++i;
+            continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) fail("a string closed that was not open");
+        if (c == '\n' && depth != 0) fail("a string across a line end");
+    }
+    if (depth != 0) fail("a string left open");
+}
+
+void checkPostScript(const std::string& job) {
+    std::size_t setup = job.find("%%EndSetup\n");
+    std::size_t trailer = job.find("\n%%Trailer\n");
+    if (setup == std::string::npos || trailer == std::string::npos || trailer < setup)
+        fail("PostScript without its setup or trailer");
+    if (job.size() < 6 || job.compare(job.size() - 6, 6, "%%EOF\n") != 0)
+        fail("PostScript without its end");
+    checkPostScriptPages(std::string_view(job).substr(setup));
+    // The trailer counts the pages that have a page comment.
+    std::size_t comments = 0;
+    for (std::size_t at = job.find("\n%%Page: ", setup); at != std::string::npos;
+         at = job.find("\n%%Page: ", at + 1))
+        ++comments;
+    std::string expected = "\n%%Pages: " + std::to_string(comments) + "\n";
+    if (job.find(expected, trailer) == std::string::npos)
+        fail("trailer page count", std::to_string(comments));
+}
+
+} // namespace
+
+void runJobAndCheck(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    std::string job;
+    captureChannel(&job);
+    // runProgram's phases, the settings kept as settled: the even pass of a
+    // landscape job takes its top offset from -e into the settings.
+    PrintSettings settled;
+    int code = exitCodeOf([&] {
+        startUp(argv[0]);
+        readArguments(static_cast<int>(args.size()), argv.data());
+        settleSettings();
+        settled = settings;
+        runPrescan();
+        openFirstInput();
+        runJob();
+    });
+    captureChannel(nullptr);
+    if (code != 0 && code != 1) fail("exit code", std::to_string(code));
+    // A prescan-only run and the usage text print no job.
+    if (code != 0 || job.empty()) return;
+    if (device().textJob) {
+        checkPostScript(job);
+    } else {
+        checkPcl(job, settled);
+    }
+}
+
+} // namespace fuzz

@@ -1,0 +1,67 @@
+#!/bin/sh
+# The layers of src/ as a table of the includes each folder may make; names
+# every file and line whose include the table does not allow, and exits 1
+# if there is any.
+#
+# usage: tools/check_includes.sh [SOURCE_DIR]   (default: the src/ beside tools/)
+#
+# A row is a folder (or a file directly in src/) and the paths it may
+# include: a folder ("text/") allows all of it, a file ("run/settings.h")
+# only that file. Folders from the bottom: platform/, text/, output/,
+# layout/, run/ at the top. The run/ headers below the run are the shared
+# base (the options record, messages, the program's end, the prompts, the
+# file list) that has not moved below the layers yet.
+set -eu
+SRC=${1:-$(dirname "$0")/../src}
+
+TABLE='
+platform/   platform/
+text/       platform/ text/ output/fonts/ run/settings.h run/messages.h run/file_list.h
+output/     platform/ text/ output/ run/settings.h run/messages.h run/file_list.h
+            run/program_exit.h run/prompt.h run/console_helpers.h
+layout/     platform/ text/ output/ layout/ run/settings.h run/messages.h run/file_list.h
+            run/program_exit.h run/prompt.h run/console_helpers.h
+run/        platform/ text/ output/ layout/ run/
+main.cpp    run/
+'
+
+cd "$SRC"
+find . -type f \( -name '*.cpp' -o -name '*.h' \) | sed 's|^\./||' | sort |
+while IFS= read -r file; do
+    grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" /dev/null || true
+done | awk -v table="$TABLE" '
+BEGIN {
+    n = split(table, lines, "\n")
+    row = ""
+    for (i = 1; i <= n; i++) {
+        count = split(lines[i], words, " ")
+        if (count == 0) continue
+        first = 1
+        # A line that begins with blanks goes on with the row above it.
+        if (substr(lines[i], 1, 1) != " ") { row = words[1]; first = 2; rows[row] = 1 }
+        for (w = first; w <= count; w++) allowed[row] = allowed[row] " " words[w]
+    }
+}
+{
+    # file:line:#include "path"
+    file = $0; sub(/:.*/, "", file)
+    rest = substr($0, length(file) + 2)
+    line = rest; sub(/:.*/, "", line)
+    path = rest; sub(/^[^"]*"/, "", path); sub(/".*/, "", path)
+    # Headers beside the file, and the build'"'"'s generated ones, are its own.
+    if (index(path, "/") == 0) next
+    from = file
+    if (index(from, "/") > 0) { sub(/\/.*/, "/", from) }
+    if (!(from in rows)) { printf "%s:%s: %s is in no row of the include table\n", file, line, from; bad = 1; next }
+    ok = 0
+    count = split(allowed[from], entries, " ")
+    for (e = 1; e <= count; e++) {
+        entry = entries[e]
+        if (substr(entry, length(entry)) == "/" ? index(path, entry) == 1 : path == entry) { ok = 1; break }
+    }
+    if (!ok) { printf "%s:%s: %s may not include \"%s\"\n", file, line, from, path; bad = 1 }
+}
+END { exit bad }
+' && exit 0
+echo "includes that break the layers of src/ (tools/check_includes.sh holds the table)" >&2
+exit 1
