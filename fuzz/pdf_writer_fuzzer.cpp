@@ -93,7 +93,7 @@ int32_t runOperations(Reader& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::startInput();
+    const fuzz::InputScope scope;
     Reader in{std::string_view(reinterpret_cast<const char*>(data), size)};
     const uint8_t flags = in.byte();
     pdf::JobStart job;

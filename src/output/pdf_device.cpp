@@ -9,6 +9,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "output/code_page_437.h"
@@ -17,8 +18,12 @@
 #include "output/output_channel.h"
 #include "output/page_deflater.h"
 #include "output/paper_sizes.h"
+#include "output/ps_geometry.h"
 #include "output/ps_glyph_font.h"
 #include "output/ps_prolog.h"
+#include "run/file_list.h"
+#include "run/messages.h"
+#include "run/settings.h"
 #include "text/byte_blocks.h"
 
 namespace {
@@ -689,11 +694,15 @@ void startPageContent() {
     page.bytes += "1 w 0 J\n";
 }
 
+// How a page names its paper: the sheet in points, portrait also in
+// landscape, since the content turns itself.
+std::string mediaBox(const Paper& paper) {
+    return "/MediaBox[0 0 " + std::to_string(paper.widthPoints) + ' ' +
+           std::to_string(paper.heightPoints) + ']';
+}
+
 std::string pageDictionary(int32_t index) {
-    const Paper& paper = *doc.job.paper;
-    std::string out = "<</Type/Page/Parent " + reference(kPageTree) + "/MediaBox[0 0 " +
-                      std::to_string(paper.widthPoints) + ' ' + std::to_string(paper.heightPoints) +
-                      ']';
+    std::string out = "<</Type/Page/Parent " + reference(kPageTree) + mediaBox(*doc.job.paper);
     // The content is turned as on the PostScript sheet; the viewer turns it
     // back upright.
     if (doc.job.landscape) out += "/Rotate 90";
@@ -941,3 +950,99 @@ uint64_t bytesWritten() {
 }
 
 } // namespace pdf
+
+// ---- the device: the layout's operations on the writer
+
+namespace {
+
+// The files the outline has named: each printed file once, at the page
+// where it first shows (a two-sided job prints it in both passes). The
+// file in print is noted whenever a line, a header or a glyph is drawn.
+struct FileWatch {
+    bool started = false;
+    const FileEntry* file = nullptr; // nullptr: standard input
+    std::unordered_set<const FileEntry*> named;
+};
+FileWatch watch;
+
+void noteFile() {
+    const FileEntry* file = settings.currentFile;
+    if (watch.started && file == watch.file) return;
+    watch.started = true;
+    watch.file = file;
+    if (!watch.named.insert(file).second) return;
+    // The name as the header shows it for standard input.
+    pdf::fileStart(file != nullptr ? file->name : "(standard input)");
+}
+
+int beginJob(const JobStart& start) {
+    // A port printer takes PCL or PostScript.
+    if (settings.outputName.empty()) {
+        notice("a PDF job cannot go to the printer port: print it through a queue with "
+               "-P@QUEUE, or into a file with -PFILE (-P for standard output)\n");
+        return 1;
+    }
+    const int opened = openChannel(channelJobOf(pdfDevice));
+    if (opened != 0) return opened;
+    pdf::JobStart job;
+    job.paper = start.paper;
+    job.landscape = settings.orientation == 'l';
+    job.pageTop = psPageTop(*start.paper, job.landscape);
+    job.landscapeShift = psLandscapeShift(*start.paper);
+    job.title = settings.fileList != nullptr ? settings.fileList->name : "stdin";
+    job.creationTime = settings.startTime;
+    job.glyphFont = settings.charSetGiven != 0;
+    watch = FileWatch{};
+    pdf::beginJob(job);
+    return 0;
+}
+
+void textCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
+               bool /*padded*/) {
+    noteFile();
+    pdf::textLine(x, y, proportional != 0, text, length);
+}
+
+void glyph(int16_t x, int16_t y, int code, int16_t proportional) {
+    noteFile();
+    pdf::putGlyph(x, y, code, proportional != 0);
+}
+
+void markStretch(int16_t x, int16_t y, const MarkStretch& stretch, int16_t step, int16_t previous) {
+    pdf::putMarkStretch(psMarkX(x), psMarkY(y), stretch.first, stretch.last, step, previous);
+}
+
+void textLine(const LineDrawing& line) {
+    drawOverstrikesAndMarks(line, glyph, markStretch, pdf::marksEnd);
+    textCells(line.x, line.y, line.proportional, line.text, line.length, line.padded);
+}
+
+} // namespace
+
+const Device pdfDevice = {
+    .name = "PDF",
+    .modelWord = "pdf",
+    // The PostScript device's fonts; -C adds the glyph font.
+    .showsEveryCode = false,
+    .textJob = false,
+    // The spooler takes PDF and prints it as it is.
+    .rawToQueue = false,
+    .textInk = kPsTextInk,
+    .wholeRepertoireInk = kPsWholeRepertoireInk,
+    .labelInk = kPsLabelInk,
+    .placement = psPlacement,
+    .printableArea = printableArea,
+    // Every page names its paper.
+    .paperRequest = mediaBox,
+    .beginJob = beginJob,
+    .endJob = pdf::endJob,
+    .beginPage = pdf::beginPage,
+    .endPage = pdf::endPage,
+    .textLine = textLine,
+    .textCells = textCells,
+    .glyph = glyph,
+    .horizontalRule = pdf::horizontalRule,
+    .verticalRule = pdf::verticalRule,
+    .markStretch = markStretch,
+    .selectFont = pdf::selectFont,
+};

@@ -26,10 +26,14 @@
 #include <span>
 #include <string>
 
-struct Paper;
+#include "output/device.h"
+
+// The device: -Mpdf.
+extern const Device pdfDevice;
 
 namespace pdf {
 
+// The document's own start: what beginJob writes from.
 struct JobStart {
     const Paper* paper = nullptr; // the sheet (MediaBox)
     bool landscape = false;

@@ -40,6 +40,7 @@ TEST_F(PrintQueueE2E, LpGetsTheBytesOfTheFileJobRawForPclOnlyWithTheTitle) {
     } cases[] = {
         {"-Mpcl", "-d\noffice\n-o\nraw\n-t\nin.txt\n"},
         {"-Mps", "-d\noffice\n-t\nin.txt\n"},
+        {"-Mpdf", "-d\noffice\n-t\nin.txt\n"}, // the spooler takes PDF as it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);

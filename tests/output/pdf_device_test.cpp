@@ -689,43 +689,6 @@ TEST_F(PdfToolsTest, PdftotextGivesTheLinesBack) {
 
 // ---- the ink beside the PostScript device's
 
-// Black dots and their box on a rendered page.
-struct Ink {
-    int dots = 0;
-    int left = 0, top = 0, right = -1, bottom = -1;
-};
-
-Ink inkOf(const GhostscriptPage& page) {
-    Ink ink{0, page.width, page.height, -1, -1};
-    for (int row = 0; row < page.height; ++row)
-        for (int column = 0; column < page.width; ++column)
-            if (page.ink(column, row)) {
-                ++ink.dots;
-                ink.left = std::min(ink.left, column);
-                ink.right = std::max(ink.right, column);
-                ink.top = std::min(ink.top, row);
-                ink.bottom = std::max(ink.bottom, row);
-            }
-    return ink;
-}
-
-// The page as a viewer turning it a quarter clockwise shows it.
-GhostscriptPage turnedClockwise(const GhostscriptPage& page) {
-    GhostscriptPage turned;
-    turned.width = page.height;
-    turned.height = page.width;
-    const int rowBytes = (turned.width + 7) / 8;
-    turned.bits.assign(static_cast<std::size_t>(rowBytes * turned.height), '\0');
-    for (int row = 0; row < page.height; ++row)
-        for (int column = 0; column < page.width; ++column)
-            if (page.ink(column, row)) {
-                const int x = page.height - 1 - row, y = column;
-                turned.bits[static_cast<std::size_t>(y * rowBytes + x / 8)] |=
-                    static_cast<char>(0x80 >> (x % 8));
-            }
-    return turned;
-}
-
 // The share of a's ink that b has within a dot of the same place.
 double nearShare(const GhostscriptPage& a, const GhostscriptPage& b) {
     int inked = 0, near = 0;
@@ -819,8 +782,8 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
         const GhostscriptPage psPage =
             landscape ? turnedClockwise(fromPs.pages[0]) : fromPs.pages[0];
         const GhostscriptPage& pdfPage = fromPdf.pages[0];
-        const Ink ps = inkOf(psPage);
-        const Ink pdf = inkOf(pdfPage);
+        const PageInk ps = pageInk(psPage);
+        const PageInk pdf = pageInk(pdfPage);
         EXPECT_NEAR(pdf.left, ps.left, 2);
         EXPECT_NEAR(pdf.top, ps.top, 2);
         EXPECT_NEAR(pdf.right, ps.right, 2);

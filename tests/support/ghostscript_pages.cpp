@@ -1,5 +1,6 @@
 #include "support/ghostscript_pages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -79,11 +80,12 @@ void collectPages(const TempDir& dir, GhostscriptRun& result) {
 } // namespace
 
 GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir,
-                                     const std::string& paper) {
+                                     const std::string& paper, int dpi) {
     std::string input = dir.write("render.ps", document);
     GhostscriptRun result;
     result.run = runTool(ghostscriptPath(), {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
-                                             "-sDEVICE=pbmraw", "-r300", "-sPAPERSIZE=" + paper,
+                                             "-sDEVICE=pbmraw", "-r" + std::to_string(dpi),
+                                             "-sPAPERSIZE=" + paper,
                                              "-sOutputFile=" + dir.file("render-%d.pbm"), input});
     collectPages(dir, result);
     return result;
@@ -96,4 +98,34 @@ GhostscriptRun renderWithPdftoppm(const std::string& document, const TempDir& di
                          {"-mono", "-r", std::to_string(dpi), input, dir.file("render")});
     collectPages(dir, result);
     return result;
+}
+
+GhostscriptPage turnedClockwise(const GhostscriptPage& page) {
+    GhostscriptPage turned;
+    turned.width = page.height;
+    turned.height = page.width;
+    const int rowBytes = (turned.width + 7) / 8;
+    turned.bits.assign(static_cast<std::size_t>(rowBytes * turned.height), '\0');
+    for (int row = 0; row < page.height; ++row)
+        for (int column = 0; column < page.width; ++column)
+            if (page.ink(column, row)) {
+                const int x = page.height - 1 - row, y = column;
+                turned.bits[static_cast<std::size_t>(y * rowBytes + x / 8)] |=
+                    static_cast<char>(0x80 >> (x % 8));
+            }
+    return turned;
+}
+
+PageInk pageInk(const GhostscriptPage& page) {
+    PageInk ink{0, page.width, page.height, -1, -1};
+    for (int row = 0; row < page.height; ++row)
+        for (int column = 0; column < page.width; ++column)
+            if (page.ink(column, row)) {
+                ++ink.dots;
+                ink.left = std::min(ink.left, column);
+                ink.right = std::max(ink.right, column);
+                ink.top = std::min(ink.top, row);
+                ink.bottom = std::max(ink.bottom, row);
+            }
+    return ink;
 }
