@@ -30,11 +30,16 @@ struct Compressor {
     ~Compressor() { libdeflate_free_compressor(state); }
 };
 
+// The caller's own compressor.
+libdeflate_compressor* callersCompressor() {
+    static Compressor compressor;
+    return compressor.state;
+}
+
 } // namespace
 
 void deflateNow(const std::string& data, std::vector<unsigned char>& out) {
-    static Compressor compressor;
-    compressWith(compressor.state, data, out);
+    compressWith(callersCompressor(), data, out);
 }
 
 PageDeflater::PageDeflater() {
@@ -63,6 +68,9 @@ void PageDeflater::submit(std::string& data) {
         ++submitted_;
         return;
     }
+    // The room for the result is taken here, where the buffers are freed:
+    // memory a worker took would stay with that worker's heap.
+    job.packed.reserve(libdeflate_zlib_compress_bound(callersCompressor(), data.size()));
     bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -47,7 +47,7 @@ class PageDeflater {
     static constexpr std::size_t kBatch = 8;
     // Bytes of buffers given and not yet taken back; a buffer larger than
     // its share of this is freed when taken back, not kept for reuse.
-    static constexpr std::size_t kBudget = std::size_t{1} << 20;
+    static constexpr std::size_t kBudget = std::size_t{512} << 10;
     struct Job {
         std::string data;
         std::vector<unsigned char> packed;

@@ -64,8 +64,8 @@ TEST(PageDeflater, TallPagesInFlightAreHeldToTheBudget) {
         buffer.assign(700 * 1024, static_cast<char>('a' + given++));
         deflater.submit(buffer);
     }
-    // 1 MiB of them at most before the oldest must be taken back.
-    EXPECT_EQ(given, 2);
+    // 512 KiB of them at most before the oldest must be taken back: one.
+    EXPECT_EQ(given, 1);
     deflater.oldest();
     deflater.pop();
     EXPECT_FALSE(deflater.full());
