@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "output/device.h"
 #include "platform/clock.h"
 #include "platform/file_identity.h"
 #include "platform/keyboard.h"
@@ -159,6 +160,9 @@ int openPrintQueue(const ChannelJob& job) {
     request.raw = job.raw;
     // The spooler makes the copies, so the job itself asks for none.
     request.copies = settings.copies;
+    // The job asks for both sides itself too; a raw queue passes that on.
+    if (const char* sides = queueSidesWord(jobSidesOf(settings.duplex != 0, settings.orientation == 'l')))
+        request.sides = sides;
     request.options = settings.queueOptions;
     OutputChannelState& ch = outputChannel;
     PrintQueueResult started = startPrintQueue(request, ch.queue);
