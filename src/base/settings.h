@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-#include "output/paper_sizes.h"
+#include "base/papers.h"
 
 struct FileEntry;
 struct InputFile;
