@@ -69,6 +69,8 @@ std::vector<std::string> textValues(TextKind kind) {
         papers.push_back("quarto");
         return papers;
     }
+    case TextKind::QueueOption:
+        return {"media=A4", "sides=two-sided-long-edge", "", "-o", "two words"};
     }
     return {};
 }

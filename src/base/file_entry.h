@@ -14,7 +14,7 @@ struct FileEntry {
     int32_t fullColumns = 0;    // full columns the file fills (prescan)
     int32_t leftoverLines = 0;  // lines of its last, partly filled column (prescan)
     FileEntry* next = nullptr;
-    bool isStandardInput = false; // the standard-input entry of a prescan-only run
+    bool isStandardInput = false; // standard input: the file "-", or the input of a prescan-only run
     bool unopenable = false;      // it could not be opened (by the prescan or the print run)
     bool readFailed = false;      // a read of it failed and was reported
 };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "base/papers.h"
 
@@ -57,7 +58,9 @@ struct PrintSettings {
     int16_t tabWidth = 3;            // step of tab stops and indentation marks [cells]
     int16_t topOffset = 0;           // top offset of the page [dots]
     int16_t topGiven = 0;            // a -u option set topOffset
-    int16_t twoSided = 0;            // two-sided printing
+    int16_t twoSided = 0;            // two-sided printing in two passes
+    int16_t duplex = 0;              // -2d: one pass, the printer prints both sides
+    int16_t copies = 0;              // -#: copies, 1 to 999; 0 = not asked for
     int16_t verbosity = 1;           // 0 quiet, 1 normal, higher adds progress
     int16_t wrapMode = 0;            // long lines: >0 wrapped, 0 cut, <0 not limited
     int32_t fileColumnNo = 0;        // column number within the current file
@@ -77,6 +80,7 @@ struct PrintSettings {
     std::string printerModel;        // the -M word that picks the device; cut at 80 characters
     bool fontsShowEveryCode = true;  // settled from the device: its fonts show every code without -C
     std::string outputName;          // empty = printer port, "stdout", or a file (a path)
+    std::vector<std::string> queueOptions; // -Q: options for the print queue, in order
     std::string programDir;          // directory of the program's own file (a path)
     std::time_t startTime = 0;       // moment the run began [s]
     FileEntry* fileList = nullptr;   // first entry of the file list

@@ -162,7 +162,8 @@ void drawFrame(const ColumnJob& job, int32_t last) {
 // code page show as they are when they mean its characters (a decoded
 // name, or any name with -Ccp437) and the device shows every code.
 std::string headerName() {
-    if (settings.currentFile == nullptr) return "(standard input)";
+    if (settings.currentFile == nullptr || settings.currentFile->isStandardInput)
+        return "(standard input)";
     const std::string& given = settings.currentFile->name;
     std::string name = decodeFileName(given, settings.charSet);
     const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
@@ -194,7 +195,9 @@ void drawHeader(const ColumnJob& job) {
     drawBold(job.evenLayout ? job.x : layoutDots(job.x, job.x + w - nw), y, name);
     if (settings.headerLevel <= 3) return;
     const FileEntry* file = settings.currentFile;
-    std::string date = dateLabel(file != nullptr ? file->name.c_str() : nullptr);
+    // Standard input has no date of its own; "stdin" may name a file.
+    std::string date =
+        dateLabel(file != nullptr && !file->isStandardInput ? file->name.c_str() : nullptr);
     int16_t dw = textWidth(date.c_str());
     int32_t x = job.evenLayout ? job.x + nw + kLabelGap : job.x + w - dw - nw - kLabelGap;
     drawLine(layoutDots(job.x, x), y, 1, date.c_str());

@@ -157,6 +157,9 @@ int openPrintQueue(const ChannelJob& job) {
     request.title = jobTitle();
     // Unless told raw, a spooler takes PCL for text and prints a blank page.
     request.raw = job.raw;
+    // The spooler makes the copies, so the job itself asks for none.
+    request.copies = settings.copies;
+    request.options = settings.queueOptions;
     OutputChannelState& ch = outputChannel;
     PrintQueueResult started = startPrintQueue(request, ch.queue);
     if (started.status != PrintQueueStatus::Started) {

@@ -29,6 +29,10 @@ struct PrintQueueRequest {
     std::string queue; // the destination; empty = lp's default (LPDEST, PRINTER)
     std::string title; // the job's title; empty = none given
     bool raw = false;  // passed unchanged by the spooler (PCL)
+    int copies = 0;    // copies the spooler makes; 0 = the queue's default
+    std::string sides; // the "sides" the printer prints; empty = the queue's default
+    // The user's spooler options, after those above so that they win.
+    std::vector<std::string> options;
 };
 
 enum class PrintQueueStatus {
@@ -67,7 +71,9 @@ constexpr bool validQueueName(std::string_view name) {
 }
 
 // lp's argument vector for the request: "lp", then "-d" QUEUE when a queue
-// is named, "-o" "raw" for a raw job, "-t" TITLE when a title is given.
+// is named, "-n" COPIES when copies are asked for, "-o" "raw" for a raw job,
+// "-o" "sides=SIDES" when sides are asked for, "-o" OPTION for each of the
+// options in order, "-t" TITLE when a title is given.
 std::vector<std::string> printQueueArguments(const PrintQueueRequest& request);
 
 // Starts lp for the request; on Started `job` holds the descriptor to

@@ -2,13 +2,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/spooler_process.h"
 #include "platform/stop_signals.h"
 
 extern char** environ;
@@ -48,99 +47,6 @@ void stopLp(pid_t pid) {
 // lp's messages are a line or two; a runaway stream stays in its file.
 constexpr std::size_t kCapturedTextLimit = 4096;
 
-// A descriptor of 3 or more, close-on-exec: the standard stream numbers are
-// lp's, and a descriptor moved onto one of them must not be one already.
-int aboveStandardStreams(int fd) {
-    if (fd < 0 || fd > 2) return fd;
-    int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    ::close(fd);
-    return moved;
-}
-
-// An anonymous file that collects one of lp's output streams without a
-// pipe to drain, so lp can never block on it; -1 when none can be made.
-int makeCaptureFile() {
-    const char* dir = std::getenv("TMPDIR");
-    if (dir == nullptr || dir[0] == '\0') dir = "/tmp";
-    int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        // A file system without anonymous files: a named one, unlinked at once.
-        std::string path = std::string(dir) + "/smalltxt-lp-XXXXXX";
-        fd = ::mkostemp(path.data(), O_CLOEXEC);
-        if (fd >= 0) ::unlink(path.c_str());
-    }
-    return aboveStandardStreams(fd);
-}
-
-std::string readCaptureFile(int& fd) {
-    std::string text;
-    if (fd < 0) return text;
-    text.resize(kCapturedTextLimit);
-    ssize_t n;
-    do {
-        n = ::pread(fd, text.data(), text.size(), 0);
-    } while (n < 0 && errno == EINTR);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    ::close(fd);
-    fd = -1;
-    return text;
-}
-
-void closeIfOpen(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-}
-
-// Everything lp would inherit beyond its arguments and environment: its
-// standard streams, default signal dispositions (this program ignores
-// SIGPIPE) and an empty signal mask.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-
-    SpawnSetup(int input, const PrintQueueJob& job) {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-        posix_spawn_file_actions_adddup2(&actions, input, 0);
-        // Without a capture file a stream goes to this program's error
-        // stream: lp's report never mixes into a job on standard output.
-        posix_spawn_file_actions_adddup2(&actions, job.reportFile >= 0 ? job.reportFile : 2, 1);
-        if (job.errorFile >= 0) posix_spawn_file_actions_adddup2(&actions, job.errorFile, 2);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-        // A descriptor some library opened without close-on-exec stays here.
-        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-#endif
-        sigset_t all;
-        sigfillset(&all);
-        sigdelset(&all, SIGKILL);
-        sigdelset(&all, SIGSTOP);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&attributes, &all);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-};
-
-pid_t awaitProcess(pid_t pid, int& status) {
-    // waitpid(-1) would reap any child at all.
-    if (pid <= 0) {
-        errno = ECHILD;
-        return -1;
-    }
-    pid_t ended;
-    do {
-        ended = ::waitpid(pid, &status, 0);
-    } while (ended < 0 && errno == EINTR && (reachSafePoint(), true));
-    return ended;
-}
-
 PrintQueueResult waitForLp(PrintQueueJob& job) {
     PrintQueueResult result;
     int status = 0;
@@ -158,8 +64,8 @@ PrintQueueResult waitForLp(PrintQueueJob& job) {
     } else {
         result.status = PrintQueueStatus::Delivered;
     }
-    result.errorText = readCaptureFile(job.errorFile);
-    result.reportText = readCaptureFile(job.reportFile);
+    result.errorText = readCaptureFile(job.errorFile, kCapturedTextLimit);
+    result.reportText = readCaptureFile(job.reportFile, kCapturedTextLimit);
     return result;
 }
 
@@ -168,7 +74,11 @@ PrintQueueResult waitForLp(PrintQueueJob& job) {
 std::vector<std::string> printQueueArguments(const PrintQueueRequest& request) {
     std::vector<std::string> arguments = {"lp"};
     if (!request.queue.empty()) arguments.insert(arguments.end(), {"-d", request.queue});
+    if (request.copies > 0) arguments.insert(arguments.end(), {"-n", std::to_string(request.copies)});
     if (request.raw) arguments.insert(arguments.end(), {"-o", "raw"});
+    if (!request.sides.empty()) arguments.insert(arguments.end(), {"-o", "sides=" + request.sides});
+    for (const std::string& option : request.options)
+        arguments.insert(arguments.end(), {"-o", option});
     if (!request.title.empty()) arguments.insert(arguments.end(), {"-t", request.title});
     return arguments;
 }
@@ -186,18 +96,13 @@ PrintQueueResult startPrintQueue(const PrintQueueRequest& request, PrintQueueJob
     job.errorFile = makeCaptureFile();
     job.reportFile = makeCaptureFile();
 
-    std::vector<std::string> arguments = printQueueArguments(request);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
     pid_t pid = -1;
     int error = readEnd < 0 || job.input < 0 ? EMFILE : 0;
-    if (error == 0) {
-        SpawnSetup setup(readEnd, job);
-        error = ::posix_spawnp(&pid, "lp", &setup.actions, &setup.attributes, argv.data(), environ);
-    }
+    // Without a capture file a stream goes to this program's error stream:
+    // lp's report never mixes into a job on standard output.
+    if (error == 0)
+        error = spawnSpoolerClient("lp", printQueueArguments(request), environ, readEnd,
+                                   job.reportFile >= 0 ? job.reportFile : 2, job.errorFile, pid);
     closeIfOpen(readEnd);
     if (error != 0) {
         closeIfOpen(job.input);

@@ -21,7 +21,8 @@ constexpr int kStatusProblems = kStatusTimeOut | kStatusIoError | kStatusOutOfPa
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
-    // Opens port n (0-based); false with the system's reason when it cannot.
+    // Opens port n (0-based); false when it cannot, with the devices tried
+    // and the system's reason for each.
     virtual bool open(int port, std::string& reason) = 0;
     // The current status byte.
     virtual int status() = 0;
@@ -38,6 +39,8 @@ void setPrinterPort(PrinterPort* replacement);
 // bits are not status.
 constexpr int statusFromRegister(int raw) { return (raw ^ 0x48) & 0xF8; }
 
-// A device port on `<devicePrefix><n>` ("/dev/lp" for the real ones); tests
-// open stand-in devices this way.
-std::unique_ptr<PrinterPort> makeDevicePrinterPort(const std::string& devicePrefix);
+// A device port on `<devicePrefix><n>`, and where that device does not
+// exist on `<fallbackPrefix><n>` ("/dev/lp" and "/dev/usb/lp" for the real
+// ones; an empty fallback tries none); tests open stand-in devices this way.
+std::unique_ptr<PrinterPort> makeDevicePrinterPort(const std::string& devicePrefix,
+                                                   const std::string& fallbackPrefix = "");

@@ -14,9 +14,13 @@ namespace {
 // A status that cannot be read is reported as an I/O error alone.
 constexpr int kUnreadable = kStatusIoError | kStatusSelected;
 
+// A device node without a device behind it is no port either.
+bool noSuchDevice(int error) { return error == ENOENT || error == ENODEV || error == ENXIO; }
+
 class DevicePrinterPort final : public PrinterPort {
 public:
-    explicit DevicePrinterPort(std::string prefix) : prefix_(std::move(prefix)) {}
+    DevicePrinterPort(std::string prefix, std::string fallbackPrefix)
+        : prefix_(std::move(prefix)), fallbackPrefix_(std::move(fallbackPrefix)) {}
     ~DevicePrinterPort() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -24,12 +28,18 @@ public:
     bool open(int port, std::string& reason) override {
         if (fd_ >= 0) ::close(fd_);
         std::string path = prefix_ + std::to_string(port);
-        // Without O_NONBLOCK the driver may refuse to open a printer that is
-        // off line or out of paper; the status is ours to report.
-        fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd_ = openDevice(path);
         if (fd_ < 0) {
-            reason = std::strerror(errno);
-            return false;
+            reason = path + ": " + std::strerror(errno);
+            // A USB printer has its own devices; a parallel port that exists
+            // but cannot be opened is the answer.
+            if (!noSuchDevice(errno) || fallbackPrefix_.empty()) return false;
+            std::string fallback = fallbackPrefix_ + std::to_string(port);
+            fd_ = openDevice(fallback);
+            if (fd_ < 0) {
+                reason += "; " + fallback + ": " + std::strerror(errno);
+                return false;
+            }
         }
         // Each byte is then written synchronously.
         int flags = ::fcntl(fd_, F_GETFL);
@@ -53,12 +63,19 @@ public:
     }
 
 private:
+    // Without O_NONBLOCK the driver may refuse to open a printer that is
+    // off line or out of paper; the status is ours to report.
+    static int openDevice(const std::string& path) {
+        return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+
     std::string prefix_;
+    std::string fallbackPrefix_;
     int fd_ = -1;
 };
 
 PrinterPort& devicePort() {
-    static DevicePrinterPort port("/dev/lp");
+    static DevicePrinterPort port("/dev/lp", "/dev/usb/lp");
     return port;
 }
 
@@ -69,6 +86,7 @@ PrinterPort* active = nullptr;
 PrinterPort& printerPort() { return active != nullptr ? *active : devicePort(); }
 void setPrinterPort(PrinterPort* replacement) { active = replacement; }
 
-std::unique_ptr<PrinterPort> makeDevicePrinterPort(const std::string& devicePrefix) {
-    return std::make_unique<DevicePrinterPort>(devicePrefix);
+std::unique_ptr<PrinterPort> makeDevicePrinterPort(const std::string& devicePrefix,
+                                                   const std::string& fallbackPrefix) {
+    return std::make_unique<DevicePrinterPort>(devicePrefix, fallbackPrefix);
 }

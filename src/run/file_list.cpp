@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/settings.h"
 #include "platform/disk_interface.h"
+#include "run/option_sources.h"
 
 int compareNames(const std::string& a, const std::string& b) {
     std::size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -127,6 +128,23 @@ void expandFilePattern(const char* pattern) {
         entry->name = std::move(name);
         insertFileEntry(entry);
     }
+}
+
+bool listHoldsStandardInput() {
+    for (const FileEntry* e = settings.fileList; e != nullptr; e = e->next)
+        if (e->isStandardInput) return true;
+    return false;
+}
+
+void addStandardInputEntry() {
+    if (listHoldsStandardInput()) {
+        report("*** a second -: standard input can be read only once\n");
+        exitWithUsageHint();
+    }
+    FileEntry* entry = new FileEntry;
+    entry->name = "stdin";
+    entry->isStandardInput = true;
+    insertFileEntry(entry);
 }
 
 void freeFileList() {

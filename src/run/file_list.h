@@ -18,6 +18,13 @@
 // for the empty name) and sets inputFailed, so the run ends with 1.
 void expandFilePattern(const char* pattern);
 
+// The file "-": an entry for standard input, named "stdin", inserted like a
+// file's. Standard input is read once: a second one is an option error.
+void addStandardInputEntry();
+
+// Whether the list holds the entry of standard input.
+bool listHoldsStandardInput();
+
 // Inserts one entry: appended, or sorted by name while sortMode is set.
 void insertFileEntry(FileEntry* entry);
 

@@ -66,6 +66,8 @@ void applyFixedEffect(FixedEffect effect) {
                                 effect == FixedEffect::OddSidesOnly
                             ? 1
                             : 0;
+    // The printer's own two sides are one choice of sides among the others.
+    settings.duplex = effect == FixedEffect::Duplex ? 1 : 0;
 }
 
 bool applyFixedWord(const char* word) {
@@ -90,6 +92,8 @@ bool inRange(const NumericOption& option, int16_t n) {
         return n > 0 && n < settings.columnWidth;
     case Bound::Frame:
         return n >= 0 && n <= 3;
+    case Bound::Copies:
+        return n > 0 && n <= kMostCopies;
     default:
         return true;
     }
@@ -119,6 +123,8 @@ void applyNumeric(const NumericOption& option, int16_t n, const char* word) {
         break;
     case Bound::LastPage:
         settings.lastPageGiven = 1;
+        break;
+    case Bound::Copies:
         break;
     }
     settings.*option.field = n;
@@ -230,6 +236,12 @@ bool applyText(TextKind kind, const char* rest) {
         break;
     case TextKind::Paper:
         applyPaper(rest);
+        break;
+    case TextKind::QueueOption:
+        // Passed to lp as one "-o" word: lp would read a leading "-" as an
+        // option of its own and a blank as the start of another option.
+        if (!validQueueName(r)) return false;
+        settings.queueOptions.emplace_back(r);
         break;
     }
     return true;

@@ -23,7 +23,8 @@ constexpr std::size_t kTextSettingLimit = 80;
 // was and is kept for reportIgnoredOptions. Returns 0 when the
 // word is known, 1 when it is not or when it names a print queue that lp
 // would not take ("-P@" with a name that begins with "-" or holds blanks or
-// control characters). An unknown word is tried as a user-defined argument
+// control characters) or a queue option it would not take as one (-Q, by
+// the same rule). An unknown word is tried as a user-defined argument
 // when allowUserArguments is nonzero. The word "h" does not return, nor do
 // -C and -p with a word that names no character set or paper (option errors).
 int parseOption(const char* word, int allowUserArguments);
@@ -40,7 +41,8 @@ enum class FixedEffect {
     OneSided,
     EvenLayoutAlways,
     EvenSidesOnly,
-    OddSidesOnly
+    OddSidesOnly,
+    Duplex
 };
 
 struct FixedWord {
@@ -50,7 +52,20 @@ struct FixedWord {
 
 // How a numeric option checks its value before storing it.
 // LastPage stores any value and gives the page range its upper end.
-enum class Bound { Any, Positive, Below512, BelowColumnWidth, Frame, Grid, Verbosity, LastPage };
+enum class Bound {
+    Any,
+    Positive,
+    Below512,
+    BelowColumnWidth,
+    Frame,
+    Grid,
+    Verbosity,
+    LastPage,
+    Copies
+};
+
+// The copies a job can ask for.
+constexpr int16_t kMostCopies = 999;
 
 struct NumericOption {
     char letter;
@@ -72,7 +87,8 @@ enum class TextKind {
     Sort,
     CtrlZ,
     CharSet,
-    Paper
+    Paper,
+    QueueOption
 };
 
 struct TextOption {
@@ -87,6 +103,7 @@ inline constexpr FixedWord kFixedWords[] = {
     {"2", FixedEffect::TwoSided},       {"1", FixedEffect::OneSided},
     {"1o", FixedEffect::OneSided},      {"1e", FixedEffect::EvenLayoutAlways},
     {"2e", FixedEffect::EvenSidesOnly}, {"2o", FixedEffect::OddSidesOnly},
+    {"2d", FixedEffect::Duplex},
 };
 
 inline constexpr NumericOption kNumericOptions[] = {
@@ -107,6 +124,7 @@ inline constexpr NumericOption kNumericOptions[] = {
     {'v', &PrintSettings::verbosity, Bound::Verbosity, nullptr},
     {'w', &PrintSettings::wrapMode, Bound::Any, nullptr},
     {'z', &PrintSettings::lastPage, Bound::LastPage, nullptr},
+    {'#', &PrintSettings::copies, Bound::Copies, "copies are 1 to 999"},
 };
 
 inline constexpr TextOption kTextOptions[] = {
@@ -114,7 +132,7 @@ inline constexpr TextOption kTextOptions[] = {
     {'E', TextKind::FormFeed}, {'F', TextKind::Spacing}, {'J', TextKind::Prescan},
     {'M', TextKind::Model},    {'N', TextKind::NewFile}, {'O', TextKind::Orientation},
     {'S', TextKind::Sort},     {'Z', TextKind::CtrlZ},   {'C', TextKind::CharSet},
-    {'p', TextKind::Paper},
+    {'p', TextKind::Paper},    {'Q', TextKind::QueueOption},
 };
 
 // Says once, at verbosity 1 and up, each option word that was ignored for

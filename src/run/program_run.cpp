@@ -37,6 +37,14 @@ namespace {
     endProgram(1);
 }
 
+// Spooler options mean nothing to a port or a file: asking for them there
+// is an option error, whichever source gave them.
+void requireQueueForQueueOptions() {
+    if (settings.queueOptions.empty() || settings.outputName.starts_with("@")) return;
+    report("-Q needs a print queue: -P@QUEUE\n");
+    exitWithUsageHint();
+}
+
 // The options that narrow the pages printed, as the user gave them.
 std::string pageRangeWords() {
     std::string words;
@@ -131,6 +139,11 @@ void readArguments(int argc, char** argv) {
             continue;
         }
         if (applyLongWord(argument, optionsEnded)) continue;
+        if (std::string_view(argument) == "-") {
+            addStandardInputEntry();
+            settings.inputStream = nullptr; // read as the list's entry
+            continue;
+        }
         if (isOptionArgument(argument)) {
             if (parseOption(argument + 1, 1) != 0) {
                 report("*** unknown argument: %s\n", shown(argument).c_str());
@@ -145,8 +158,11 @@ void readArguments(int argc, char** argv) {
 
 // E. Settling, in exactly this order.
 void settleSettings() {
+    requireQueueForQueueOptions();
     // What was ignored, said once the last -v is known.
     reportIgnoredOptions();
+    // Standard input is read once: neither measured first nor read again.
+    const bool readsStandardInput = settings.fileList == nullptr || listHoldsStandardInput();
     // E1: the device, once for the run.
     useDevice(deviceForModel(settings.printerModel));
     settings.fontsShowEveryCode = device().showsEveryCode;
@@ -160,12 +176,12 @@ void settleSettings() {
         if (settings.verbosity < 2) settings.verbosity = 2;
     } else {
         // E5
-        if (settings.fileList == nullptr && settings.prescan != 0) {
+        if (readsStandardInput && settings.prescan != 0) {
             settings.prescan = 0;
             notice("can't prescan stdin\n");
         }
         // E6
-        if (settings.fileList != nullptr && settings.headerLevel > 3) settings.prescan = 1;
+        if (!readsStandardInput && settings.headerLevel > 3) settings.prescan = 1;
         // E7
         if (settings.prescan == 0 && settings.newFileMode == 'x') {
             notice("no prescan, revert to -Nc\n");
@@ -222,6 +238,12 @@ void runPrescan() {
 // G. Opening the first input.
 void openFirstInput() {
     if (settings.fileList != nullptr) {
+        // The second pass (or the even one after a counted odd one) would
+        // find standard input at its end.
+        if (settings.twoSided != 0 && settings.oddSidesOnly == 0 && listHoldsStandardInput()) {
+            notice("can't read stdin twice: printing one-sided\n");
+            settings.twoSided = 0;
+        }
         // Files that cannot be opened are left out; with none left there is
         // nothing to print.
         if (openFileFrom(settings.fileList) == nullptr) {

@@ -12,7 +12,7 @@ namespace {
 constexpr int kLinesPerScreen = 20;
 constexpr int kEscape = 27;
 // Stands in the stored text where the paper in use is shown.
-constexpr char kPaperMark = '#';
+constexpr char kPaperMark = '^'; // a character the text has nowhere else
 
 // The pager prompt: true when the display goes on. The prompt is erased
 // before the next line, whatever the answer.

@@ -734,6 +734,10 @@ bool openInputStream(const std::string& name) {
 }
 
 bool openFileEntry(FileEntry& entry) {
+    if (entry.isStandardInput) {
+        useStandardInputStream();
+        return true;
+    }
     if (entry.unopenable) {
         settings.inputStream = nullptr;
         return false;

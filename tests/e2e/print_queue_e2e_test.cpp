@@ -2,6 +2,7 @@
 // PATH: what lp is given, and how each failure of lp ends the run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,54 @@ TEST_F(PrintQueueE2E, BadQueueNameIsAnOptionErrorAndLpIsNeverStarted) {
                              "\ntype 'smalltxt -h'  for a list of options\n");
         EXPECT_FALSE(lp.has("argv"));
     }
+}
+
+// Copies are the spooler's to make; the job itself is the one-copy job.
+// The user's options follow the program's own, from every option source.
+TEST_F(PrintQueueE2E, CopiesAndQueueOptionsReachLpAfterTheProgramsOwn) {
+    dir.write("in.txt", kText);
+    dir.write("smalltxt.cfg", "metric -Qmedia=A4\n");
+    FakeLp lp(kLpSubmits);
+    RunResult toFile = run(lp, {"-Pjob", "in.txt"});
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+    RunResult r = runSmalltxt({.args = {"-#3", "-metric", "-Qsides=one-sided", "-P@office", "in.txt"},
+                               .env = {{"PATH", lp.directory() + ":/usr/bin:/bin"},
+                                       {"SMALLTXT", "-Qraw -#2"}},
+                               .cwd = dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(lp.recorded("argv"), "-d\noffice\n-n\n3\n-o\nraw\n-o\nraw\n-o\nmedia=A4\n-o\n"
+                                   "sides=one-sided\n-t\nin.txt\n");
+    EXPECT_TRUE(lp.recorded("input") == readFile(dir.file("job")));
+}
+
+TEST_F(PrintQueueE2E, QueueOptionWithoutAQueueIsAnOptionError) {
+    dir.write("in.txt", kText);
+    FakeLp lp(kLpSubmits);
+    struct Case {
+        std::vector<std::string> args;
+        const char* smalltxt;
+    } cases[] = {
+        {{"-Qmedia=A4", "-Pjob", "in.txt"}, ""},
+        // A later -P takes the queue away again.
+        {{"-P@office", "-Qmedia=A4", "-P1", "in.txt"}, ""},
+        {{"-Pjob", "in.txt"}, "-Qmedia=A4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.smalltxt);
+        RunResult r = runSmalltxt({.args = c.args,
+                                   .env = {{"PATH", lp.directory() + ":/usr/bin:/bin"},
+                                           {"SMALLTXT", c.smalltxt}},
+                                   .cwd = dir.path()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "-Q needs a print queue: -P@QUEUE\n"
+                         "type 'smalltxt -h'  for a list of options\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("job")));
+        EXPECT_FALSE(lp.has("argv"));
+    }
+    // With the default destination it has one.
+    RunResult r = run(lp, {"-Qmedia=A4", "-P@", "in.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(lp.recorded("argv"), "-o\nraw\n-o\nmedia=A4\n-t\nin.txt\n");
 }
 
 } // namespace

@@ -152,6 +152,19 @@ TEST_F(RealSpoolerE2E, JobAttributesShowTheCopiesSidesAndFormatAskedOfLp) {
     }
 }
 
+// The spooler makes the copies -# asks for, and takes what -Q passes on.
+TEST_F(RealSpoolerE2E, CopiesAndQueueOptionsReachTheJobsAttributes) {
+    dir.write("listing.txt", twoPageListing("int main(void)"));
+    RunResult run = print({"-Mps", "-#2", "-Qsides=two-sided-short-edge", "-Qjob-priority=60",
+                           std::string("-P@") + kPsQueue, "listing.txt"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    JobAttributes job = finishedJob(run, kPsQueue);
+    EXPECT_EQ(job.state, "completed") << job.stateReasons;
+    EXPECT_EQ(job.copies, 2);
+    EXPECT_EQ(job.sides, "two-sided-short-edge");
+    EXPECT_EQ(job.all["job-priority"], "60");
+}
+
 // The inodes of the sockets that listen on a network port, from the
 // kernel's tables (state 0A is LISTEN).
 std::set<std::string> listeningInodes() {

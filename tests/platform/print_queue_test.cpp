@@ -109,9 +109,20 @@ TEST(PrintQueueArguments, NameTheQueueRawModeAndTitleOnlyWhenAsked) {
         {{.title = "main.c"}, {"lp", "-t", "main.c"}},
         {{.queue = "office", .title = "-rf two words", .raw = true},
          {"lp", "-d", "office", "-o", "raw", "-t", "-rf two words"}},
+        {{.copies = 3}, {"lp", "-n", "3"}},
+        {{.sides = "two-sided-short-edge"}, {"lp", "-o", "sides=two-sided-short-edge"}},
+        // The user's options come after the program's own, so they win.
+        {{.queue = "office",
+          .title = "a.txt",
+          .raw = true,
+          .copies = 2,
+          .sides = "two-sided-long-edge",
+          .options = {"sides=one-sided", "media=A4"}},
+         {"lp", "-d", "office", "-n", "2", "-o", "raw", "-o", "sides=two-sided-long-edge", "-o",
+          "sides=one-sided", "-o", "media=A4", "-t", "a.txt"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.request.queue + "|" + c.request.title);
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
         EXPECT_EQ(printQueueArguments(c.request), c.arguments);
     }
 }

@@ -2,6 +2,7 @@
 // writing a stand-in device.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <unistd.h>
 
 #include "platform/printer_port.h"
@@ -27,17 +28,51 @@ TEST(PrinterPortStatus, InvertsErrorAndAcknowledgeAndDropsTheLowBits) {
     }
 }
 
-TEST(DevicePrinterPort, PortThatCannotBeOpenedGivesTheSystemReason) {
+TEST(DevicePrinterPort, PortThatCannotBeOpenedNamesTheDeviceAndTheSystemReason) {
     TempDir dir;
     auto port = makeDevicePrinterPort(dir.file("lp"));
     std::string reason;
     EXPECT_FALSE(port->open(0, reason));
-    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_EQ(reason, dir.file("lp0") + ": No such file or directory");
     reason.clear();
     EXPECT_FALSE(port->open(-1, reason)); // a negative port names no device
-    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_EQ(reason, dir.file("lp-1") + ": No such file or directory");
     // Before a successful open the port reports an unreadable status.
     EXPECT_EQ(port->status(), 0x18);
+}
+
+TEST(DevicePrinterPort, MissingParallelDeviceFallsBackToTheUsbOne) {
+    TempDir dir;
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("usb")));
+    dir.write("usb/lp1", "");
+    dir.write("lp2", "");
+    auto port = makeDevicePrinterPort(dir.file("lp"), dir.file("usb/lp"));
+    std::string reason;
+    ASSERT_TRUE(port->open(1, reason)) << reason;
+    port->print('U');
+    EXPECT_EQ(readFile(dir.file("usb/lp1")), "U");
+    // Where the parallel device exists it is the port.
+    dir.write("usb/lp2", "");
+    ASSERT_TRUE(port->open(2, reason)) << reason;
+    port->print('P');
+    EXPECT_EQ(readFile(dir.file("lp2")), "P");
+    EXPECT_EQ(readFile(dir.file("usb/lp2")), "");
+    // Neither there: the message names both.
+    EXPECT_FALSE(port->open(0, reason));
+    EXPECT_EQ(reason, dir.file("lp0") + ": No such file or directory; " + dir.file("usb/lp0") +
+                          ": No such file or directory");
+}
+
+TEST(DevicePrinterPort, ParallelDeviceThatExistsButRefusesIsTheAnswer) {
+    TempDir dir;
+    // Something that exists and cannot be opened for writing, even by root.
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("lp0")));
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("usb")));
+    dir.write("usb/lp0", "");
+    auto port = makeDevicePrinterPort(dir.file("lp"), dir.file("usb/lp"));
+    std::string reason;
+    EXPECT_FALSE(port->open(0, reason));
+    EXPECT_EQ(reason, dir.file("lp0") + ": Is a directory");
 }
 
 TEST(DevicePrinterPort, PrintWritesTheByteAndAddsTimeOutWhenTheWriteFails) {

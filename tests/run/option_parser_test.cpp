@@ -78,6 +78,9 @@ TEST_F(ParseOption, IgnoredValuesAreSaidOnceAfterTheOptions) {
         {"Ncp", "ignored -Ncp: new-file modes are c, h, l, p, s and x\n"},
         {"Bq", "ignored -Bq: dumps are -BX, -Bx, -Bo or -Bb, each with an optional .\n"},
         {"Bx..", "ignored -Bx..: dumps are -BX, -Bx, -Bo or -Bb, each with an optional .\n"},
+        {"#0", "ignored -#0: copies are 1 to 999\n"},
+        {"#1000", "ignored -#1000: copies are 1 to 999\n"},
+        {"#2x", "ignored -#2x: not a number\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -93,6 +96,7 @@ TEST_F(ParseOption, IgnoredValuesAreSaidOnceAfterTheOptions) {
         EXPECT_EQ(settings.frameStyle, before.frameStyle);
         EXPECT_EQ(settings.newFileMode, before.newFileMode);
         EXPECT_EQ(settings.dumpMode, before.dumpMode);
+        EXPECT_EQ(settings.copies, before.copies);
     }
     // A later -v0 keeps them quiet.
     fakeConsole.errors.clear();
@@ -368,6 +372,57 @@ TEST_F(ParseOption, TextLettersNeverReachUserArguments) {
 TEST_F(ParseOption, UnknownWordWithoutUserArgumentsIsUnknown) {
     EXPECT_EQ(parseOption("wide", 0), 1);
     EXPECT_EQ(parseOption("x99", 0), 1);
+}
+
+// -2d is a choice of sides like the others: it leaves the passes and their
+// halves, and every other side word leaves it.
+TEST_F(ParseOption, DuplexIsOneChoiceOfSidesAmongTheOthers) {
+    apply({"0", "2e", "2o", "1e", "2d"});
+    EXPECT_EQ(settings.duplex, 1);
+    EXPECT_EQ(settings.prescanOnly, 0);
+    EXPECT_EQ(settings.twoSided, 0);
+    EXPECT_EQ(settings.evenLayoutAlways, 0);
+    EXPECT_EQ(settings.evenSidesOnly, 0);
+    EXPECT_EQ(settings.oddSidesOnly, 0);
+    for (const char* word : {"1", "1o", "1e", "2", "2o", "2e"}) {
+        SCOPED_TRACE(word);
+        apply({"2d", word});
+        EXPECT_EQ(settings.duplex, 0);
+    }
+    // Measuring only prints nothing; the sides chosen wait for a later word.
+    apply({"2d", "0"});
+    EXPECT_EQ(settings.prescanOnly, 1);
+}
+
+TEST_F(ParseOption, CopiesAreOneTo999) {
+    const BoundCase cases[] = {
+        {"#1", &PrintSettings::copies, 1},   {"#999", &PrintSettings::copies, 999},
+        {"#+7", &PrintSettings::copies, 7},  {"#-2", &PrintSettings::copies, 0},
+        {"#1000", &PrintSettings::copies, 0},
+    };
+    for (const BoundCase& c : cases) {
+        settings = PrintSettings{};
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(parseOption(c.word, 0), 0);
+        EXPECT_EQ(settings.*c.field, c.expected);
+    }
+    // Without a number it is no copies word.
+    EXPECT_EQ(parseOption("#", 0), 1);
+    EXPECT_EQ(parseOption("#x", 0), 1);
+}
+
+TEST_F(ParseOption, QueueOptionsGatherInOrderAndABadOneIsAnError) {
+    apply({"Qsides=two-sided-long-edge", "Qmedia=A4", "Qmedia=A4"});
+    EXPECT_EQ(settings.queueOptions,
+              (std::vector<std::string>{"sides=two-sided-long-edge", "media=A4", "media=A4"}));
+    // What lp would read as its own option, or as two options, is refused,
+    // and never handed on to the user-defined arguments.
+    for (const char* word : {"Q", "Q-d", "Q-", "Qmedia=A4 sides=one-sided", "Qa\tb", "Qline\nend",
+                             "Qbell\a", "Qdel\x7f"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(parseOption(word, 1), 1);
+    }
+    EXPECT_EQ(settings.queueOptions.size(), 3u);
 }
 
 TEST(NumericValue, ReadsSignAndDigitsAfterTheLetter) {

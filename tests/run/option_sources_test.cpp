@@ -499,12 +499,17 @@ TEST_F(OptionSourcesE2E, UnknownEnvironmentWordEndsWithCodeOne) {
     EXPECT_EQ(r.out, "");
 }
 
-TEST_F(OptionSourcesE2E, LoneDashIsKnownOnlyWithAnEmptyLine) {
-    RunResult r = run({"-", "-h"});
+// On the command line a lone "-" is standard input; a lone "/", and a lone
+// "-" in SMALLTXT, stay the empty word.
+TEST_F(OptionSourcesE2E, LoneSlashIsKnownOnlyWithAnEmptyLine) {
+    RunResult r = run({"/", "-h"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "*** unknown argument: -\n" + kHint);
+    EXPECT_EQ(r.err, "*** unknown argument: /\n" + kHint);
     cwd.write("smalltxt.cfg", "wide -c132\n\n");
-    r = run({"-", "-h"});
+    r = run({"/", "-h"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, usageText);
+    r = runSmalltxt({.args = {"-h"}, .env = {{"SMALLTXT", "-"}}, .cwd = cwd.path()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, usageText);
 }

@@ -2,10 +2,22 @@
 
 #include <filesystem>
 
-FakeLp::FakeLp(const std::string& body) {
-    std::string script = "#!/bin/sh\nPATH=/usr/bin:/bin\nd='" + dir_.path() + "'\n" +
-                         "for a; do printf '%s\\n' \"$a\"; done > \"$d/argv\"\n" + body;
-    std::string path = dir_.write("lp", script);
+namespace {
+
+std::string script(const std::string& dir, const std::string& argvFile, const std::string& body) {
+    return "#!/bin/sh\nPATH=/usr/bin:/bin\nd='" + dir + "'\n" +
+           "for a; do printf '%s\\n' \"$a\"; done > \"$d/" + argvFile + "\"\n" + body;
+}
+
+} // namespace
+
+FakeLp::FakeLp(const std::string& body, const std::string& program) {
+    std::string path = dir_.write(program, script(dir_.path(), "argv", body));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+void FakeLp::add(const std::string& program, const std::string& body) const {
+    std::string path = dir_.write(program, script(dir_.path(), program + ".argv", body));
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 

@@ -1,6 +1,7 @@
-// A stand-in for the spooler's lp: a shell script in a directory of its own
-// (put that directory first on PATH) that records its arguments and then
-// does what the case asks: read the job, fail, or go away unread.
+// A stand-in for the spooler's lp (or another of its clients, lpstat or
+// lpoptions): a shell script in a directory of its own (put that directory
+// first on PATH) that records its arguments and then does what the case
+// asks: read the job, fail, or go away unread.
 #pragma once
 
 #include <string>
@@ -24,7 +25,11 @@ inline constexpr const char* kLpFailsAtOnce = "echo 'lp: Error - no input' >&2\n
 
 class FakeLp {
 public:
-    explicit FakeLp(const std::string& body);
+    // The script is named `program`; a second one can be added beside it.
+    explicit FakeLp(const std::string& body, const std::string& program = "lp");
+    // Adds another client beside the first: it records its arguments as
+    // "<program>.argv".
+    void add(const std::string& program, const std::string& body) const;
     // The directory that holds the script, for PATH.
     const std::string& directory() const { return dir_.path(); }
     // What the script recorded under that name; empty when nothing.

@@ -11,6 +11,6 @@ std::string numberedLines(int count, const std::string& prefix) {
 
 std::string shownUsageText(const std::string& paper) {
     std::string text = readFile(SMALLTXT_SOURCE_DIR "/src/run/usage.txt");
-    std::size_t mark = text.find('#');
+    std::size_t mark = text.find('^'); // where the paper in use is shown
     return mark == std::string::npos ? text : text.replace(mark, 1, paper);
 }
