@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/settings.h"
 #include "fuzz_support.h"
 #include "run/option_sources.h"
-#include "run/settings.h"
 
 namespace {
 

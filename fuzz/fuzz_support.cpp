@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/settings.h"
 #include "output/device.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
@@ -13,7 +14,7 @@
 #include "platform/memory_disk.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
-#include "run/settings.h"
+#include "run/layer_hooks.h"
 #include "text/line_reader.h"
 
 namespace fuzz {
@@ -57,6 +58,7 @@ void installOnce() {
     setClock(&fixedClock);
     setDisk(&memoryDisk);
     setTerminator(throwProgramEnded);
+    installLayerHooks();
     ::unsetenv("SMALLTXT");
 }
 

@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/settings.h"
 #include "fuzz_support.h"
+#include "output/device.h"
 #include "output/output_channel.h"
 #include "output/soft_fonts.h"
 #include "run/program_run.h"
-#include "run/settings.h"
 #include "support/pcl_decoder.h"
 
 namespace fuzz {

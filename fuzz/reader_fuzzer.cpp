@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "fuzz_support.h"
 #include "output/device.h"
 #include "platform/text_file.h"
-#include "run/settings.h"
 #include "text/line_reader.h"
 #include "text/text_line.h"
 

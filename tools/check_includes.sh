@@ -6,22 +6,22 @@
 # usage: tools/check_includes.sh [SOURCE_DIR]   (default: the src/ beside tools/)
 #
 # A row is a folder (or a file directly in src/) and the paths it may
-# include: a folder ("text/") allows all of it, a file ("run/settings.h")
-# only that file. Folders from the bottom: platform/, text/, output/,
-# layout/, run/ at the top. The run/ headers below the run are the shared
-# base (the options record, messages, the program's end, the prompts, the
-# file list) that has not moved below the layers yet.
+# include: a folder ("text/") allows all of it, a file ("base/settings.h")
+# only that file. Folders from the bottom: platform/ and fonts/ (the glyph
+# data, shared with the tools), base/ (what every layer shares: the options
+# record, messages, the program's one end, the prompts), text/, output/,
+# layout/, run/ at the top.
 set -eu
 SRC=${1:-$(dirname "$0")/../src}
 
 TABLE='
 platform/   platform/
-text/       platform/ text/ output/fonts/ run/settings.h run/messages.h run/file_list.h
-output/     platform/ text/ output/ run/settings.h run/messages.h run/file_list.h
-            run/program_exit.h run/prompt.h run/console_helpers.h
-layout/     platform/ text/ output/ layout/ run/settings.h run/messages.h run/file_list.h
-            run/program_exit.h run/prompt.h run/console_helpers.h
-run/        platform/ text/ output/ layout/ run/
+fonts/      fonts/
+base/       platform/ base/
+text/       platform/ fonts/ base/ text/
+output/     platform/ fonts/ base/ text/ output/
+layout/     platform/ fonts/ base/ text/ output/ layout/
+run/        platform/ fonts/ base/ text/ output/ layout/ run/
 main.cpp    run/
 '
 

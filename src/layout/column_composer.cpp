@@ -4,17 +4,17 @@
 #include <ctime>
 #include <string>
 
+#include "base/console_helpers.h"
+#include "base/file_entry.h"
+#include "base/messages.h"
+#include "base/prompt.h"
+#include "base/settings.h"
 #include "layout/line_position.h"
 #include "layout/line_renderer.h"
 #include "output/device.h"
-#include "output/fonts/prop_widths.h"
+#include "fonts/prop_widths.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "run/console_helpers.h"
-#include "run/file_list.h"
-#include "run/messages.h"
-#include "run/prompt.h"
-#include "run/settings.h"
 #include "text/char_decoder.h"
 #include "text/dump_lines.h"
 #include "text/line_reader.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/settings.h"
 #include "output/device.h"
-#include "output/fonts/prop_widths.h"
-#include "run/settings.h"
+#include "fonts/prop_widths.h"
 #include "text/text_line.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/settings.h"
 #include "layout/sheet_sequencing.h"
-#include "output/fonts/prop_widths.h"
-#include "run/settings.h"
+#include "fonts/prop_widths.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "base/papers.h"
 #include "output/device.h"
-#include "output/paper_sizes.h"
 
 struct PrintSettings;
 

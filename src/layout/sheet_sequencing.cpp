@@ -1,13 +1,13 @@
 #include "layout/sheet_sequencing.h"
 
+#include "base/file_entry.h"
+#include "base/messages.h"
+#include "base/program_exit.h"
+#include "base/settings.h"
 #include "layout/column_composer.h"
 #include "output/device.h"
-#include "output/fonts/prop_widths.h"
-#include "run/file_list.h"
-#include "run/messages.h"
-#include "run/program_exit.h"
-#include "run/prompt.h"
-#include "run/settings.h"
+#include "fonts/prop_widths.h"
+#include "output/output_channel.h"
 #include "text/line_reader.h"
 
 namespace {
@@ -239,7 +239,7 @@ void prepareEvenPass(SheetLoop& loop) {
     settings.fileColumnNo = 0;
     settings.atEof = 0;
     settings.lineCounter = 0;
-    pauseForKey("hit any key to print even sides ... ");
+    askTurnOver();
 }
 
 } // namespace

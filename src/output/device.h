@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/papers.h"
 #include "output/output_channel.h"
-#include "output/paper_sizes.h"
 
 // A coordinate the layout computes from an origin (a column's edge, a
 // line's y) [dots]. The printer reads a negative value as a move relative to

@@ -6,6 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/console_helpers.h"
+#include "base/file_entry.h"
+#include "base/messages.h"
+#include "base/program_exit.h"
+#include "base/prompt.h"
+#include "base/settings.h"
 #include "output/device.h"
 #include "platform/clock.h"
 #include "platform/file_identity.h"
@@ -15,12 +21,6 @@
 #include "platform/printer_port.h"
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
-#include "run/console_helpers.h"
-#include "run/file_list.h"
-#include "run/messages.h"
-#include "run/program_exit.h"
-#include "run/prompt.h"
-#include "run/settings.h"
 
 OutputChannelState outputChannel;
 
@@ -339,17 +339,21 @@ void sendBytesSlowly(const char* bytes, std::size_t count) {
     }
 }
 
-void askPrinterRetry(const char* reason) {
-    // Quiet, a printer problem ends the run without asking.
-    if (settings.verbosity == 0) {
-        clearLine();
-        endProgram(0);
-    }
-    constexpr std::size_t kReasonLimit = 20; // characters of the reason shown
-    std::string prompt =
-        "*** printer " + std::string(reason).substr(0, kReasonLimit) + ", try again ? [y] ";
-    askKey(prompt, 'n');
-}
+namespace {
+
+[[noreturn]] void endAtPrinterProblem(const char*) { endProgram(1); }
+
+void noTurnOverPause() {}
+
+PrinterPrompts printerPrompts{endAtPrinterProblem, noTurnOverPause};
+
+} // namespace
+
+void installPrinterPrompts(const PrinterPrompts& prompts) { printerPrompts = prompts; }
+
+void askPrinterRetry(const char* reason) { printerPrompts.retry(reason); }
+
+void askTurnOver() { printerPrompts.turnOver(); }
 
 void markJobComplete() { outputChannel.jobComplete = true; }
 

@@ -6,8 +6,9 @@
 // State: `outputChannel`, the module record: the redirected output
 // (`outputStream`) with its buffer, the print queue's lp, and the busy
 // ticker; resetOutputChannel() restores it (tests).
-// Callers: the drivers and the font download (bytes), the program run
-// (markJobComplete), endProgram (closeChannel).
+// Callers: the drivers and the font download (bytes), the page loop (the
+// turn-over pause), the program run (markJobComplete, the prompts), and
+// endProgram through the output end the run installs (closeChannel).
 #pragma once
 
 #include <cassert>
@@ -165,8 +166,21 @@ constexpr bool printerReady(int status) {
     return (status & kStatusProblems) == 0 && (status & kStatusSelected) != 0;
 }
 
+// The questions about the printer, which the run asks the user and
+// installs here: whether to try again after a problem (it returns when the
+// user wants another try and ends the run otherwise), and the pause in
+// which the operator turns the printed stack over. Until installed, a
+// problem ends the run with 1 and the pause is none.
+struct PrinterPrompts {
+    void (*retry)(const char* reason);
+    void (*turnOver)();
+};
+void installPrinterPrompts(const PrinterPrompts& prompts);
+
 // The printer retry prompt; returns when the user wants another try.
 void askPrinterRetry(const char* reason);
+// The turn-over pause between the odd and the even sides.
+void askTurnOver();
 
 // The job has been made to its end: only a complete job goes to the print
 // queue.

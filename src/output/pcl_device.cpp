@@ -5,10 +5,11 @@
 #include <bit>
 #include <cstring>
 
-#include "output/fonts/prop_widths.h"
+#include "base/settings.h"
+#include "fonts/prop_widths.h"
 #include "output/output_channel.h"
+#include "output/paper_sizes.h"
 #include "output/soft_fonts.h"
-#include "run/settings.h"
 #include "text/byte_blocks.h"
 #include "text/byte_words.h"
 

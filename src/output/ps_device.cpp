@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "output/fonts/font_ids.h"
+#include "base/file_entry.h"
+#include "base/settings.h"
+#include "fonts/font_ids.h"
 #include "output/output_channel.h"
 #include "output/paper_sizes.h"
 #include "output/ps_geometry.h"
@@ -14,8 +16,6 @@
 #include "output/ps_prolog.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "run/file_list.h"
-#include "run/settings.h"
 #include "text/byte_blocks.h"
 #include "text/byte_words.h"
 

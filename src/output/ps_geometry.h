@@ -6,7 +6,7 @@
 // State: none. Callers: the PostScript driver and its placement.
 #pragma once
 
-#include "output/paper_sizes.h"
+#include "base/papers.h"
 
 constexpr int kPsSheetTopGap = 140;     // portrait: sheet rows above the page's y 0 [dots]
 constexpr int kPsLandscapeTop = 2340;   // the landscape page top [dots]

@@ -3,11 +3,11 @@
 #include <iterator>
 #include <set>
 
+#include "base/console_helpers.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "platform/disk_interface.h"
-#include "run/console_helpers.h"
-#include "run/messages.h"
 #include "run/option_sources.h"
-#include "run/settings.h"
 
 int compareNames(const std::string& a, const std::string& b) {
     std::size_t n = a.size() < b.size() ? a.size() : b.size();

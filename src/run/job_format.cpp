@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/messages.h"
+#include "base/settings.h"
 #include "output/device.h"
 #include "platform/spooler_query.h"
-#include "run/messages.h"
-#include "run/settings.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messages.h"
+#include "base/program_exit.h"
+#include "output/paper_sizes.h"
 #include "platform/console.h"
 #include "platform/print_queue.h"
-#include "run/messages.h"
 #include "run/option_sources.h"
-#include "run/program_exit.h"
 #include "run/usage_text.h"
 #include "text/char_decoder.h"
 

@@ -1,9 +1,9 @@
 #include "run/paper_settling.h"
 
+#include "base/messages.h"
+#include "base/settings.h"
 #include "layout/page_geometry.h"
 #include "output/device.h"
-#include "run/messages.h"
-#include "run/settings.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "base/console_helpers.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "layout/line_position.h"
 #include "platform/text_file.h"
-#include "run/console_helpers.h"
 #include "run/file_list.h"
-#include "run/messages.h"
-#include "run/settings.h"
 #include "text/line_reader.h"
 #include "text/text_line.h"
 

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/messages.h"
+#include "base/program_exit.h"
+#include "base/settings.h"
 #include "layout/sheet_sequencing.h"
 #include "output/device.h"
-#include "output/fonts/prop_widths.h"
+#include "fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -17,13 +20,11 @@
 #include "platform/stop_signals.h"
 #include "run/file_list.h"
 #include "run/job_format.h"
-#include "run/messages.h"
+#include "run/layer_hooks.h"
 #include "run/option_parser.h"
 #include "run/option_sources.h"
 #include "run/paper_settling.h"
 #include "run/prescan.h"
-#include "run/program_exit.h"
-#include "run/settings.h"
 #include "run/usage_text.h"
 #include "text/line_reader.h"
 #include "text/locale_char_set.h"
@@ -100,6 +101,7 @@ bool isOptionArgument(const char* argument) {
 // A. Start-up.
 void startUp(const char* argv0) {
     guardStandardDescriptors();
+    installLayerHooks();
     installStopSignalEnd();
     settings.startTime = systemClock().calendarTime();
     std::set_new_handler(outOfMemory);

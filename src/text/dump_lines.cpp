@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/settings.h"
 #include "platform/text_file.h"
-#include "run/settings.h"
 #include "text/text_line.h"
 
 namespace {

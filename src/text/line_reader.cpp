@@ -9,10 +9,10 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/file_entry.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "platform/text_file.h"
-#include "run/file_list.h"
-#include "run/messages.h"
-#include "run/settings.h"
 #include "text/byte_blocks.h"
 #include "text/byte_classes.h"
 #include "text/byte_words.h"

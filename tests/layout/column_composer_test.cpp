@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "layout/column_composer.h"
 #include "layout/line_renderer.h"
 #include "run/file_list.h"
-#include "run/settings.h"
 #include "support/layout_fixture.h"
 #include "support/recording_device.h"
 #include "support/scoped_env.h"

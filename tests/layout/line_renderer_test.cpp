@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "layout/line_renderer.h"
+#include "fonts/font_ids.h"
 #include "output/output_channel.h"
-#include "output/fonts/font_ids.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/readable_bytes.h"
 #include "support/recording_device.h"

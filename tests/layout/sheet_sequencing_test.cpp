@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "layout/sheet_sequencing.h"
 #include "platform/printer_port.h"
 #include "run/file_list.h"
 #include "run/program_run.h"
-#include "run/settings.h"
 #include "support/fake_printer_port.h"
 #include "support/layout_fixture.h"
 #include "support/recording_device.h"

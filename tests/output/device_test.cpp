@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "output/device.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/readable_bytes.h"
 #include "support/run_binary.h"

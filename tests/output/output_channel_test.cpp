@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
-#include "run/settings.h"
 #include "support/fake_printer_port.h"
 #include "support/fakes.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "output/device.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
 #include "output/soft_fonts.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/pcl_decoder.h"
 #include "support/pcl_fixtures.h"

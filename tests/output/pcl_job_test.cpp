@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "output/device.h"
-#include "output/fonts/prop_widths.h"
+#include "fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/pcl_decoder.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "output/device.h"
-#include "output/fonts/font_ids.h"
+#include "fonts/font_ids.h"
 #include "output/output_channel.h"
 #include "output/ps_device.h"
 #include "output/ps_glyph_font.h"
 #include "run/file_list.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
@@ -220,7 +220,7 @@ TEST_F(PsDeviceTest, PaperGivesTheMediaThePageTopAndTheRequest) {
 }
 
 TEST_F(PsDeviceTest, SidesAndCopiesAreGuardedFeaturesOfTheSetupAfterThePaper) {
-    const std::string paper = psPageSizeFeature(*findPaper("letter"));
+    const std::string paper = postScriptDevice.paperRequest(*findPaper("letter"));
     const std::string longEdge =
         "%%BeginFeature: *Duplex DuplexNoTumble\n"
         "/setpagedevice where {pop 2 dict dup /Duplex true put dup /Tumble false put "

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "layout/line_renderer.h"
 #include "output/device.h"
 #include "output/output_channel.h"
 #include "output/ps_device.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/ghostscript_pages.h"
 #include "support/run_binary.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
-#include "run/settings.h"
 #include "support/fake_lp.h"
 #include "support/fakes.h"
 #include "support/scoped_env.h"

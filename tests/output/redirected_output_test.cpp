@@ -11,14 +11,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "base/settings.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
+#include "platform/console.h"
 #include "run/file_list.h"
-#include "run/settings.h"
 #include "support/fake_printer_port.h"
 #include "support/fakes.h"
-#include "platform/console.h"
 #include "support/run_binary.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "output/output_channel.h"
 #include "output/soft_fonts.h"
 #include "platform/console.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/readable_bytes.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "run/file_list.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 

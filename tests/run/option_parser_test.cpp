@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/console.h"
 #include "run/option_parser.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "text/char_decoder.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/text_file.h"
 #include "run/option_parser.h"
 #include "run/option_sources.h"
 #include "run/program_run.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "run/option_parser.h"
 #include "run/paper_settling.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "layout/column_composer.h"
 #include "run/file_list.h"
 #include "run/prescan.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/working_directory.h"

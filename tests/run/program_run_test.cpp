@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "base/program_exit.h"
+#include "base/settings.h"
 #include "output/device.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
 #include "run/file_list.h"
-#include "run/program_exit.h"
 #include "run/program_run.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 

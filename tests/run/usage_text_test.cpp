@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "run/option_parser.h"
-#include "run/settings.h"
 #include "run/text_keystream.h"
 #include "run/usage_text.h"
 #include "support/fakes.h"

@@ -1,5 +1,7 @@
 #include "support/fakes.h"
 
+#include "base/program_exit.h"
+#include "base/settings.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
@@ -9,10 +11,9 @@
 #include "platform/stop_signals.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
+#include "run/layer_hooks.h"
 #include "run/option_parser.h"
 #include "run/option_sources.h"
-#include "run/program_exit.h"
-#include "run/settings.h"
 #include "support/recording_device.h"
 #include "text/line_reader.h"
 
@@ -62,6 +63,7 @@ void resetAllState() {
 
 void ProgramTest::SetUp() {
     resetAllState();
+    installLayerHooks();
     setConsole(&fakeConsole);
     setKeyboard(&fakeKeyboard);
     setClock(&fakeClock);

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "run/settings.h"
+#include "base/settings.h"
 #include "text/line_reader.h"
 
 PipeSource::PipeSource(const std::function<void(int fd)>& writer) {

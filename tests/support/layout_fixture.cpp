@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "base/settings.h"
 #include "run/file_list.h"
-#include "run/settings.h"
 #include "support/recording_device.h"
 #include "text/line_reader.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "run/settings.h"
+#include "base/settings.h"
 #include "text/line_reader.h"
 
 TextLine textLineOf(std::string_view text) {

@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/text_file.h"
 #include "run/option_parser.h"
-#include "run/settings.h"
 #include "support/input_source.h"
 #include "text/dump_lines.h"
 #include "text/line_reader.h"

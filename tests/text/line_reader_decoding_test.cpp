@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/text_file.h"
-#include "run/settings.h"
 #include "support/input_source.h"
 #include "support/text_lines.h"
 #include "text/char_decoder.h"

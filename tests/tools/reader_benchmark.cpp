@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "run/settings.h"
+#include "base/settings.h"
 #include "text/line_reader.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "run/settings.h"
+#include "base/settings.h"
 #include "support/fakes.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "run/prompt.h"
-#include "run/settings.h"
+#include "base/prompt.h"
+#include "base/settings.h"
 #include "support/fakes.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "output/paper_sizes.h"
+#include "base/papers.h"
 
 struct FileEntry;
 struct InputFile;
