@@ -161,8 +161,8 @@ int openPrintQueue(const ChannelJob& job) {
     // The spooler makes the copies, so the job itself asks for none.
     request.copies = settings.copies;
     // The job asks for both sides itself too; a raw queue passes that on.
-    if (const char* sides = queueSidesWord(jobSidesOf(settings.duplex != 0, settings.orientation == 'l')))
-        request.sides = sides;
+    JobSides sides = jobSidesOf(settings.duplex != 0, settings.orientation == 'l');
+    if (const char* word = queueSidesWord(sides)) request.sides = word;
     request.options = settings.queueOptions;
     OutputChannelState& ch = outputChannel;
     PrintQueueResult started = startPrintQueue(request, ch.queue);

@@ -198,8 +198,8 @@ namespace {
 std::string marksOf(const pcltest::Page& page) {
     std::string text;
     for (const pcltest::GlyphMark& g : page.glyphs)
-        text += std::to_string(g.x) + "," + std::to_string(g.y) + ":" + std::to_string(g.character) +
-                " ";
+        text += std::to_string(g.x) + "," + std::to_string(g.y) + ":" +
+                std::to_string(g.character) + " ";
     for (const pcltest::RuleMark& r : page.rules)
         text += rule(r) + " ";
     return text;

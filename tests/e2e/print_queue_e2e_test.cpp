@@ -71,8 +71,9 @@ TEST_F(PrintQueueE2E, RequestIdIsShownFromVerbosityTwo) {
     EXPECT_EQ(run(lp, {"-v1", "-P@office", "in.txt"}).err, "");
     RunResult r = run(lp, {"-v2", "-P@office", "in.txt"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "print queue office is raw (Local Raw Printer): the job is PCL, sent unchanged\n"
-                     "page 1\nrequest id is fake-1 (1 file(s))\n");
+    EXPECT_EQ(r.err,
+              "print queue office is raw (Local Raw Printer): the job is PCL, sent unchanged\n"
+              "page 1\nrequest id is fake-1 (1 file(s))\n");
 }
 
 TEST_F(PrintQueueE2E, EveryFailureOfLpEndsTheRunWithCodeOne) {
