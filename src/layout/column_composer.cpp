@@ -49,10 +49,11 @@ int16_t frameWidth() {
     return wrap16(settings.columnWidth * kCellDots + 2 * kCellDots);
 }
 
-// Even sides of two-sided printing, and every side with evenLayoutAlways,
-// mirror the decorations.
+// Even sides of two-sided printing (in two passes or in one), and every
+// side with evenLayoutAlways, mirror the decorations.
 bool isEvenLayout(int32_t pageNumber) {
-    return (settings.twoSided != 0 && pageNumber % 2 == 0) || settings.evenLayoutAlways != 0;
+    bool bothSides = settings.twoSided != 0 || settings.duplex != 0;
+    return (bothSides && pageNumber % 2 == 0) || settings.evenLayoutAlways != 0;
 }
 
 // The number a line carries, or 0 for none: every n-th line of the file, or

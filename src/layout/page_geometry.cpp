@@ -332,7 +332,8 @@ LayoutValues layoutValuesOf(const PrintSettings& s) {
     v.frameStyle = s.frameStyle;
     v.headerLevel = s.headerLevel;
     v.proportional = s.proportional;
-    v.twoSided = s.twoSided;
+    // Both sides in one pass lay out the sides the two passes do.
+    v.twoSided = s.twoSided != 0 || s.duplex != 0 ? 1 : 0;
     v.evenSidesOnly = s.evenSidesOnly;
     v.oddSidesOnly = s.oddSidesOnly;
     v.evenLayoutAlways = s.evenLayoutAlways;
