@@ -24,51 +24,51 @@ extern InputFile standardInputFile;
 struct PrintSettings {
     int16_t linePitch = 24;          // vertical distance between lines [dots]
     int16_t columnWidth = 80;        // characters per column, 1 to 511
-    int16_t prescanOnly = 0;         // measure and report the files, print nothing
-    int16_t ctrlZEndsFile = 0;       // the byte 26 ends a text file
+    bool prescanOnly = false;        // measure and report the files, print nothing
+    bool ctrlZEndsFile = false;      // the byte 26 ends a text file
     int16_t columnWidthDots = 0;     // columnWidth * 13, set after all options [dots]
-    int16_t dumpDots = 0;            // dump fields show zero digits as dots
-    int16_t formFeedSkipsLine = 0;   // a form feed drops the rest of its input line
+    bool dumpDots = false;           // dump fields show zero digits as dots
+    bool formFeedSkipsLine = false;  // a form feed drops the rest of its input line
     int16_t evenOffset = 50;         // page offset of even sides [dots]
-    int16_t evenSidesOnly = 0;       // a two-sided job prints its even sides only
+    bool evenSidesOnly = false;      // a two-sided job prints its even sides only
     int32_t lineCounter = 0;         // lines read from the current file
-    int16_t gridAll = 0;             // marks considered at every cell, not only at tab stops
+    bool gridAll = false;            // marks considered at every cell, not only at tab stops
     int16_t firstPage = 0;           // first page of the range to print
     int32_t pageCount = 0;           // pages written so far
     int16_t frameStyle = 3;          // which frame rules are drawn
     int16_t gridMode = 0;            // indentation mark mode, 0 = none
     int16_t headerLevel = 3;         // what column headers and footers show
     int16_t lastPage = 32767;        // last page of the range to print, once lastPageGiven
-    int16_t lastPageGiven = 0;       // -z was read; without it the range has no upper end
+    bool lastPageGiven = false;      // -z was read; without it the range has no upper end
     int16_t pageOriginX = 0;         // horizontal origin of the current side [dots]
     int16_t linesPerColumn = 132;    // lines per column
-    int16_t linesGiven = 0;          // an -l option set linesPerColumn
+    bool linesGiven = false;         // an -l option set linesPerColumn
     int32_t longestLineLength = 0;   // cells of the longest truncated line of the file
     int32_t longestLineNo = 0;       // its line number
     int32_t truncatedLines = 0;      // truncated lines of the current file
     int16_t columnsPerPage = 2;      // columns per page
-    int16_t columnsGiven = 0;        // an -s option set columnsPerPage
+    bool columnsGiven = false;       // an -s option set columnsPerPage
     int16_t lineNumbering = 0;       // numbering interval, 0 = none, negative = ruler
     int16_t oddOffset = 135;         // page offset of odd sides [dots]
-    int16_t oddSidesOnly = 0;        // a two-sided job prints its odd sides only
-    int16_t evenLayoutAlways = 0;    // one-sided, every page laid out as an even side
-    int16_t proportional = 0;        // proportional spacing
-    int16_t prescan = 0;             // measure the files before printing
+    bool oddSidesOnly = false;       // a two-sided job prints its odd sides only
+    bool evenLayoutAlways = false;   // one-sided, every page laid out as an even side
+    bool proportional = false;       // proportional spacing
+    bool prescan = false;            // measure the files before printing
     int32_t prescanLineNo = 0;       // number of the line being measured
     int16_t tabWidth = 3;            // step of tab stops and indentation marks [cells]
     int16_t topOffset = 0;           // top offset of the page [dots]
-    int16_t topGiven = 0;            // a -u option set topOffset
-    int16_t twoSided = 0;            // two-sided printing in two passes
-    int16_t duplex = 0;              // -2d: one pass, the printer prints both sides
+    bool topGiven = false;           // a -u option set topOffset
+    bool twoSided = false;           // two-sided printing in two passes
+    bool duplex = false;             // -2d: one pass, the printer prints both sides
     int16_t copies = 0;              // -#: copies, 1 to 999; 0 = not asked for
     int16_t verbosity = 1;           // 0 quiet, 1 normal, higher adds progress
     int16_t wrapMode = 0;            // long lines: >0 wrapped, 0 cut, <0 not limited
     int32_t fileColumnNo = 0;        // column number within the current file
-    int16_t atEof = 1;               // the current input is exhausted
-    int16_t charSetGiven = 0;        // -C named charSet: PostScript shows every glyph
+    bool atEof = true;               // the current input is exhausted
+    bool charSetGiven = false;       // -C named charSet: PostScript shows every glyph
     CharSet charSet{};               // the inputs' set, -C's or the locale's (cp437: the bytes)
-    int16_t inputFailed = 0;         // an input could not be opened or read: the run ends with 1
-    int16_t inputRead = 0;           // an input was read (to its end, or in part before it failed)
+    bool inputFailed = false;        // an input could not be opened or read: the run ends with 1
+    bool inputRead = false;          // an input was read (to its end, or in part before it failed)
     char dumpMode = 0;               // dump radix X, x, o or b; 0 = text
     char orientation = 'p';          // 'l' landscape, anything else portrait
     char sortMode = 0;               // nonzero: the file list is ordered by name

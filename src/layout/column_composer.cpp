@@ -52,7 +52,7 @@ int16_t frameWidth() {
 // Even sides of two-sided printing, and every side with evenLayoutAlways,
 // mirror the decorations.
 bool isEvenLayout(int32_t pageNumber) {
-    return (settings.twoSided != 0 && pageNumber % 2 == 0) || settings.evenLayoutAlways != 0;
+    return (settings.twoSided && pageNumber % 2 == 0) || settings.evenLayoutAlways;
 }
 
 // The number a line carries, or 0 for none: every n-th line of the file, or
@@ -115,7 +115,7 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
     const int32_t lines = settings.linesPerColumn;
     const int16_t proportional = settings.proportional;
     const int16_t textX = wrap16(job.x + kTextIndent);
-    while (p <= lines && settings.atEof == 0) {
+    while (p <= lines && !settings.atEof) {
         int16_t r = readLine(text, overstrikes);
         if (deliversLine(r, text.empty())) {
             ++settings.lineCounter;
@@ -129,7 +129,7 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
         }
         pollForAbort(keys);
         if (showPosition) report("%3d\b\b\b", static_cast<int>(p));
-        if (r < 0) settings.atEof = 1;
+        if (r < 0) settings.atEof = true;
         p = nextLinePosition(p, lines, r, text.empty());
     }
     return p - 1;
@@ -167,10 +167,10 @@ std::string headerName() {
     const std::string& given = settings.currentFile->name;
     std::string name = decodeFileName(given, settings.charSet);
     const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
-    const bool everyCode = settings.fontsShowEveryCode || settings.charSetGiven != 0;
+    const bool everyCode = settings.fontsShowEveryCode || settings.charSetGiven;
     bool codePage = false;
     if (settings.charSet == CharSet::Cp437)
-        codePage = settings.charSetGiven != 0;
+        codePage = settings.charSetGiven;
     else
         codePage = everyCode && utf8 && isValidUtf8(given);
     for (char& c : name) {
@@ -219,7 +219,7 @@ void drawFooter(const ColumnJob& job, int32_t last) {
     std::string number = std::to_string(settings.fileColumnNo);
     int16_t cw = textWidth(number.c_str());
     drawBold(job.evenLayout ? job.x : layoutDots(job.x, job.x + w - cw), y, number);
-    if (settings.headerLevel <= 3 || settings.prescan == 0) return;
+    if (settings.headerLevel <= 3 || !settings.prescan) return;
     std::string count = columnCountText();
     int16_t kw = textWidth(count.c_str());
     int32_t x = job.evenLayout ? job.x + cw + kLabelGap : job.x + w - kw - cw - kLabelGap;

@@ -35,7 +35,7 @@ bool isEven(int32_t number) {
 
 void setSideLayout(SheetLoop& loop) {
     settings.pageOriginX = settings.oddOffset;
-    if (settings.evenSidesOnly != 0 || loop.pass == 0) {
+    if (settings.evenSidesOnly || loop.pass == 0) {
         loop.pass = 0;
         if (settings.orientation != 'l') {
             settings.pageOriginX = settings.evenOffset;
@@ -43,16 +43,16 @@ void setSideLayout(SheetLoop& loop) {
             settings.topOffset = settings.evenOffset;
         }
     }
-    if (settings.evenLayoutAlways != 0) settings.pageOriginX = settings.evenOffset;
+    if (settings.evenLayoutAlways) settings.pageOriginX = settings.evenOffset;
 }
 
 // Page numbers outgrow the 16-bit option value: only a -z limits the range.
 bool beyondLastPage(int32_t pageNumber) {
-    return settings.lastPageGiven != 0 && pageNumber > settings.lastPage;
+    return settings.lastPageGiven && pageNumber > settings.lastPage;
 }
 
 bool isSuppressed(const SheetLoop& loop) {
-    bool twoSided = settings.twoSided != 0;
+    bool twoSided = settings.twoSided;
     return (twoSided && loop.pass == 1 && isEven(loop.pageNumber)) ||
            (twoSided && loop.pass == 0 && !isEven(loop.pageNumber)) ||
            loop.pageNumber < settings.firstPage || beyondLastPage(loop.pageNumber);
@@ -74,7 +74,7 @@ Placement placementBySize(const FileEntry& file, int32_t p) {
     int32_t L = settings.linesPerColumn;
     int64_t need = int64_t{file.fullColumns} + (file.leftoverLines != 0 ? 1 : 0);
     if (need == 0) need = 1;
-    if (need == 1 && file.leftoverLines <= L - p && settings.prescan != 0) return Placement::Stay;
+    if (need == 1 && file.leftoverLines <= L - p && settings.prescan) return Placement::Stay;
     if (need == 1 && file.leftoverLines <= L) return Placement::NextColumn;
     if (need <= settings.columnsPerPage) return Placement::NextPage;
     return Placement::NextSheet;
@@ -132,7 +132,7 @@ void placeNewFile(SheetLoop& loop, const FileEntry& file) {
 // at the top of a column this leaves at most the empty line that comes with
 // the end unread.
 bool currentFileFinished(const SheetLoop& loop) {
-    if (settings.atEof != 0) return true;
+    if (settings.atEof) return true;
     const FileEntry& file = *settings.currentFile;
     return loop.fileBeganAtTop && file.leftoverLines == 0 &&
            file.fullColumns == settings.fileColumnNo &&
@@ -151,12 +151,12 @@ void changeFile(SheetLoop& loop) {
     closeInputStream();
     FileEntry* next = openFileFrom(settings.currentFile->next);
     if (next == nullptr) {
-        settings.atEof = 1;
+        settings.atEof = true;
         return;
     }
     settings.lineCounter = 0;
     settings.fileColumnNo = 0;
-    settings.atEof = 0;
+    settings.atEof = false;
     loop.linePosition += kFileGap;
     placeNewFile(loop, *next);
     loop.fileBeganAtTop = loop.linePosition >= settings.linesPerColumn;
@@ -165,13 +165,13 @@ void changeFile(SheetLoop& loop) {
 }
 
 void runColumns(SheetLoop& loop, bool suppressed) {
-    for (loop.columnNumber = 1; loop.columnNumber <= settings.columnsPerPage && settings.atEof == 0;
+    for (loop.columnNumber = 1; loop.columnNumber <= settings.columnsPerPage && !settings.atEof;
          ++loop.columnNumber) {
         int16_t x = columnX(loop.columnNumber, settings.columnWidth, settings.lineNumbering,
                             settings.pageOriginX);
         ++settings.fileColumnNo;
         loop.linePosition = 0;
-        while (loop.linePosition < settings.linesPerColumn && settings.atEof == 0) {
+        while (loop.linePosition < settings.linesPerColumn && !settings.atEof) {
             loop.linePosition = composeColumn(loop.pageNumber, loop.columnNumber, x,
                                               wrap16(loop.linePosition), suppressed);
             // Standard input has no file list and no change of file.
@@ -184,12 +184,12 @@ void runPage(SheetLoop& loop) {
     bool suppressed = isSuppressed(loop);
     if (beyondLastPage(loop.pageNumber)) {
         // Beyond the range nothing more is read in this pass.
-        if (settings.atEof == 0 && settings.currentFile != nullptr)
+        if (!settings.atEof && settings.currentFile != nullptr)
             finishInput(loop, settings.currentFile->name.c_str());
-        if (settings.atEof == 0) closeInputStream();
-        settings.atEof = 1;
+        if (!settings.atEof) closeInputStream();
+        settings.atEof = true;
     }
-    if (settings.atEof == 0 && !suppressed) device().beginPage(loop.pageNumber);
+    if (!settings.atEof && !suppressed) device().beginPage(loop.pageNumber);
     runColumns(loop, suppressed);
     // A page is ejected even when the input ended at its top.
     if (!suppressed) {
@@ -206,7 +206,7 @@ void prepareEvenPass(SheetLoop& loop) {
     // Nothing is left when every file has gone since the first pass.
     if (openFileFrom(settings.fileList) == nullptr) return;
     settings.fileColumnNo = 0;
-    settings.atEof = 0;
+    settings.atEof = false;
     settings.lineCounter = 0;
     askTurnOver();
 }
@@ -231,20 +231,20 @@ FileEntry* openFileFrom(FileEntry* entry) {
 int32_t printSheets() {
     int32_t inputPages = 0;
     settings.fileColumnNo = 0;
-    settings.atEof = 0;
+    settings.atEof = false;
     settings.lineCounter = 0;
     SheetLoop loop;
     while (loop.pass >= 0) {
         setSideLayout(loop);
         loop.pageNumber = 1;
         loop.fileBeganAtTop = true;
-        while (settings.atEof == 0)
+        while (!settings.atEof)
             runPage(loop);
         // Standard input has no change of file that would give its notice.
         if (settings.fileList == nullptr) finishInput(loop, "stdin");
         int32_t lastPageNumber = loop.pageNumber - 1;
         if (inputPages == 0) inputPages = lastPageNumber;
-        if (settings.twoSided == 0 || settings.oddSidesOnly != 0) break;
+        if (!settings.twoSided || settings.oddSidesOnly) break;
         if (loop.pass == 1 && lastPageNumber > 1 && settings.fileList != nullptr) {
             prepareEvenPass(loop);
         }

@@ -88,7 +88,7 @@ void sendCommentValue(const char* value) {
 // With -C the glyph font joins the prolog as a resource of its own, right
 // before the prolog's end, so that every page may select it.
 void sendProlog() {
-    if (settings.charSetGiven == 0) {
+    if (!settings.charSetGiven) {
         sendString(kPsProlog);
         return;
     }
@@ -461,7 +461,7 @@ void showWholeRepertoire(int16_t proportional, const char* text) {
 }
 
 void psTextRun(int16_t proportional, const char* text, int length) {
-    if (settings.charSetGiven != 0) {
+    if (settings.charSetGiven) {
         showWholeRepertoire(proportional, text);
         return;
     }
@@ -479,7 +479,7 @@ void psTextRun(int16_t proportional, const char* text) {
 void psTextLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
     const int flipped = psTop() - y;
     const int16_t font = proportional != 0 ? propFont : fixedFont;
-    if (font == currentFontId && settings.charSetGiven == 0 && fitsField4(x) &&
+    if (font == currentFontId && !settings.charSetGiven && fitsField4(x) &&
         fitsField4(flipped)) {
         if (unsigned char* out =
                 channelRoom(kMoveLength + showRoom(static_cast<std::size_t>(length)))) {

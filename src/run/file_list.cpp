@@ -115,13 +115,13 @@ void expandFilePattern(const char* pattern) {
     // user wanted and does not get: the run ends with 1 (as cat does).
     if (pattern[0] == '\0') {
         notice("cannot open '': No such file or directory\n");
-        settings.inputFailed = 1;
+        settings.inputFailed = true;
         return;
     }
     std::vector<std::string> names = disk().findFiles(pattern);
     if (names.empty()) {
         notice("No match for %s.\n", shown(pattern).c_str());
-        settings.inputFailed = 1;
+        settings.inputFailed = true;
     }
     for (std::string& name : names) {
         FileEntry* entry = new FileEntry; // a failure ends the run (out of memory)

@@ -53,12 +53,12 @@ void applyFixedEffect(FixedEffect effect) {
         endProgram(0);
     }
     if (effect == FixedEffect::PrescanOnly) {
-        settings.prescanOnly = 1;
+        settings.prescanOnly = true;
         return;
     }
     // Every other fixed word prints and names the sides whole, so that a
     // later word wins over an earlier one (SMALLTXT=-2e, then -2o).
-    settings.prescanOnly = 0;
+    settings.prescanOnly = false;
     settings.evenLayoutAlways = effect == FixedEffect::EvenLayoutAlways ? 1 : 0;
     settings.evenSidesOnly = effect == FixedEffect::EvenSidesOnly ? 1 : 0;
     settings.oddSidesOnly = effect == FixedEffect::OddSidesOnly ? 1 : 0;
@@ -115,14 +115,14 @@ void applyNumeric(const NumericOption& option, int16_t n, const char* word) {
     case Bound::Frame:
         break;
     case Bound::Grid:
-        settings.gridAll = static_cast<int16_t>(n / 10);
+        settings.gridAll = n / 10 != 0;
         settings.gridMode = static_cast<int16_t>(n - 10 * (n / 10));
         return;
     case Bound::Verbosity:
         if (n < 0) n = 0;
         break;
     case Bound::LastPage:
-        settings.lastPageGiven = 1;
+        settings.lastPageGiven = true;
         break;
     case Bound::Copies:
         break;
@@ -130,9 +130,9 @@ void applyNumeric(const NumericOption& option, int16_t n, const char* word) {
     settings.*option.field = n;
     // Without -l, -u and -s the paper may choose the lines per column, the
     // top offset and the columns of a landscape page.
-    if (option.field == &PrintSettings::linesPerColumn) settings.linesGiven = 1;
-    if (option.field == &PrintSettings::topOffset) settings.topGiven = 1;
-    if (option.field == &PrintSettings::columnsPerPage) settings.columnsGiven = 1;
+    if (option.field == &PrintSettings::linesPerColumn) settings.linesGiven = true;
+    if (option.field == &PrintSettings::topOffset) settings.topGiven = true;
+    if (option.field == &PrintSettings::columnsPerPage) settings.columnsGiven = true;
 }
 
 void applyPaper(const char* name) {
@@ -174,7 +174,7 @@ void applyCharSet(const char* rest) {
         exitWithUsageHint();
     }
     settings.charSet = set;
-    settings.charSetGiven = 1;
+    settings.charSetGiven = true;
 }
 
 // False when the text is not a value the option takes.
@@ -205,7 +205,7 @@ bool applyText(TextKind kind, const char* rest) {
         settings.formFeedSkipsLine = r == "on" ? 1 : 0;
         break;
     case TextKind::Spacing:
-        if (rest[0] == 'p') settings.proportional = 1;
+        if (rest[0] == 'p') settings.proportional = true;
         break;
     case TextKind::Prescan:
         settings.prescan = r == "on" ? 1 : 0;

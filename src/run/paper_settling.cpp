@@ -26,15 +26,15 @@ void settlePaper() {
     // What no option set is made to fit the paper: the top offset first, as
     // the lines that fit depend on it.
     LayoutValues values = layoutValuesOf(settings);
-    if (settings.topGiven == 0) {
+    if (!settings.topGiven) {
         settings.topOffset = defaultTopOffset(values, *settings.paper);
         values.topOffset = settings.topOffset;
     }
-    if (settings.columnsGiven == 0) {
+    if (!settings.columnsGiven) {
         settings.columnsPerPage = defaultColumnsPerPage(values, *settings.paper);
         values.columnsPerPage = settings.columnsPerPage;
     }
-    if (settings.linesGiven == 0) {
+    if (!settings.linesGiven) {
         settings.linesPerColumn = defaultLinesPerColumn(values, *settings.paper);
         values.linesPerColumn = settings.linesPerColumn;
     }

@@ -110,7 +110,7 @@ void prescanEntry(FileEntry& entry) {
     if (reported && (!live || failed)) report("%-20s %3d", name.c_str(), entry.fullColumns);
     reportFile(entry);
     // A print run tells the set once, after printing the input.
-    if (settings.prescanOnly != 0) noticeCharSetJudged(entry.name);
+    if (settings.prescanOnly) noticeCharSetJudged(entry.name);
 }
 
 } // namespace

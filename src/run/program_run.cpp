@@ -50,8 +50,8 @@ std::string pageRangeWords() {
     std::string words;
     auto add = [&](const std::string& word) { words += (words.empty() ? "" : " ") + word; };
     if (settings.firstPage > 1) add("-a" + std::to_string(settings.firstPage));
-    if (settings.lastPageGiven != 0) add("-z" + std::to_string(settings.lastPage));
-    if (settings.evenSidesOnly != 0) add("-2e");
+    if (settings.lastPageGiven) add("-z" + std::to_string(settings.lastPage));
+    if (settings.evenSidesOnly) add("-2e");
     return words;
 }
 
@@ -59,7 +59,7 @@ std::string pageRangeWords() {
 // run ends before the output is opened or an input read.
 void refuseEmptyPageRange() {
     int32_t first = settings.firstPage > 1 ? settings.firstPage : 1;
-    if (settings.prescanOnly != 0 || settings.lastPageGiven == 0 || settings.lastPage >= first)
+    if (settings.prescanOnly || !settings.lastPageGiven || settings.lastPage >= first)
         return;
     notice("no page in the range %s\n", pageRangeWords().c_str());
     endProgram(1);
@@ -68,14 +68,14 @@ void refuseEmptyPageRange() {
 // A job without a page, or made of no input at all, is no job: nothing is
 // submitted and no job file is left.
 void abandonEmptyJob(int32_t inputPages) {
-    if (settings.inputRead == 0) {
+    if (!settings.inputRead) {
         // Every input failed; each failure was reported.
         abandonJob();
         endProgram(1);
     }
     if (settings.pageCount != 0) return;
     // Past the range's end the input was not read on: its size is unknown.
-    bool readToItsEnd = settings.lastPageGiven == 0 || inputPages <= settings.lastPage;
+    bool readToItsEnd = !settings.lastPageGiven || inputPages <= settings.lastPage;
     std::string size;
     if (readToItsEnd)
         size = ": the input has " + std::to_string(inputPages) + (inputPages == 1 ? " page" : " pages");
@@ -169,41 +169,41 @@ void settleSettings() {
     // E2
     settings.columnWidthDots = wrap16(settings.columnWidth * kFixedCellWidth);
     // E3
-    if (settings.newFileMode == 'x') settings.prescan = 1;
-    if (settings.prescanOnly != 0) {
+    if (settings.newFileMode == 'x') settings.prescan = true;
+    if (settings.prescanOnly) {
         // E4
-        settings.prescan = 1;
+        settings.prescan = true;
         if (settings.verbosity < 2) settings.verbosity = 2;
     } else {
         // E5
-        if (readsStandardInput && settings.prescan != 0) {
-            settings.prescan = 0;
+        if (readsStandardInput && settings.prescan) {
+            settings.prescan = false;
             notice("can't prescan stdin\n");
         }
         // E6
-        if (!readsStandardInput && settings.headerLevel > 3) settings.prescan = 1;
+        if (!readsStandardInput && settings.headerLevel > 3) settings.prescan = true;
         // E7
-        if (settings.prescan == 0 && settings.newFileMode == 'x') {
+        if (!settings.prescan && settings.newFileMode == 'x') {
             notice("no prescan, revert to -Nc\n");
             settings.newFileMode = 'c';
         }
     }
     // E8
-    if (settings.proportional != 0 && settings.dumpMode != 0) {
+    if (settings.proportional && settings.dumpMode != 0) {
         notice("reverted to fixed spacing for dump\n");
-        settings.proportional = 0;
+        settings.proportional = false;
     }
     // E9
-    if (!settings.outputName.empty() && settings.twoSided != 0 && settings.evenSidesOnly == 0 &&
-        settings.oddSidesOnly == 0) {
+    if (!settings.outputName.empty() && settings.twoSided && !settings.evenSidesOnly &&
+        !settings.oddSidesOnly) {
         notice("Printing odd sides only to '%s'\n", shown(settings.outputName).c_str());
         notice("use -2e to print even sides.\n");
-        settings.oddSidesOnly = 1;
+        settings.oddSidesOnly = true;
     }
     // E10: standard input of a prescan-only run, marked by a flag (a file
     // called "stdin" stays a file). Without standard input (file arguments
     // that matched nothing) there is nothing to measure.
-    if (settings.prescanOnly != 0 && settings.fileList == nullptr && settings.inputStream != nullptr) {
+    if (settings.prescanOnly && settings.fileList == nullptr && settings.inputStream != nullptr) {
         FileEntry* entry = new FileEntry;
         entry->name = "stdin";
         entry->isStandardInput = true;
@@ -212,20 +212,20 @@ void settleSettings() {
     // E11: the paper, the lines that fit it and the notice of what does not.
     settlePaper();
     // E12: without -C the inputs are in the locale's character set.
-    if (settings.charSetGiven == 0) settings.charSet = localeCharSet();
+    if (!settings.charSetGiven) settings.charSet = localeCharSet();
     // E13: a range that ends before it starts prints nothing.
     refuseEmptyPageRange();
 }
 
 // F. Prescan.
 void runPrescan() {
-    if (settings.prescanOnly != 0 && settings.fileList == nullptr) {
+    if (settings.prescanOnly && settings.fileList == nullptr) {
         notice("no files\n");
         endProgram(1);
     }
-    if (settings.prescan != 0) prescanFiles();
-    if (settings.prescanOnly == 0) return;
-    int code = settings.inputFailed != 0 ? 1 : 0;
+    if (settings.prescan) prescanFiles();
+    if (!settings.prescanOnly) return;
+    int code = settings.inputFailed ? 1 : 0;
     // The report is all that this run makes: one that did not reach the
     // error stream whole is a failure, said there if it still takes it.
     if (const char* reason = errorStreamFailure()) {
@@ -240,9 +240,9 @@ void openFirstInput() {
     if (settings.fileList != nullptr) {
         // The second pass (or the even one after a counted odd one) would
         // find standard input at its end.
-        if (settings.twoSided != 0 && settings.oddSidesOnly == 0 && listHoldsStandardInput()) {
+        if (settings.twoSided && !settings.oddSidesOnly && listHoldsStandardInput()) {
             notice("can't read stdin twice: printing one-sided\n");
-            settings.twoSided = 0;
+            settings.twoSided = false;
         }
         // Files that cannot be opened are left out; with none left there is
         // nothing to print.
@@ -257,7 +257,7 @@ void openFirstInput() {
         endProgram(1);
     }
     // Standard input cannot be read a second time.
-    settings.twoSided = 0;
+    settings.twoSided = false;
     settings.currentFile = nullptr;
     useStandardInputStream();
 }
@@ -265,7 +265,7 @@ void openFirstInput() {
 // H. The job.
 void runJob() {
     if (device().beginJob({settings.paper, jobRequestsPaper()}) != 0) endProgram(1);
-    settings.inputRead = 0; // the prescan's reading does not count
+    settings.inputRead = false; // the prescan's reading does not count
     int32_t inputPages = printSheets();
     // Standard input is never closed; a file is checked when it is.
     reportReadError();
@@ -275,7 +275,7 @@ void runJob() {
     device().endJob();
     markJobComplete();
     // The job is complete, but what could not be read is missing from it.
-    endProgram(settings.inputFailed != 0 ? 1 : 0);
+    endProgram(settings.inputFailed ? 1 : 0);
 }
 
 void runProgram(int argc, char** argv) {

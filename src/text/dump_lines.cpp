@@ -15,7 +15,7 @@ constexpr const char* kLowerDotted = ".123456789abcdef";
 constexpr const char* kUpperDotted = ".123456789ABCDEF";
 
 const char* digitAlphabet() {
-    const bool dots = settings.dumpDots != 0;
+    const bool dots = settings.dumpDots;
     if (settings.dumpMode == 'X') return dots ? kUpperDotted : kUpperDigits;
     return dots ? kLowerDotted : kLowerDigits;
 }

@@ -179,7 +179,7 @@ bool generalReaderOnly = false;
 
 // With -C every device shows the whole repertoire.
 bool showsEveryCode() {
-    return settings.fontsShowEveryCode || settings.charSetGiven != 0;
+    return settings.fontsShowEveryCode || settings.charSetGiven;
 }
 
 // The cell count after a tab, for each count before it: the next tab stop,
@@ -198,8 +198,8 @@ const uint16_t* tabStopsEvery(int step) {
 }
 
 LineRules currentRules() {
-    const bool proportional = settings.proportional != 0;
-    const int variant = tableVariant(!showsEveryCode(), proportional, settings.ctrlZEndsFile != 0);
+    const bool proportional = settings.proportional;
+    const int variant = tableVariant(!showsEveryCode(), proportional, settings.ctrlZEndsFile);
     const int limit =
         settings.wrapMode >= 0 ? settings.columnWidthDots - kFixedCellWidth : kUnlimitedWidth;
     return {
@@ -210,7 +210,7 @@ LineRules currentRules() {
         .limit = limit,
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,
         .tabStops = tabStopsEvery(settings.tabWidth > 0 ? settings.tabWidth : 1),
-        .skipAfterFormFeed = settings.formFeedSkipsLine != 0,
+        .skipAfterFormFeed = settings.formFeedSkipsLine,
         .simpleFull = proportional || generalReaderOnly ? 0 : fixedCellsAtFull(limit),
     };
 }
@@ -219,7 +219,7 @@ LineRules currentRules() {
 LineRules decodedRules() {
     LineRules rules = currentRules();
     const int variant =
-        tableVariant(!showsEveryCode(), settings.proportional != 0, settings.ctrlZEndsFile != 0);
+        tableVariant(!showsEveryCode(), settings.proportional, settings.ctrlZEndsFile);
     rules.classes = kDecodedClassTables[variant].data();
     rules.runCells = kDecodedRunTables[variant].data();
     return rules;
@@ -652,7 +652,7 @@ inline bool takePlainLine(InputFile& file, const LineRules& rules, TextLine& tar
 } // namespace
 
 bool psPrintable(int code) {
-    return printableFor(code, !showsEveryCode(), settings.proportional != 0);
+    return printableFor(code, !showsEveryCode(), settings.proportional);
 }
 
 namespace {
@@ -745,7 +745,7 @@ bool openFileEntry(FileEntry& entry) {
     if (openInputStream(entry.name)) return true;
     notice("cannot open %s: %s\n", shown(entry.name).c_str(), openErrorText());
     entry.unopenable = true;
-    settings.inputFailed = 1;
+    settings.inputFailed = true;
     return false;
 }
 
@@ -759,7 +759,7 @@ void reportReadError() {
     InputFile* input = settings.inputStream;
     if (input == nullptr) return;
     // What was read before a failure is printed: the input counts as read.
-    if (input->readError == 0 || input->gaveData) settings.inputRead = 1;
+    if (input->readError == 0 || input->gaveData) settings.inputRead = true;
     if (input->readError == 0) return;
     FileEntry* file = settings.currentFile;
     // A file read again (prescan, even pass) is reported once.
@@ -769,7 +769,7 @@ void reportReadError() {
     }
     if (file != nullptr) file->readFailed = true;
     input->readError = 0;
-    settings.inputFailed = 1;
+    settings.inputFailed = true;
 }
 
 void closeInputStream() {

@@ -25,7 +25,7 @@ class ComposerTest : public LayoutTest {
   protected:
     void SetUp() override {
         LayoutTest::SetUp();
-        settings.atEof = 0;
+        settings.atEof = false;
         settings.fileColumnNo = 1;
     }
     // One file, opened, as the current input.
@@ -155,7 +155,7 @@ TEST_F(ComposerTest, PositiveIntervalNumbersLinesByTheirCountInTheFile) {
 
 TEST_F(ComposerTest, NumbersGoRightOfTheColumnInTheEvenLayout) {
     settings.lineNumbering = 5;
-    settings.evenLayoutAlways = 1;
+    settings.evenLayoutAlways = true;
     input(numberedLines(10));
     compose();
     EXPECT_EQ(find("5").x, 1207);
@@ -194,7 +194,7 @@ TEST_F(ComposerTest, NegativeIntervalIsARulerInTheOuterColumnOnly) {
 
 TEST_F(ComposerTest, RulerMovesToTheLastColumnOnAnEvenSide) {
     settings.lineNumbering = -10;
-    settings.twoSided = 1;
+    settings.twoSided = true;
     input(numberedLines(300));
     compose(1, 50, 0, 2);
     EXPECT_FALSE(wasDrawn("10"));
@@ -236,7 +236,7 @@ TEST_P(ComposerHeaderLevel, ChoosesNameDateAndFooter) {
     const HeaderLevelCase& c = GetParam();
     ScopedEnvironment tz("TZ", "UTC");
     settings.headerLevel = c.level;
-    settings.prescan = 1;
+    settings.prescan = true;
     input("a\n");
     settings.currentFile->fullColumns = 2;
     settings.currentFile->leftoverLines = 5;
@@ -278,8 +278,8 @@ TEST_F(ComposerTest, HeaderTextsAlignRightAndTheDateEndsBeforeTheName) {
 TEST_F(ComposerTest, EvenLayoutAlignsHeaderAndFooterTextsLeft) {
     ScopedEnvironment tz("TZ", "UTC");
     settings.headerLevel = 4;
-    settings.prescan = 1;
-    settings.evenLayoutAlways = 1;
+    settings.prescan = true;
+    settings.evenLayoutAlways = true;
     input("a\n");
     compose();
     const std::string& name = settings.currentFile->name;
@@ -302,7 +302,7 @@ using ComposerFooterCount = ComposerCases<FooterCountCase>;
 TEST_P(ComposerFooterCount, CountsTheFilesColumns) {
     const FooterCountCase& c = GetParam();
     settings.headerLevel = 4;
-    settings.prescan = 1;
+    settings.prescan = true;
     input("a\n");
     settings.currentFile->fullColumns = c.full;
     settings.currentFile->leftoverLines = c.leftover;
@@ -343,7 +343,7 @@ TEST_F(ComposerTest, StandardInputIsHeadedAndDatedAsPrinted) {
     settings.startTime = 662722215;
     settings.inputStream = &standardInputFile;
     settings.currentFile = nullptr;
-    settings.atEof = 1; // nothing to read; the decorations of an empty column remain
+    settings.atEof = true; // nothing to read; the decorations of an empty column remain
     compose();
     EXPECT_EQ(countDrawn("(standard input)", 1), 2);
     EXPECT_TRUE(wasDrawn("(printed:  Tue Jan 01 09:30 1991)"));

@@ -104,7 +104,7 @@ TEST_F(SheetTest, OneSidedPassEmitsEveryPageWithItsComment) {
 }
 
 TEST_F(SheetTest, TwoSidedPrintsOddSidesThenAsksAndPrintsEvenSides) {
-    settings.twoSided = 1;
+    settings.twoSided = true;
     fakeKeyboard.keys = {'k'};
     fakeKeyboard.pollsBeforeKey = 1L << 40; // the abort poll never sees it
     addFile("a.txt", numberedLines(kFivePages));
@@ -123,7 +123,7 @@ TEST_F(SheetTest, TwoSidedPrintsOddSidesThenAsksAndPrintsEvenSides) {
 }
 
 TEST_F(SheetTest, TurnOverPromptIsShownAlsoWhenQuiet) {
-    settings.twoSided = 1;
+    settings.twoSided = true;
     settings.verbosity = 0;
     fakeKeyboard.keys = {'k'};
     addFile("a.txt", numberedLines(300));
@@ -134,7 +134,7 @@ TEST_F(SheetTest, TurnOverPromptIsShownAlsoWhenQuiet) {
 }
 
 TEST_F(SheetTest, TwoSidedTextOnOnePageHasNoEvenPass) {
-    settings.twoSided = 1;
+    settings.twoSided = true;
     addFile("a.txt", numberedLines(100));
     print();
     EXPECT_EQ(pageCalls(), printedPages(1));
@@ -143,8 +143,8 @@ TEST_F(SheetTest, TwoSidedTextOnOnePageHasNoEvenPass) {
 }
 
 TEST_F(SheetTest, OddSidesOnlyStopsAfterTheFirstPass) {
-    settings.twoSided = 1;
-    settings.oddSidesOnly = 1;
+    settings.twoSided = true;
+    settings.oddSidesOnly = true;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(3));
@@ -154,8 +154,8 @@ TEST_F(SheetTest, OddSidesOnlyStopsAfterTheFirstPass) {
 }
 
 TEST_F(SheetTest, EvenSidesOnlyPrintsEvenPagesWithTheEvenOffset) {
-    settings.twoSided = 1;
-    settings.evenSidesOnly = 1;
+    settings.twoSided = true;
+    settings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
@@ -166,7 +166,7 @@ TEST_F(SheetTest, EvenSidesOnlyPrintsEvenPagesWithTheEvenOffset) {
 }
 
 TEST_F(SheetTest, EvenSidesOnlyWithoutTwoSidedPrintsEveryPageAsEven) {
-    settings.evenSidesOnly = 1;
+    settings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(300));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
@@ -176,15 +176,15 @@ TEST_F(SheetTest, EvenSidesOnlyWithoutTwoSidedPrintsEveryPageAsEven) {
 
 TEST_F(SheetTest, LandscapeEvenSidesMoveDownInsteadOfRight) {
     settings.orientation = 'l';
-    settings.twoSided = 1;
-    settings.evenSidesOnly = 1;
+    settings.twoSided = true;
+    settings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(300));
     print();
     expectAt("L265", 0, 148, 48 + 50);
 }
 
 TEST_F(SheetTest, EvenLayoutAlwaysUsesTheEvenOffsetAndMirrorsTheHeader) {
-    settings.evenLayoutAlways = 1;
+    settings.evenLayoutAlways = true;
     addFile("a.txt", numberedLines(10));
     print();
     expectAt("L1", 0, 63);
@@ -194,7 +194,7 @@ TEST_F(SheetTest, EvenLayoutAlwaysUsesTheEvenOffsetAndMirrorsTheHeader) {
 TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
     settings.firstPage = 3;
     settings.lastPage = 4;
-    settings.lastPageGiven = 1;
+    settings.lastPageGiven = true;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
@@ -210,7 +210,7 @@ TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
 
 TEST_F(SheetTest, LastPageZeroEmitsNothing) {
     settings.lastPage = 0;
-    settings.lastPageGiven = 1;
+    settings.lastPageGiven = true;
     addFile("a.txt", numberedLines(300));
     print();
     EXPECT_EQ(recordedCalls, Calls{});
@@ -306,8 +306,8 @@ TEST_F(SheetTest, NextSheetSkipsTheEvenPageInTheOddPass) {
 
 TEST_F(SheetTest, NextSheetEjectsTheSkippedPageInTheEvenPass) {
     settings.newFileMode = 's';
-    settings.twoSided = 1;
-    settings.evenSidesOnly = 1;
+    settings.twoSided = true;
+    settings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(2 * 264 + 50, "A"));
     addFile("b.txt", numberedLines(300, "B"));
     print();
@@ -344,7 +344,7 @@ using SheetBySize = SheetCases<BySizeCase>;
 TEST_P(SheetBySize, PlacementFollowsThePrescanCounts) {
     const BySizeCase& c = GetParam();
     settings.newFileMode = 'x';
-    settings.prescan = 1;
+    settings.prescan = true;
     settings.verbosity = 2;
     FileEntry* a = addFile("a.txt", numberedLines(50, "A"));
     a->leftoverLines = 50;
@@ -377,7 +377,7 @@ TEST_F(SheetTest, UnknownModeWithoutPrescanActsAsNextColumn) {
 TEST_F(SheetTest, PrescanCountsFinishAFileAfterItsLastFullColumn) {
     // 264 lines and an empty last line: without the counts the empty line
     // would be read in a third column of its own.
-    settings.prescan = 1;
+    settings.prescan = true;
     FileEntry* a = addFile("a.txt", numberedLines(264, "A") + "\n");
     a->fullColumns = 2;
     addFile("b.txt", numberedLines(10, "B"));
@@ -397,7 +397,7 @@ TEST_F(SheetTest, PrescanCountsDoNotFinishAFileThatBeganPartWayDown) {
     // b starts at line 46; its counts (one full column) are taken from the
     // top of a column, so they must not cut it off when column 1 fills.
     settings.newFileMode = 'l';
-    settings.prescan = 1;
+    settings.prescan = true;
     addFile("a.txt", numberedLines(40, "A"))->leftoverLines = 40;
     addFile("b.txt", numberedLines(132, "B"))->fullColumns = 1;
     addFile("c.txt", numberedLines(5, "C"));
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(SecondFile, SheetReopen, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Unopenable" : "Removed"; });
 
 TEST_F(SheetTest, EvenPassWithTheFirstFileGoneIsLeftOut) {
-    settings.twoSided = 1;
+    settings.twoSided = true;
     addFile("a.txt", numberedLines(300));
     openFirstFile();
     std::remove(settings.fileList->name.c_str());

@@ -303,7 +303,7 @@ TEST_F(PsDeviceTest, FontCommandOnlyOnChangeAndNotAgainAfterAPage) {
 }
 
 TEST_F(PsDeviceTest, WholeRepertoireDefinesTheGlyphFontOnceInTheProlog) {
-    settings.charSetGiven = 1;
+    settings.charSetGiven = true;
     ASSERT_EQ(ps::beginJob({settings.paper, false}), 0);
     const std::string definition = psGlyphFontDefinition();
     const std::size_t at = sink.find(definition);
@@ -316,7 +316,7 @@ TEST_F(PsDeviceTest, WholeRepertoireDefinesTheGlyphFontOnceInTheProlog) {
 }
 
 TEST_F(PsDeviceTest, WholeRepertoireShowsWhatTheResidentFontsLackWithTheGlyphFont) {
-    settings.charSetGiven = 1;
+    settings.charSetGiven = true;
     const std::string glyphs = " /SmalltxtGlyphs findfont [1 0 0 1 0 -15] makefont setfont\n";
     const struct {
         int16_t proportional;

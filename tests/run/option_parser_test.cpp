@@ -116,8 +116,9 @@ TEST_F(ParseOption, TabBoundReadsTheColumnWidthAtThatMoment) {
 }
 
 TEST_F(ParseOption, GridSplitsTensAndUnitsTruncatingTowardZero) {
-    struct { const char* word; int16_t all, mode; } cases[] = {
-        {"g12", 1, 2}, {"g7", 0, 7}, {"g-12", -1, -2}, {"g30", 3, 0}, {"g-3", 0, -3}};
+    // A tens digit other than 0 puts the marks at every cell.
+    struct { const char* word; bool all; int16_t mode; } cases[] = {
+        {"g12", true, 2}, {"g7", false, 7}, {"g-12", true, -2}, {"g30", true, 0}, {"g-3", false, -3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         apply({c.word});
@@ -158,7 +159,7 @@ TEST_F(ParseOption, FixedWordsSetTheirFlags) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         settings = PrintSettings{};
-        settings.prescanOnly = 1;
+        settings.prescanOnly = true;
         settings.evenLayoutAlways = std::string(c.word) == "0" ? 0 : 1;
         apply({c.word});
         EXPECT_EQ(settings.prescanOnly, c.expected.prescanOnly);
@@ -278,7 +279,7 @@ TEST_F(ParseOption, DumpRadixAndDots) {
 }
 
 TEST_F(ParseOption, OnSwitchesAreExact) {
-    struct { const char* prefix; int16_t PrintSettings::*field; } switches[] = {
+    struct { const char* prefix; bool PrintSettings::*field; } switches[] = {
         {"E", &PrintSettings::formFeedSkipsLine},
         {"J", &PrintSettings::prescan},
         {"Z", &PrintSettings::ctrlZEndsFile},
@@ -287,9 +288,9 @@ TEST_F(ParseOption, OnSwitchesAreExact) {
         for (const char* rest : {"on", "ON", "on ", "off", "", "onx"}) {
             std::string word = std::string(s.prefix) + rest;
             SCOPED_TRACE(word);
-            settings.*s.field = 1;
+            settings.*s.field = true;
             apply({word.c_str()});
-            EXPECT_EQ(settings.*s.field, std::string(rest) == "on" ? 1 : 0);
+            EXPECT_EQ(settings.*s.field, std::string(rest) == "on");
         }
     }
 }
@@ -297,12 +298,12 @@ TEST_F(ParseOption, OnSwitchesAreExact) {
 TEST_F(ParseOption, SpacingOnlyEverTurnsProportionalOn) {
     apply({"Fp"});
     EXPECT_EQ(settings.proportional, 1);
-    settings.proportional = 0;
+    settings.proportional = false;
     apply({"Fpx"});
     EXPECT_EQ(settings.proportional, 1);
     apply({"Ff"});
     EXPECT_EQ(settings.proportional, 1);
-    settings.proportional = 0;
+    settings.proportional = false;
     apply({"F"});
     EXPECT_EQ(settings.proportional, 0);
 }

@@ -67,7 +67,7 @@ TEST_F(OptionString, OnlyBlanksSeparateWords) {
     EXPECT_EQ(apply("-c90   "), -1);
     EXPECT_EQ(settings.columnWidth, 90);
     // A tab is part of the word: "-Jon\t-s4" is -J with the rest "on\t-s4".
-    settings.prescan = 1;
+    settings.prescan = true;
     EXPECT_EQ(apply("-Jon\t-s4"), -1);
     EXPECT_EQ(settings.prescan, 0);
     EXPECT_EQ(settings.columnsPerPage, 3);

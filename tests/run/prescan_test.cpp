@@ -136,7 +136,7 @@ TEST_F(Prescan, CountsAreWhatTheComposerPlaces) {
             settings.columnWidth = 5;
             settings.wrapMode = 1;
         }
-        if (options.find('e') != std::string::npos) settings.formFeedSkipsLine = 1;
+        if (options.find('e') != std::string::npos) settings.formFeedSkipsLine = true;
         if (options.find('x') != std::string::npos) {
             settings.dumpMode = 'x';
             settings.inputOpenMode = "rb";
@@ -144,10 +144,10 @@ TEST_F(Prescan, CountsAreWhatTheComposerPlaces) {
         FileEntry* entry = add("a.txt", c.content);
         prescan(0);
         ASSERT_TRUE(openInputStream(entry->name));
-        settings.atEof = 0;
+        settings.atEof = false;
         int fullColumns = 0;
         int leftoverLines = 0;
-        for (int column = 1; settings.atEof == 0 && column < 10000; ++column) {
+        for (int column = 1; !settings.atEof && column < 10000; ++column) {
             settings.fileColumnNo = static_cast<int16_t>(column);
             const int16_t last = composeColumn(1, 1, 135, 0, true);
             if (last == c.linesPerColumn)
@@ -194,7 +194,7 @@ TEST_F(Prescan, LiveCountBacksOverEveryDigitPastThreeDigits) {
 
 TEST_F(Prescan, PrescanOnlyRunTellsWhatAutoReadEachInputAs) {
     settings.charSet = CharSet::Auto;
-    settings.prescanOnly = 1;
+    settings.prescanOnly = true;
     add("a.txt", "caf\xe9\n");
     add("b.txt", "plain\n");
     prescan(2);
@@ -204,7 +204,7 @@ TEST_F(Prescan, PrescanOnlyRunTellsWhatAutoReadEachInputAs) {
                                             "total: 2 files, 2 columns\n");
     // Before a print run the print run tells it.
     fakeConsole.errors.clear();
-    settings.prescanOnly = 0;
+    settings.prescanOnly = false;
     prescan(2);
     EXPECT_EQ(fakeConsole.errors.find("read as"), std::string::npos);
 }

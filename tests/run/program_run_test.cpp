@@ -116,8 +116,8 @@ TEST_F(ProgramRun, SettlingStepsWriteTheirNoticesInOrder) {
 
 TEST_F(ProgramRun, TwoSidedWithAnOnlyFlagIsNotForcedToOddSides) {
     settings.outputName = "stdout";
-    settings.twoSided = 1;
-    settings.evenSidesOnly = 1;
+    settings.twoSided = true;
+    settings.evenSidesOnly = true;
     settleSettings();
     EXPECT_EQ(settings.oddSidesOnly, 0);
     EXPECT_EQ(fakeConsole.errors, "");
@@ -130,7 +130,7 @@ TEST_F(ProgramRun, HeaderLevelAboveThreeWithoutFilesDoesNotPrescan) {
 }
 
 TEST_F(ProgramRun, PrescanOnlyRaisesVerbosityAndMarksStandardInput) {
-    settings.prescanOnly = 1;
+    settings.prescanOnly = true;
     settings.verbosity = 0;
     settings.newFileMode = 'x';
     settleSettings();
@@ -169,7 +169,7 @@ TEST_F(ProgramRun, NoMatchingFilesEndsWithoutReadingStandardInput) {
 }
 
 TEST_F(ProgramRun, StandardInputIsPrintedOneSided) {
-    settings.twoSided = 1;
+    settings.twoSided = true;
     settleSettings();
     openFirstInput();
     EXPECT_EQ(settings.twoSided, 0);

@@ -20,7 +20,7 @@ using namespace std::string_literals;
 namespace {
 
 void useSet(CharSet set) {
-    settings.charSetGiven = 1;
+    settings.charSetGiven = true;
     settings.charSet = set;
 }
 
@@ -51,7 +51,7 @@ struct DecodingCase {
 
 void defaults() {}
 void ctrlZEnds() {
-    settings.ctrlZEndsFile = 1;
+    settings.ctrlZEndsFile = true;
 }
 void narrowCut() {
     useColumns(2);
@@ -62,7 +62,7 @@ void narrowWrap() {
 }
 void narrowProportional() {
     useColumns(10);
-    settings.proportional = 1;
+    settings.proportional = true;
 }
 void postScript() {
     settings.fontsShowEveryCode = false; // as PostScript's fonts
@@ -71,7 +71,7 @@ void postScript() {
 // fonts, which show fewer codes.
 void postScriptOwnFonts() {
     settings.fontsShowEveryCode = false; // as PostScript's fonts
-    settings.charSetGiven = 0;
+    settings.charSetGiven = false;
 }
 
 const DecodingCase kDecodingCases[] = {

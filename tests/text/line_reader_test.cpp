@@ -48,7 +48,7 @@ void tabTwenty() {
     settings.tabWidth = 20;
 }
 void skipAfterFormFeed() {
-    settings.formFeedSkipsLine = 1;
+    settings.formFeedSkipsLine = true;
 }
 void narrowCut() {
     useColumns(10);
@@ -65,11 +65,11 @@ void postScriptFixed() {
 }
 void postScriptProportional() {
     settings.fontsShowEveryCode = false; // as PostScript's fonts
-    settings.proportional = 1;
+    settings.proportional = true;
 }
 void narrowProportional() {
     useColumns(10);
-    settings.proportional = 1;
+    settings.proportional = true;
 }
 
 const std::string k512(512, 'a');
@@ -312,13 +312,13 @@ TEST(PsPrintable, PassesWhatEachBackEndCanShow) {
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
         settings.fontsShowEveryCode = true;
-        settings.proportional = 0;
+        settings.proportional = false;
         EXPECT_TRUE(psPrintable(code));
-        settings.proportional = 1;
+        settings.proportional = true;
         EXPECT_TRUE(psPrintable(code));
         settings.fontsShowEveryCode = false; // as PostScript's fonts
         EXPECT_EQ(psPrintable(code), code >= 33 && code <= 126);
-        settings.proportional = 0;
+        settings.proportional = false;
         EXPECT_EQ(psPrintable(code), (code >= 33 && code <= 175) || code == 225);
     }
     settings = PrintSettings{};
@@ -409,14 +409,14 @@ TEST_F(LineReaderTest, CtrlZEndsTheInputOnlyWhenAsked) {
     for (const char* mode : {"r", "rb"}) {
         SCOPED_TRACE(mode);
         settings.inputOpenMode = mode;
-        settings.ctrlZEndsFile = 0;
+        settings.ctrlZEndsFile = false;
         openBytes("ab\x1a"
                   "cd\nef");
         EXPECT_EQ(next(), (ReadResult{"ab\x1a"
                                       "cd",
                                       "", 10}));
         EXPECT_EQ(next(), (ReadResult{"ef", "", -1}));
-        settings.ctrlZEndsFile = 1;
+        settings.ctrlZEndsFile = true;
         openBytes("ab\x1a"
                   "cd\nef");
         EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
@@ -424,7 +424,7 @@ TEST_F(LineReaderTest, CtrlZEndsTheInputOnlyWhenAsked) {
     }
     // The old end-of-file mark, the last byte, is no character of a text.
     settings.inputOpenMode = "r";
-    settings.ctrlZEndsFile = 0;
+    settings.ctrlZEndsFile = false;
     openBytes("ab\n\x1a");
     EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
 }

@@ -96,10 +96,10 @@ int main(int argc, char** argv) {
     double text = measure(path, bytes, lines);
     std::printf("text, fixed spacing: %ld lines, %.0f MB/s\n", lines, text);
 
-    settings.proportional = 1;
+    settings.proportional = true;
     double proportional = measure(path, bytes, lines);
     std::printf("text, proportional: %ld lines, %.0f MB/s\n", lines, proportional);
-    settings.proportional = 0;
+    settings.proportional = false;
 
     for (char radix : {'x', 'o', 'b'}) {
         settings.dumpMode = radix;
