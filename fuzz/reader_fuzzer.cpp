@@ -79,7 +79,7 @@ void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t 
 std::vector<std::string> readAll(std::size_t size, std::size_t filler, bool generalOnly) {
     useGeneralReaderOnly(generalOnly);
     if (!openInputStream("input")) fuzz::fail("cannot open the input");
-    skipFiller(*settings.inputStream, filler);
+    skipFiller(*reading.inputStream, filler);
     std::vector<std::string> lines;
     TextLine line;
     OverstrikeList overstrikes;

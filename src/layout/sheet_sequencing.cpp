@@ -10,6 +10,8 @@
 #include "output/output_channel.h"
 #include "text/line_reader.h"
 
+SheetRun sheets;
+
 namespace {
 
 constexpr int32_t kFileGap = 5; // empty line positions before a following file
@@ -34,16 +36,16 @@ bool isEven(int32_t number) {
 }
 
 void setSideLayout(SheetLoop& loop) {
-    settings.pageOriginX = settings.oddOffset;
+    sheets.pageOriginX = settings.oddOffset;
     if (settings.evenSidesOnly || loop.pass == 0) {
         loop.pass = 0;
         if (settings.orientation != 'l') {
-            settings.pageOriginX = settings.evenOffset;
+            sheets.pageOriginX = settings.evenOffset;
         } else {
-            settings.topOffset = settings.evenOffset;
+            sheets.topFromEvenOffset = true;
         }
     }
-    if (settings.evenLayoutAlways) settings.pageOriginX = settings.evenOffset;
+    if (settings.evenLayoutAlways) sheets.pageOriginX = settings.evenOffset;
 }
 
 // Page numbers outgrow the 16-bit option value: only a -z limits the range.
@@ -63,7 +65,7 @@ bool isSuppressed(const SheetLoop& loop) {
 // restore, and tools that pick pages would glue it to the page before).
 void emitBlankPage(int32_t pageNumber) {
     device().beginPage(pageNumber);
-    ++settings.pageCount;
+    ++sheets.pageCount;
     device().endPage();
 }
 
@@ -132,10 +134,10 @@ void placeNewFile(SheetLoop& loop, const FileEntry& file) {
 // at the top of a column this leaves at most the empty line that comes with
 // the end unread.
 bool currentFileFinished(const SheetLoop& loop) {
-    if (settings.atEof) return true;
-    const FileEntry& file = *settings.currentFile;
+    if (reading.atEof) return true;
+    const FileEntry& file = *inputFiles.current;
     return loop.fileBeganAtTop && file.leftoverLines == 0 &&
-           file.fullColumns == settings.fileColumnNo &&
+           file.fullColumns == sheets.fileColumnNo &&
            loop.linePosition == settings.linesPerColumn;
 }
 
@@ -147,35 +149,35 @@ void finishInput(const SheetLoop& loop, const char* name) {
 }
 
 void changeFile(SheetLoop& loop) {
-    finishInput(loop, settings.currentFile->name.c_str());
+    finishInput(loop, inputFiles.current->name.c_str());
     closeInputStream();
-    FileEntry* next = openFileFrom(settings.currentFile->next);
+    FileEntry* next = openFileFrom(inputFiles.current->next);
     if (next == nullptr) {
-        settings.atEof = true;
+        reading.atEof = true;
         return;
     }
-    settings.lineCounter = 0;
-    settings.fileColumnNo = 0;
-    settings.atEof = false;
+    reading.lineCounter = 0;
+    sheets.fileColumnNo = 0;
+    reading.atEof = false;
     loop.linePosition += kFileGap;
     placeNewFile(loop, *next);
     loop.fileBeganAtTop = loop.linePosition >= settings.linesPerColumn;
     // Starting in the current column makes it the file's first column.
-    if (!loop.fileBeganAtTop) settings.fileColumnNo = 1;
+    if (!loop.fileBeganAtTop) sheets.fileColumnNo = 1;
 }
 
 void runColumns(SheetLoop& loop, bool suppressed) {
-    for (loop.columnNumber = 1; loop.columnNumber <= settings.columnsPerPage && !settings.atEof;
+    for (loop.columnNumber = 1; loop.columnNumber <= settings.columnsPerPage && !reading.atEof;
          ++loop.columnNumber) {
         int16_t x = columnX(loop.columnNumber, settings.columnWidth, settings.lineNumbering,
-                            settings.pageOriginX);
-        ++settings.fileColumnNo;
+                            sheets.pageOriginX);
+        ++sheets.fileColumnNo;
         loop.linePosition = 0;
-        while (loop.linePosition < settings.linesPerColumn && !settings.atEof) {
+        while (loop.linePosition < settings.linesPerColumn && !reading.atEof) {
             loop.linePosition = composeColumn(loop.pageNumber, loop.columnNumber, x,
                                               wrap16(loop.linePosition), suppressed);
             // Standard input has no file list and no change of file.
-            if (settings.fileList != nullptr && currentFileFinished(loop)) changeFile(loop);
+            if (inputFiles.first != nullptr && currentFileFinished(loop)) changeFile(loop);
         }
     }
 }
@@ -184,16 +186,16 @@ void runPage(SheetLoop& loop) {
     bool suppressed = isSuppressed(loop);
     if (beyondLastPage(loop.pageNumber)) {
         // Beyond the range nothing more is read in this pass.
-        if (!settings.atEof && settings.currentFile != nullptr)
-            finishInput(loop, settings.currentFile->name.c_str());
-        if (!settings.atEof) closeInputStream();
-        settings.atEof = true;
+        if (!reading.atEof && inputFiles.current != nullptr)
+            finishInput(loop, inputFiles.current->name.c_str());
+        if (!reading.atEof) closeInputStream();
+        reading.atEof = true;
     }
-    if (!settings.atEof && !suppressed) device().beginPage(loop.pageNumber);
+    if (!reading.atEof && !suppressed) device().beginPage(loop.pageNumber);
     runColumns(loop, suppressed);
     // A page is ejected even when the input ended at its top.
     if (!suppressed) {
-        ++settings.pageCount;
+        ++sheets.pageCount;
         device().endPage();
     }
     ++loop.pageNumber;
@@ -204,10 +206,10 @@ void runPage(SheetLoop& loop) {
 void prepareEvenPass(SheetLoop& loop) {
     loop.noticesGiven = true;
     // Nothing is left when every file has gone since the first pass.
-    if (openFileFrom(settings.fileList) == nullptr) return;
-    settings.fileColumnNo = 0;
-    settings.atEof = false;
-    settings.lineCounter = 0;
+    if (openFileFrom(inputFiles.first) == nullptr) return;
+    sheets.fileColumnNo = 0;
+    reading.atEof = false;
+    reading.lineCounter = 0;
     askTurnOver();
 }
 
@@ -221,31 +223,31 @@ int16_t columnX(int16_t columnNumber, int16_t columnWidth, int16_t lineNumbering
 
 FileEntry* openFileFrom(FileEntry* entry) {
     for (; entry != nullptr; entry = entry->next) {
-        settings.currentFile = entry;
+        inputFiles.current = entry;
         if (openFileEntry(*entry)) return entry;
     }
-    settings.currentFile = nullptr;
+    inputFiles.current = nullptr;
     return nullptr;
 }
 
 int32_t printSheets() {
     int32_t inputPages = 0;
-    settings.fileColumnNo = 0;
-    settings.atEof = false;
-    settings.lineCounter = 0;
+    sheets.fileColumnNo = 0;
+    reading.atEof = false;
+    reading.lineCounter = 0;
     SheetLoop loop;
     while (loop.pass >= 0) {
         setSideLayout(loop);
         loop.pageNumber = 1;
         loop.fileBeganAtTop = true;
-        while (!settings.atEof)
+        while (!reading.atEof)
             runPage(loop);
         // Standard input has no change of file that would give its notice.
-        if (settings.fileList == nullptr) finishInput(loop, "stdin");
+        if (inputFiles.first == nullptr) finishInput(loop, "stdin");
         int32_t lastPageNumber = loop.pageNumber - 1;
         if (inputPages == 0) inputPages = lastPageNumber;
         if (!settings.twoSided || settings.oddSidesOnly) break;
-        if (loop.pass == 1 && lastPageNumber > 1 && settings.fileList != nullptr) {
+        if (loop.pass == 1 && lastPageNumber > 1 && inputFiles.first != nullptr) {
             prepareEvenPass(loop);
         }
         --loop.pass;

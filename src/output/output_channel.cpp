@@ -20,6 +20,7 @@
 #include "platform/printer_port.h"
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
+#include "text/line_reader.h"
 
 OutputChannelState outputChannel;
 
@@ -91,10 +92,10 @@ void putRedirected(unsigned char c) {
 // read) before the job is done.
 bool outputIsAnInput(const FileIdentity& output) {
     if (!output.known || !output.regular) return false;
-    for (const FileEntry* entry = settings.fileList; entry != nullptr; entry = entry->next) {
+    for (const FileEntry* entry = inputFiles.first; entry != nullptr; entry = entry->next) {
         if (sameFile(output, identifyPath(entry->name))) return true;
     }
-    bool readsStandardInput = settings.fileList == nullptr && settings.inputStream != nullptr;
+    bool readsStandardInput = inputFiles.first == nullptr && reading.inputStream != nullptr;
     return readsStandardInput && sameFile(output, identifyStandardInput());
 }
 
@@ -148,7 +149,7 @@ int openRedirected(const ChannelJob& job) {
 // The job's title for the spooler: the first file's name; none for
 // standard input.
 std::string jobTitle() {
-    return settings.fileList != nullptr ? settings.fileList->name : std::string();
+    return inputFiles.first != nullptr ? inputFiles.first->name : std::string();
 }
 
 int openPrintQueue(const ChannelJob& job) {

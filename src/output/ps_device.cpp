@@ -135,7 +135,7 @@ void sendHeaderComments() {
     const char* host = environmentValue("HOST");
     sendString("%!PS-Adobe-3.0\n");
     sendString("%%Title: ");
-    sendTitle(settings.fileList != nullptr ? settings.fileList->name.c_str() : "stdin");
+    sendTitle(inputFiles.first != nullptr ? inputFiles.first->name.c_str() : "stdin");
     sendByte('\n');
     sendString("%%Creator: smalltxt Version 2.0");
     if (host != nullptr) {

@@ -68,12 +68,12 @@ void refuseEmptyPageRange() {
 // A job without a page, or made of no input at all, is no job: nothing is
 // submitted and no job file is left.
 void abandonEmptyJob(int32_t inputPages) {
-    if (!settings.inputRead) {
+    if (!reading.inputRead) {
         // Every input failed; each failure was reported.
         abandonJob();
         endProgram(1);
     }
-    if (settings.pageCount != 0) return;
+    if (sheets.pageCount != 0) return;
     // Past the range's end the input was not read on: its size is unknown.
     bool readToItsEnd = !settings.lastPageGiven || inputPages <= settings.lastPage;
     std::string size;
@@ -135,13 +135,13 @@ void readArguments(int argc, char** argv) {
         const char* argument = argv[i];
         if (optionsEnded) {
             expandFilePattern(argument);
-            settings.inputStream = nullptr;
+            reading.inputStream = nullptr;
             continue;
         }
         if (applyLongWord(argument, optionsEnded)) continue;
         if (std::string_view(argument) == "-") {
             addStandardInputEntry();
-            settings.inputStream = nullptr; // read as the list's entry
+            reading.inputStream = nullptr; // read as the list's entry
             continue;
         }
         if (isOptionArgument(argument)) {
@@ -152,7 +152,7 @@ void readArguments(int argc, char** argv) {
             continue;
         }
         expandFilePattern(argument);
-        settings.inputStream = nullptr; // a run with file arguments never reads standard input
+        reading.inputStream = nullptr; // a run with file arguments never reads standard input
     }
 }
 
@@ -162,7 +162,7 @@ void settleSettings() {
     // What was ignored, said once the last -v is known.
     reportIgnoredOptions();
     // Standard input is read once: neither measured first nor read again.
-    const bool readsStandardInput = settings.fileList == nullptr || listHoldsStandardInput();
+    const bool readsStandardInput = inputFiles.first == nullptr || listHoldsStandardInput();
     // E1: the device, once for the run.
     useDevice(deviceForModel(settings.printerModel));
     settings.fontsShowEveryCode = device().showsEveryCode;
@@ -203,11 +203,11 @@ void settleSettings() {
     // E10: standard input of a prescan-only run, marked by a flag (a file
     // called "stdin" stays a file). Without standard input (file arguments
     // that matched nothing) there is nothing to measure.
-    if (settings.prescanOnly && settings.fileList == nullptr && settings.inputStream != nullptr) {
+    if (settings.prescanOnly && inputFiles.first == nullptr && reading.inputStream != nullptr) {
         FileEntry* entry = new FileEntry;
         entry->name = "stdin";
         entry->isStandardInput = true;
-        settings.fileList = entry;
+        inputFiles.first = entry;
     }
     // E11: the paper, the lines that fit it and the notice of what does not.
     settlePaper();
@@ -219,13 +219,13 @@ void settleSettings() {
 
 // F. Prescan.
 void runPrescan() {
-    if (settings.prescanOnly && settings.fileList == nullptr) {
+    if (settings.prescanOnly && inputFiles.first == nullptr) {
         notice("no files\n");
         endProgram(1);
     }
     if (settings.prescan) prescanFiles();
     if (!settings.prescanOnly) return;
-    int code = settings.inputFailed ? 1 : 0;
+    int code = reading.inputFailed ? 1 : 0;
     // The report is all that this run makes: one that did not reach the
     // error stream whole is a failure, said there if it still takes it.
     if (const char* reason = errorStreamFailure()) {
@@ -237,7 +237,7 @@ void runPrescan() {
 
 // G. Opening the first input.
 void openFirstInput() {
-    if (settings.fileList != nullptr) {
+    if (inputFiles.first != nullptr) {
         // The second pass (or the even one after a counted odd one) would
         // find standard input at its end.
         if (settings.twoSided && !settings.oddSidesOnly && listHoldsStandardInput()) {
@@ -246,26 +246,26 @@ void openFirstInput() {
         }
         // Files that cannot be opened are left out; with none left there is
         // nothing to print.
-        if (openFileFrom(settings.fileList) == nullptr) {
+        if (openFileFrom(inputFiles.first) == nullptr) {
             notice("no files\n");
             endProgram(1);
         }
         return;
     }
-    if (settings.inputStream == nullptr) {
+    if (reading.inputStream == nullptr) {
         notice("no files\n");
         endProgram(1);
     }
     // Standard input cannot be read a second time.
     settings.twoSided = false;
-    settings.currentFile = nullptr;
+    inputFiles.current = nullptr;
     useStandardInputStream();
 }
 
 // H. The job.
 void runJob() {
     if (device().beginJob({settings.paper, jobRequestsPaper()}) != 0) endProgram(1);
-    settings.inputRead = false; // the prescan's reading does not count
+    reading.inputRead = false; // the prescan's reading does not count
     int32_t inputPages = printSheets();
     // Standard input is never closed; a file is checked when it is.
     reportReadError();
@@ -275,7 +275,7 @@ void runJob() {
     device().endJob();
     markJobComplete();
     // The job is complete, but what could not be read is missing from it.
-    endProgram(settings.inputFailed ? 1 : 0);
+    endProgram(reading.inputFailed ? 1 : 0);
 }
 
 void runProgram(int argc, char** argv) {

@@ -12,10 +12,12 @@
 #include "base/settings.h"
 #include "layout/column_composer.h"
 #include "layout/line_renderer.h"
+#include "layout/sheet_sequencing.h"
 #include "run/file_list.h"
 #include "support/layout_fixture.h"
 #include "support/recording_device.h"
 #include "support/scoped_env.h"
+#include "text/line_reader.h"
 
 namespace {
 
@@ -25,8 +27,8 @@ class ComposerTest : public LayoutTest {
   protected:
     void SetUp() override {
         LayoutTest::SetUp();
-        settings.atEof = false;
-        settings.fileColumnNo = 1;
+        reading.atEof = false;
+        sheets.fileColumnNo = 1;
     }
     // One file, opened, as the current input.
     void input(const std::string& content, const std::string& name = "in.txt") {
@@ -44,8 +46,8 @@ class ComposerTest : public LayoutTest {
 TEST_F(ComposerTest, FullColumnPlacesItsLinesAndClosesTheBox) {
     input(numberedLines(140));
     EXPECT_EQ(compose(), 132);
-    EXPECT_EQ(settings.lineCounter, 132);
-    EXPECT_EQ(settings.atEof, 0);
+    EXPECT_EQ(reading.lineCounter, 132);
+    EXPECT_EQ(reading.atEof, 0);
     DrawnText first = find("L1");
     EXPECT_EQ(first.x, 148);
     EXPECT_EQ(first.y, 48);
@@ -60,8 +62,8 @@ TEST_F(ComposerTest, FullColumnPlacesItsLinesAndClosesTheBox) {
 TEST_F(ComposerTest, ShortFileEndsTheBoxUnderItsLastLine) {
     input(numberedLines(10));
     EXPECT_EQ(compose(), 10);
-    EXPECT_EQ(settings.atEof, 1);
-    EXPECT_EQ(settings.lineCounter, 10);
+    EXPECT_EQ(reading.atEof, 1);
+    EXPECT_EQ(reading.lineCounter, 10);
     EXPECT_EQ(find("L10").y, 264);
     EXPECT_EQ(rules(), (Calls{"horizontalRule 135 0 1066", "horizontalRule 135 264 1066",
                               "verticalRule 135 0 264", "verticalRule 1201 0 264"}));
@@ -116,27 +118,27 @@ INSTANTIATE_TEST_SUITE_P(OnLine, ComposerFormFeed,
 TEST_F(ComposerTest, EmptyLineAtTheEndOfTheInputIsNeitherCountedNorDrawn) {
     input("a\nb\n");
     EXPECT_EQ(compose(), 2);
-    EXPECT_EQ(settings.lineCounter, 2);
-    EXPECT_EQ(settings.atEof, 1);
+    EXPECT_EQ(reading.lineCounter, 2);
+    EXPECT_EQ(reading.atEof, 1);
     EXPECT_EQ(drawnTexts().size(), 2u + 2u + 2u); // two lines, the name twice, the footer twice
 }
 
 TEST_F(ComposerTest, EmptyInputAtTheTopOfTheFirstColumnStillGetsItsDecorations) {
     input("");
     EXPECT_EQ(compose(), 0);
-    EXPECT_EQ(settings.atEof, 1);
-    EXPECT_EQ(settings.lineCounter, 0);
+    EXPECT_EQ(reading.atEof, 1);
+    EXPECT_EQ(reading.lineCounter, 0);
     EXPECT_EQ(rules(), (Calls{"horizontalRule 135 0 1066", "horizontalRule 135 24 1066",
                               "verticalRule 135 0 24", "verticalRule 1201 0 24"}));
-    EXPECT_EQ(find(settings.currentFile->name).y, 4);
+    EXPECT_EQ(find(inputFiles.current->name).y, 4);
     EXPECT_EQ(find("1").y, 60);
 }
 
 TEST_F(ComposerTest, EmptyInputAtTheTopOfALaterColumnGetsNothing) {
     input("");
-    settings.fileColumnNo = 2;
+    sheets.fileColumnNo = 2;
     EXPECT_EQ(compose(2, 1214), 0);
-    EXPECT_EQ(settings.atEof, 1);
+    EXPECT_EQ(reading.atEof, 1);
     EXPECT_EQ(recordedCalls, Calls{});
 }
 
@@ -168,7 +170,7 @@ TEST_F(ComposerTest, NumbersContinueWithTheFilesLineCounter) {
     settings.lineNumbering = 100;
     input(numberedLines(300));
     compose();
-    settings.fileColumnNo = 2;
+    sheets.fileColumnNo = 2;
     compose(2, 1214);
     EXPECT_EQ(find("100").y, find("L100").y);
     EXPECT_EQ(find("200").y, find("L200").y);
@@ -178,7 +180,7 @@ TEST_F(ComposerTest, NumbersContinueWithTheFilesLineCounter) {
 TEST_F(ComposerTest, NegativeIntervalIsARulerInTheOuterColumnOnly) {
     settings.lineNumbering = -10;
     input(numberedLines(300));
-    settings.lineCounter = 3; // the ruler counts positions, not lines
+    reading.lineCounter = 3; // the ruler counts positions, not lines
     compose(1, 135);
     for (int position = 10; position <= 130; position += 10) {
         SCOPED_TRACE(position);
@@ -218,7 +220,7 @@ TEST_F(ComposerTest, DumpLinesAreNumberedByTheirFirstByte) {
 TEST_F(ComposerTest, NumbersOfLongFilesDoNotWrapAt16Bits) {
     settings.lineNumbering = 1;
     input("x\n");
-    settings.lineCounter = 40000;
+    reading.lineCounter = 40000;
     compose();
     EXPECT_TRUE(wasDrawn("40001"));
 }
@@ -238,10 +240,10 @@ TEST_P(ComposerHeaderLevel, ChoosesNameDateAndFooter) {
     settings.headerLevel = c.level;
     settings.prescan = true;
     input("a\n");
-    settings.currentFile->fullColumns = 2;
-    settings.currentFile->leftoverLines = 5;
+    inputFiles.current->fullColumns = 2;
+    inputFiles.current->leftoverLines = 5;
     compose();
-    const std::string& name = settings.currentFile->name;
+    const std::string& name = inputFiles.current->name;
     EXPECT_EQ(countDrawn(name, 1), c.name ? 2 : 0);
     EXPECT_EQ(wasDrawn(dateLabel(name.c_str())), c.date);
     EXPECT_EQ(countDrawn("1", 1), c.footer ? 2 : 0);
@@ -262,7 +264,7 @@ TEST_F(ComposerTest, HeaderTextsAlignRightAndTheDateEndsBeforeTheName) {
     settings.headerLevel = 4;
     input("a\n");
     compose();
-    const std::string& name = settings.currentFile->name;
+    const std::string& name = inputFiles.current->name;
     std::string date = dateLabel(name.c_str());
     int nw = textWidth(name.c_str());
     DrawnText header = find(name);
@@ -282,7 +284,7 @@ TEST_F(ComposerTest, EvenLayoutAlignsHeaderAndFooterTextsLeft) {
     settings.evenLayoutAlways = true;
     input("a\n");
     compose();
-    const std::string& name = settings.currentFile->name;
+    const std::string& name = inputFiles.current->name;
     int nw = textWidth(name.c_str());
     EXPECT_EQ(find(name).x, 135);
     EXPECT_EQ(find(dateLabel(name.c_str())).x, 135 + nw + 26);
@@ -304,8 +306,8 @@ TEST_P(ComposerFooterCount, CountsTheFilesColumns) {
     settings.headerLevel = 4;
     settings.prescan = true;
     input("a\n");
-    settings.currentFile->fullColumns = c.full;
-    settings.currentFile->leftoverLines = c.leftover;
+    inputFiles.current->fullColumns = c.full;
+    inputFiles.current->leftoverLines = c.leftover;
     compose();
     DrawnText count = find(c.text);
     EXPECT_EQ(count.x, 135 + 1066 - textWidth(c.text) - textWidth("1") - 26);
@@ -341,9 +343,9 @@ TEST_F(ComposerTest, StandardInputIsHeadedAndDatedAsPrinted) {
     ScopedEnvironment tz("TZ", "UTC");
     settings.headerLevel = 4;
     settings.startTime = 662722215;
-    settings.inputStream = &standardInputFile;
-    settings.currentFile = nullptr;
-    settings.atEof = true; // nothing to read; the decorations of an empty column remain
+    reading.inputStream = &standardInputFile;
+    inputFiles.current = nullptr;
+    reading.atEof = true; // nothing to read; the decorations of an empty column remain
     compose();
     EXPECT_EQ(countDrawn("(standard input)", 1), 2);
     EXPECT_TRUE(wasDrawn("(printed:  Tue Jan 01 09:30 1991)"));
@@ -396,7 +398,7 @@ TEST_F(ComposerTest, SegmentOfALaterFileStartsBelowTheGap) {
     EXPECT_EQ(find("L1").y, 57 * 24);
     EXPECT_EQ(rules(), (Calls{"horizontalRule 1214 1320 1066", "horizontalRule 1214 1416 1066",
                               "verticalRule 1214 1320 96", "verticalRule 2280 1320 96"}));
-    EXPECT_EQ(find(settings.currentFile->name).y, 1324);
+    EXPECT_EQ(find(inputFiles.current->name).y, 1324);
 }
 
 TEST_F(ComposerTest, SegmentOfALaterFileUnderStyleOneRulesTheRestOfTheColumn) {
@@ -427,11 +429,11 @@ TEST_F(ComposerTest, SuppressedColumnReadsTheSameLinesAndSendsNothing) {
     EXPECT_EQ(compose(1, 135, 0, 1, true), 132);
     EXPECT_EQ(recordedCalls, Calls{});
     EXPECT_EQ(fakeConsole.errors, "");
-    EXPECT_EQ(settings.lineCounter, 11 + 66);
+    EXPECT_EQ(reading.lineCounter, 11 + 66);
     EXPECT_EQ(compose(2, 1214, 0, 1, true), 132);
     EXPECT_EQ(compose(1, 135, 0, 2, true), 2);
-    EXPECT_EQ(settings.atEof, 1);
-    EXPECT_EQ(settings.lineCounter, 211);
+    EXPECT_EQ(reading.atEof, 1);
+    EXPECT_EQ(reading.lineCounter, 211);
 }
 
 struct ProgressCase {
@@ -492,7 +494,7 @@ TEST_P(ComposerAbortAnswer, YesEndsTheRunWithCodeZero) {
     fakeKeyboard.pollsBeforeKey = 2;
     input(numberedLines(10));
     EXPECT_EQ(EXIT_CODE_OF(compose()), 0);
-    EXPECT_EQ(settings.lineCounter, 3);
+    EXPECT_EQ(reading.lineCounter, 3);
     EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] \r" + std::string(79, ' ') + "\r");
     // The output stops in the middle of the column: no frame was drawn.
     EXPECT_EQ(rules(), Calls{});

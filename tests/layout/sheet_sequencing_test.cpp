@@ -15,6 +15,7 @@
 #include "support/fake_printer_port.h"
 #include "support/layout_fixture.h"
 #include "support/recording_device.h"
+#include "text/line_reader.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(SheetTest, ColumnsStandSideBySideFromTheOddOffset) {
     expectAt("L1", 0, 148);
     expectAt("L133", 0, 1227);
     expectAt("L265", 1, 148);
-    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(sheets.pageCount, 2);
 }
 
 TEST_F(SheetTest, LineNumbersWidenTheColumnSlot) {
@@ -96,11 +97,11 @@ TEST_F(SheetTest, OneSidedPassEmitsEveryPageWithItsComment) {
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(5));
-    EXPECT_EQ(settings.pageCount, 5);
+    EXPECT_EQ(sheets.pageCount, 5);
     for (int page = 0; page < 5; ++page)
         expectAt("L" + std::to_string(264 * page + 1), page, 148);
-    EXPECT_EQ(settings.atEof, 1);
-    EXPECT_EQ(settings.inputStream, nullptr);
+    EXPECT_EQ(reading.atEof, 1);
+    EXPECT_EQ(reading.inputStream, nullptr);
 }
 
 TEST_F(SheetTest, TwoSidedPrintsOddSidesThenAsksAndPrintsEvenSides) {
@@ -111,7 +112,7 @@ TEST_F(SheetTest, TwoSidedPrintsOddSidesThenAsksAndPrintsEvenSides) {
     print();
     EXPECT_EQ(pageCalls(), printedPages(5));
     EXPECT_EQ(pageLabels(), (std::vector<int>{1, 3, 5, 2, 4}));
-    EXPECT_EQ(settings.pageCount, 5);
+    EXPECT_EQ(sheets.pageCount, 5);
     expectAt("L1", 0, 148);
     expectAt("L529", 1, 148);
     expectAt("L1057", 2, 148);
@@ -128,7 +129,7 @@ TEST_F(SheetTest, TurnOverPromptIsShownAlsoWhenQuiet) {
     fakeKeyboard.keys = {'k'};
     addFile("a.txt", numberedLines(300));
     print();
-    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(sheets.pageCount, 2);
     EXPECT_EQ(fakeConsole.errors,
               "hit any key to print even sides ... \r" + std::string(79, ' ') + "\r");
 }
@@ -188,7 +189,7 @@ TEST_F(SheetTest, EvenLayoutAlwaysUsesTheEvenOffsetAndMirrorsTheHeader) {
     addFile("a.txt", numberedLines(10));
     print();
     expectAt("L1", 0, 63);
-    EXPECT_EQ(find(settings.fileList->name).x, 50);
+    EXPECT_EQ(find(inputFiles.first->name).x, 50);
 }
 
 TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
@@ -199,13 +200,13 @@ TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
     EXPECT_EQ(pageLabels(), (std::vector<int>{3, 4}));
-    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(sheets.pageCount, 2);
     expectAt("L529", 0, 148);
     expectAt("L793", 1, 148);
     EXPECT_FALSE(wasDrawn("L528"));
     EXPECT_FALSE(wasDrawn("L1057"));
-    EXPECT_EQ(settings.lineCounter, 1056);
-    EXPECT_EQ(settings.inputStream, nullptr);
+    EXPECT_EQ(reading.lineCounter, 1056);
+    EXPECT_EQ(reading.inputStream, nullptr);
 }
 
 TEST_F(SheetTest, LastPageZeroEmitsNothing) {
@@ -214,8 +215,8 @@ TEST_F(SheetTest, LastPageZeroEmitsNothing) {
     addFile("a.txt", numberedLines(300));
     print();
     EXPECT_EQ(recordedCalls, Calls{});
-    EXPECT_EQ(settings.pageCount, 0);
-    EXPECT_EQ(settings.lineCounter, 0);
+    EXPECT_EQ(sheets.pageCount, 0);
+    EXPECT_EQ(reading.lineCounter, 0);
 }
 
 TEST_F(SheetTest, PageWhoseFirstColumnFindsTheEndIsStillEjected) {
@@ -223,7 +224,7 @@ TEST_F(SheetTest, PageWhoseFirstColumnFindsTheEndIsStillEjected) {
     addFile("a.txt", numberedLines(264) + "\n");
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
-    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(sheets.pageCount, 2);
 }
 
 // A table of cases, each run in a fresh SheetTest.
@@ -315,7 +316,7 @@ TEST_F(SheetTest, NextSheetEjectsTheSkippedPageInTheEvenPass) {
     // page. The empty page is a page of the document like any other.
     EXPECT_EQ(pageCalls(), printedPages(3));
     EXPECT_EQ(pageLabels(), (std::vector<int>{2, 4, 6}));
-    EXPECT_EQ(settings.pageCount, 3);
+    EXPECT_EQ(sheets.pageCount, 3);
     expectAt("A265", 0, 63);
     expectAt("B265", 2, 63);
 }
@@ -326,7 +327,7 @@ TEST_F(SheetTest, NextSheetOnAnEvenPageGoesToTheNextPage) {
     addFile("b.txt", numberedLines(20, "B"));
     print();
     expectAt("B1", 2, 148);
-    EXPECT_EQ(settings.pageCount, 3);
+    EXPECT_EQ(sheets.pageCount, 3);
 }
 
 struct BySizeCase {
@@ -383,7 +384,7 @@ TEST_F(SheetTest, PrescanCountsFinishAFileAfterItsLastFullColumn) {
     addFile("b.txt", numberedLines(10, "B"));
     print();
     expectAt("B1", 1, 148);
-    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(sheets.pageCount, 2);
 }
 
 TEST_F(SheetTest, WithoutCountsTheEmptyLastLineTakesAColumn) {
@@ -424,13 +425,13 @@ TEST_P(SheetReopen, FileThatCannotBeOpenedIsLeftOut) {
     // reported once, here.
     EXPECT_EQ(fakeConsole.errors,
               unopenable ? "" : "cannot open " + b->name + ": No such file or directory\n");
-    EXPECT_EQ(settings.inputFailed, unopenable ? 0 : 1);
+    EXPECT_EQ(reading.inputFailed, unopenable ? 0 : 1);
     EXPECT_TRUE(b->unopenable);
     EXPECT_FALSE(wasDrawn("gone"));
     // c.txt follows a.txt as if b.txt were not in the list.
     expectAt("A10", 0, 148, 264);
     expectAt("C1", 0, 1227);
-    EXPECT_EQ(settings.pageCount, 1);
+    EXPECT_EQ(sheets.pageCount, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondFile, SheetReopen, ::testing::Bool(),
@@ -440,13 +441,13 @@ TEST_F(SheetTest, EvenPassWithTheFirstFileGoneIsLeftOut) {
     settings.twoSided = true;
     addFile("a.txt", numberedLines(300));
     openFirstFile();
-    std::remove(settings.fileList->name.c_str());
+    std::remove(inputFiles.first->name.c_str());
     EXPECT_EQ(EXIT_CODE_OF(printSheets()), -1);
     EXPECT_EQ(fakeConsole.errors,
-              "cannot open " + settings.fileList->name + ": No such file or directory\n");
+              "cannot open " + inputFiles.first->name + ": No such file or directory\n");
     EXPECT_EQ(fakeKeyboard.reads, 0);
-    EXPECT_EQ(settings.pageCount, 1);
-    EXPECT_EQ(settings.inputFailed, 1);
+    EXPECT_EQ(sheets.pageCount, 1);
+    EXPECT_EQ(reading.inputFailed, 1);
 }
 
 TEST_F(SheetTest, SuppressedPagesStillPollForAbort) {
@@ -456,7 +457,7 @@ TEST_F(SheetTest, SuppressedPagesStillPollForAbort) {
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] ");
-    EXPECT_EQ(settings.pageCount, 3);
+    EXPECT_EQ(sheets.pageCount, 3);
 }
 
 TEST_F(SheetTest, AbortAnsweredYesOnASuppressedPageSendsNothing) {

@@ -366,12 +366,12 @@ TEST_F(PsDeviceTest, TitleIsTheFirstFileShownAsPrintableText) {
         SCOPED_TRACE(c.title);
         FileEntry entry;
         if (c.name != nullptr) entry.name = c.name;
-        settings.fileList = c.name != nullptr ? &entry : nullptr;
+        inputFiles.first = c.name != nullptr ? &entry : nullptr;
         sink.clear();
         ASSERT_EQ(ps::beginJob({settings.paper, false}), 0);
         EXPECT_EQ(sink.substr(0, sink.find("%%Creator")),
                   "%!PS-Adobe-3.0\n%%Title: " + std::string(c.title) + "\n");
-        settings.fileList = nullptr;
+        inputFiles.first = nullptr;
     }
 }
 

@@ -21,7 +21,7 @@ protected:
     // The names of the list, relative to the scratch directory.
     std::vector<std::string> names() {
         std::vector<std::string> result;
-        for (FileEntry* e = settings.fileList; e != nullptr; e = e->next)
+        for (FileEntry* e = inputFiles.first; e != nullptr; e = e->next)
             result.push_back(e->name.substr(dir.path().size() + 1));
         return result;
     }
@@ -36,7 +36,7 @@ TEST_F(FileList, AppendsInCommandLineOrder) {
     expand("a.txt");
     expand("c.txt");
     EXPECT_EQ(names(), (Names{"b.txt", "a.txt", "c.txt"}));
-    EXPECT_EQ(settings.currentFile, settings.fileList->next->next);
+    EXPECT_EQ(inputFiles.current, inputFiles.first->next->next);
 }
 
 TEST_F(FileList, SortedInsertionPutsTheLaterDuplicateInFront) {
@@ -46,12 +46,12 @@ TEST_F(FileList, SortedInsertionPutsTheLaterDuplicateInFront) {
     expand("a.txt");
     expand("b.txt");
     EXPECT_EQ(names(), (Names{"a.txt", "b.txt", "b.txt"}));
-    FileEntry* first = settings.fileList->next;
+    FileEntry* first = inputFiles.first->next;
     FileEntry* second = first->next;
     // The entry inserted last stands in front of the earlier one.
     EXPECT_NE(first, second);
     expandFilePattern(path("b.txt").c_str());
-    EXPECT_EQ(settings.fileList->next->next, first);
+    EXPECT_EQ(inputFiles.first->next->next, first);
 }
 
 TEST_F(FileList, SortingIgnoresCaseAndKeepsIt) {
@@ -87,12 +87,12 @@ TEST_F(FileList, AbsolutePathsWithBlanksAndOtherBytesAreKept) {
     expand("caf\xc3\xa9.txt");
     expand("br[1].txt");
     EXPECT_EQ(names(), (Names{"with blank.txt", "caf\xc3\xa9.txt", "br[1].txt"}));
-    EXPECT_EQ(settings.fileList->name[0], '/');
+    EXPECT_EQ(inputFiles.first->name[0], '/');
 }
 
 TEST_F(FileList, NoMatchIsReportedWithThePattern) {
     expand("*.none");
-    EXPECT_EQ(settings.fileList, nullptr);
+    EXPECT_EQ(inputFiles.first, nullptr);
     EXPECT_EQ(fakeConsole.errors, "No match for " + path("*.none") + ".\n");
     fakeConsole.errors.clear();
     settings.verbosity = 0;
@@ -104,7 +104,7 @@ TEST_F(FileList, DirectoriesAndMissingNamesMatchNothing) {
     dir.write("adir/file", "x");
     expand("adir");
     expand("missing");
-    EXPECT_EQ(settings.fileList, nullptr);
+    EXPECT_EQ(inputFiles.first, nullptr);
 }
 
 TEST_F(FileList, VeryLongPathsAreNotCut) {
@@ -112,8 +112,8 @@ TEST_F(FileList, VeryLongPathsAreNotCut) {
     for (int i = 0; i < 12; ++i) deep += std::string(20, static_cast<char>('a' + i)) + "/";
     dir.write(deep + "file.txt", "x");
     expand(deep + "file.txt");
-    ASSERT_NE(settings.fileList, nullptr);
-    EXPECT_EQ(settings.fileList->name, path(deep + "file.txt"));
+    ASSERT_NE(inputFiles.first, nullptr);
+    EXPECT_EQ(inputFiles.first->name, path(deep + "file.txt"));
 }
 
 TEST_F(FileList, FreeingEmptiesTheList) {
@@ -121,8 +121,8 @@ TEST_F(FileList, FreeingEmptiesTheList) {
     expand("a");
     expand("b");
     freeFileList();
-    EXPECT_EQ(settings.fileList, nullptr);
-    EXPECT_EQ(settings.currentFile, nullptr);
+    EXPECT_EQ(inputFiles.first, nullptr);
+    EXPECT_EQ(inputFiles.current, nullptr);
 }
 
 // The insertion rules written plainly, as a walk over a vector: appended,
@@ -157,7 +157,7 @@ TEST_F(FileList, InsertionMatchesThePlainWalkForAnyMixOfModes) {
             insertFileEntry(entry);
         }
         std::vector<const FileEntry*> actual;
-        for (const FileEntry* e = settings.fileList; e != nullptr; e = e->next) actual.push_back(e);
+        for (const FileEntry* e = inputFiles.first; e != nullptr; e = e->next) actual.push_back(e);
         ASSERT_EQ(actual, expected);
     }
 }

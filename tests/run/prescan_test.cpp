@@ -4,6 +4,7 @@
 
 #include "base/settings.h"
 #include "layout/column_composer.h"
+#include "layout/sheet_sequencing.h"
 #include "run/file_list.h"
 #include "run/prescan.h"
 #include "support/fakes.h"
@@ -144,11 +145,11 @@ TEST_F(Prescan, CountsAreWhatTheComposerPlaces) {
         FileEntry* entry = add("a.txt", c.content);
         prescan(0);
         ASSERT_TRUE(openInputStream(entry->name));
-        settings.atEof = false;
+        reading.atEof = false;
         int fullColumns = 0;
         int leftoverLines = 0;
-        for (int column = 1; !settings.atEof && column < 10000; ++column) {
-            settings.fileColumnNo = static_cast<int16_t>(column);
+        for (int column = 1; !reading.atEof && column < 10000; ++column) {
+            sheets.fileColumnNo = static_cast<int16_t>(column);
             const int16_t last = composeColumn(1, 1, 135, 0, true);
             if (last == c.linesPerColumn)
                 ++fullColumns;
@@ -169,7 +170,7 @@ TEST_F(Prescan, WrappedPartsAreLinesOfTheirOwnAndNotCut) {
     prescan(2);
     EXPECT_EQ(entry->fullColumns, 1);
     EXPECT_EQ(entry->leftoverLines, 1);
-    EXPECT_EQ(settings.truncatedLines, 0);
+    EXPECT_EQ(reading.truncatedLines, 0);
     EXPECT_EQ(fakeConsole.errors,
               "a.txt                  0\b\b\b  1 full columns +   1 lines.\n");
 }
@@ -268,8 +269,8 @@ TEST_F(Prescan, TotalLineFollowsTwoOrMoreFilesAndStatisticsRestartPerFile) {
               " line 1 (length: 13) will be truncated.\n"
               "b.txt                  0 full columns +  10 lines.\n"
               "total: 2 files, 3 columns\n");
-    EXPECT_EQ(settings.currentFile, nullptr);
-    EXPECT_EQ(settings.inputStream, nullptr); // every file closed
+    EXPECT_EQ(inputFiles.current, nullptr);
+    EXPECT_EQ(reading.inputStream, nullptr); // every file closed
 
     resetAllState();
     fakeConsole.errors.clear();
@@ -300,10 +301,10 @@ TEST_F(Prescan, MissingFileIsReportedKeptAndMarked) {
               "total: 3 files, 3 columns\n");
     EXPECT_TRUE(missing->unopenable);
     EXPECT_EQ(missing->name, "gone.txt");
-    EXPECT_EQ(settings.inputFailed, 1);
+    EXPECT_EQ(reading.inputFailed, 1);
     EXPECT_EQ(missing->fullColumns, 0);
     EXPECT_EQ(missing->leftoverLines, 0);
-    EXPECT_FALSE(settings.fileList->unopenable);
+    EXPECT_FALSE(inputFiles.first->unopenable);
 }
 
 TEST_F(Prescan, MissingFileIsNotReportedWhenQuiet) {

@@ -2,6 +2,7 @@
 
 #include "base/program_exit.h"
 #include "base/settings.h"
+#include "layout/sheet_sequencing.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
@@ -42,6 +43,9 @@ void resetAllState() {
     freeFileList();
     closeInputStream();
     settings = PrintSettings{};
+    inputFiles = InputFiles{};
+    reading = ReaderRun{};
+    sheets = SheetRun{};
     settings.papersizePath = "/nonexistent/papersize";
     resetLineReader();
     useGeneralReaderOnly(false);

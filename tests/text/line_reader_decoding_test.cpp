@@ -192,9 +192,9 @@ TEST_F(DecodingReaderTest, CountsCutRestsInCellsAndNotTheirMarks) {
     useColumns(2);
     openBytes("ae\xcc\x81\nééééé\n");
     readAll();
-    EXPECT_EQ(settings.truncatedLines, 1);
-    EXPECT_EQ(settings.longestLineLength, 5);
-    EXPECT_EQ(settings.longestLineNo, settings.prescanLineNo);
+    EXPECT_EQ(reading.truncatedLines, 1);
+    EXPECT_EQ(reading.longestLineLength, 5);
+    EXPECT_EQ(reading.longestLineNo, reading.prescanLineNo);
 }
 
 TEST_F(DecodingReaderTest, CountsReplacementsAndInvalidBytesPerInput) {

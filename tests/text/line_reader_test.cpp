@@ -33,6 +33,11 @@ class LineReaderTest : public InputTest {
     }
 };
 
+TEST_F(LineReaderTest, RunStartsOnStandardInputWithNothingToRead) {
+    EXPECT_TRUE(reading.atEof);
+    EXPECT_EQ(reading.inputStream, &standardInputFile);
+}
+
 struct ReaderCase {
     const char* name;
     std::string input;
@@ -370,12 +375,12 @@ TEST_F(LineReaderTest, CountsOnlyCutRestsThatHoldMoreThanBlanks) {
         resetAllState();
         useColumns(10);
         settings.wrapMode = static_cast<int16_t>(c.wrapMode);
-        settings.prescanLineNo = 7;
+        reading.prescanLineNo = 7;
         openBytes(c.input);
         readAll();
-        EXPECT_EQ(settings.truncatedLines, c.truncated);
-        EXPECT_EQ(settings.longestLineLength, c.longest);
-        EXPECT_EQ(settings.longestLineNo, c.truncated > 0 ? 7 : 0);
+        EXPECT_EQ(reading.truncatedLines, c.truncated);
+        EXPECT_EQ(reading.longestLineLength, c.longest);
+        EXPECT_EQ(reading.longestLineNo, c.truncated > 0 ? 7 : 0);
     }
 }
 
@@ -383,12 +388,12 @@ TEST_F(LineReaderTest, LongestLineKeepsTheFirstOfTheGreatestLength) {
     useColumns(10);
     openBytes("0123456789ABC\n0123456789AB\n0123456789ABCDE\n0123456789ABCDE\n");
     for (int32_t lineNo = 1; lineNo <= 4; ++lineNo) {
-        settings.prescanLineNo = lineNo;
+        reading.prescanLineNo = lineNo;
         next();
     }
-    EXPECT_EQ(settings.truncatedLines, 4);
-    EXPECT_EQ(settings.longestLineLength, 15);
-    EXPECT_EQ(settings.longestLineNo, 3);
+    EXPECT_EQ(reading.truncatedLines, 4);
+    EXPECT_EQ(reading.longestLineLength, 15);
+    EXPECT_EQ(reading.longestLineNo, 3);
 }
 
 TEST_F(LineReaderTest, OpeningAnInputForgetsLookaheadAndContinuation) {
@@ -517,8 +522,8 @@ TEST_F(LineReaderTest, GigabyteLineIsCutInConstantMemory) {
     EXPECT_EQ(next(), (ReadResult{std::string(80, 'a'), "", 10}));
     EXPECT_EQ(next(), (ReadResult{"end", "", -1}));
     EXPECT_LT(residentKiB() - before, 4096);
-    EXPECT_EQ(settings.truncatedLines, 1);
-    EXPECT_EQ(settings.longestLineLength, kLineBytes);
+    EXPECT_EQ(reading.truncatedLines, 1);
+    EXPECT_EQ(reading.longestLineLength, kLineBytes);
 }
 
 TEST_F(LineReaderTest, StandardInputReadsTextConventions) {
