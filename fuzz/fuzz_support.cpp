@@ -70,7 +70,7 @@ void startInput() {
     memoryDisk.clear();
     freeFileList();
     closeInputStream();
-    settings = PrintSettings{};
+    writableSettings = PrintSettings{};
     inputFiles = InputFiles{};
     reading = ReaderRun{};
     sheets = SheetRun{};

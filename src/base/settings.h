@@ -3,10 +3,11 @@
 // lives with the module that counts it (the reader's `reading`, the page
 // loop's `sheets`, the file list's `inputFiles`).
 //
-// State: the one global `settings`. `settings = PrintSettings{}` restores the
-// defaults (tests do this between cases).
+// State: the one global record, `writableSettings` to the run and a const
+// view, `settings`, to everyone else. `writableSettings = PrintSettings{}`
+// restores the defaults (tests do this between cases).
 // Callers: the option parser writes the options, the program run settles
-// them; every module reads the record.
+// them; every module reads the record through `settings`.
 #pragma once
 
 #include <cstdint>
@@ -73,7 +74,11 @@ struct PrintSettings {
     std::string papersizePath = kPapersizeFile;     // the paper file consulted without -p (a path)
 };
 
-extern PrintSettings settings;
+// The record as the run writes it: parsing and settling (run/), and tests
+// and fuzz targets setting up a case; no other layer names it.
+extern PrintSettings writableSettings;
+// The record as every layer reads it once the options are settled.
+inline const PrintSettings& settings = writableSettings;
 
 // The low 16 bits of a value, read as a signed 16-bit number.
 constexpr int16_t wrap16(int32_t value) {

@@ -18,8 +18,8 @@ PaperChoice choiceFromSources() {
 void settlePaper() {
     if (settings.paperSource != PaperSource::Option) {
         PaperChoice choice = choiceFromSources();
-        settings.paper = choice.paper;
-        settings.paperSource = choice.source;
+        writableSettings.paper = choice.paper;
+        writableSettings.paperSource = choice.source;
         std::string unknown = unknownPaperNotice(choice);
         if (!unknown.empty()) notice("%s", unknown.c_str());
     }
@@ -27,15 +27,15 @@ void settlePaper() {
     // the lines that fit depend on it.
     LayoutValues values = layoutValuesOf(settings);
     if (!settings.topGiven) {
-        settings.topOffset = defaultTopOffset(values, *settings.paper);
+        writableSettings.topOffset = defaultTopOffset(values, *settings.paper);
         values.topOffset = settings.topOffset;
     }
     if (!settings.columnsGiven) {
-        settings.columnsPerPage = defaultColumnsPerPage(values, *settings.paper);
+        writableSettings.columnsPerPage = defaultColumnsPerPage(values, *settings.paper);
         values.columnsPerPage = settings.columnsPerPage;
     }
     if (!settings.linesGiven) {
-        settings.linesPerColumn = defaultLinesPerColumn(values, *settings.paper);
+        writableSettings.linesPerColumn = defaultLinesPerColumn(values, *settings.paper);
         values.linesPerColumn = settings.linesPerColumn;
     }
     std::string runsOff = fitNotice(values, *settings.paper, device());

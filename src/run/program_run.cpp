@@ -98,10 +98,10 @@ void startUp(const char* argv0) {
     guardStandardDescriptors();
     installLayerHooks();
     installStopSignalEnd();
-    settings.startTime = systemClock().calendarTime();
+    writableSettings.startTime = systemClock().calendarTime();
     std::set_new_handler(outOfMemory);
     installExitHandler(freeFileList);
-    settings.programDir = executableDirectory(argv0);
+    writableSettings.programDir = executableDirectory(argv0);
     if (const char* value = std::getenv("SMALLTXT")) {
         // Whole: a value cut inside a word would change the word.
         std::string copy = value;
@@ -165,40 +165,40 @@ void settleSettings() {
     const bool readsStandardInput = inputFiles.first == nullptr || listHoldsStandardInput();
     // E1: the device, once for the run.
     useDevice(deviceForModel(settings.printerModel));
-    settings.fontsShowEveryCode = device().showsEveryCode;
+    writableSettings.fontsShowEveryCode = device().showsEveryCode;
     // E2
-    settings.columnWidthDots = wrap16(settings.columnWidth * kFixedCellWidth);
+    writableSettings.columnWidthDots = wrap16(settings.columnWidth * kFixedCellWidth);
     // E3
-    if (settings.newFileMode == 'x') settings.prescan = true;
+    if (settings.newFileMode == 'x') writableSettings.prescan = true;
     if (settings.prescanOnly) {
         // E4
-        settings.prescan = true;
-        if (settings.verbosity < 2) settings.verbosity = 2;
+        writableSettings.prescan = true;
+        if (settings.verbosity < 2) writableSettings.verbosity = 2;
     } else {
         // E5
         if (readsStandardInput && settings.prescan) {
-            settings.prescan = false;
+            writableSettings.prescan = false;
             notice("can't prescan stdin\n");
         }
         // E6
-        if (!readsStandardInput && settings.headerLevel > 3) settings.prescan = true;
+        if (!readsStandardInput && settings.headerLevel > 3) writableSettings.prescan = true;
         // E7
         if (!settings.prescan && settings.newFileMode == 'x') {
             notice("no prescan, revert to -Nc\n");
-            settings.newFileMode = 'c';
+            writableSettings.newFileMode = 'c';
         }
     }
     // E8
     if (settings.proportional && settings.dumpMode != 0) {
         notice("reverted to fixed spacing for dump\n");
-        settings.proportional = false;
+        writableSettings.proportional = false;
     }
     // E9
     if (!settings.outputName.empty() && settings.twoSided && !settings.evenSidesOnly &&
         !settings.oddSidesOnly) {
         notice("Printing odd sides only to '%s'\n", shown(settings.outputName).c_str());
         notice("use -2e to print even sides.\n");
-        settings.oddSidesOnly = true;
+        writableSettings.oddSidesOnly = true;
     }
     // E10: standard input of a prescan-only run, marked by a flag (a file
     // called "stdin" stays a file). Without standard input (file arguments
@@ -212,7 +212,7 @@ void settleSettings() {
     // E11: the paper, the lines that fit it and the notice of what does not.
     settlePaper();
     // E12: without -C the inputs are in the locale's character set.
-    if (!settings.charSetGiven) settings.charSet = localeCharSet();
+    if (!settings.charSetGiven) writableSettings.charSet = localeCharSet();
     // E13: a range that ends before it starts prints nothing.
     refuseEmptyPageRange();
 }
@@ -242,7 +242,7 @@ void openFirstInput() {
         // find standard input at its end.
         if (settings.twoSided && !settings.oddSidesOnly && listHoldsStandardInput()) {
             notice("can't read stdin twice: printing one-sided\n");
-            settings.twoSided = false;
+            writableSettings.twoSided = false;
         }
         // Files that cannot be opened are left out; with none left there is
         // nothing to print.
@@ -257,7 +257,7 @@ void openFirstInput() {
         endProgram(1);
     }
     // Standard input cannot be read a second time.
-    settings.twoSided = false;
+    writableSettings.twoSided = false;
     inputFiles.current = nullptr;
     useStandardInputStream();
 }

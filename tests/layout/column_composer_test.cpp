@@ -143,7 +143,7 @@ TEST_F(ComposerTest, EmptyInputAtTheTopOfALaterColumnGetsNothing) {
 }
 
 TEST_F(ComposerTest, PositiveIntervalNumbersLinesByTheirCountInTheFile) {
-    settings.lineNumbering = 5;
+    writableSettings.lineNumbering = 5;
     input(numberedLines(12));
     compose();
     // Right-aligned to end 2 dots left of the column edge, in fixed spacing.
@@ -156,8 +156,8 @@ TEST_F(ComposerTest, PositiveIntervalNumbersLinesByTheirCountInTheFile) {
 }
 
 TEST_F(ComposerTest, NumbersGoRightOfTheColumnInTheEvenLayout) {
-    settings.lineNumbering = 5;
-    settings.evenLayoutAlways = true;
+    writableSettings.lineNumbering = 5;
+    writableSettings.evenLayoutAlways = true;
     input(numberedLines(10));
     compose();
     EXPECT_EQ(find("5").x, 1207);
@@ -167,7 +167,7 @@ TEST_F(ComposerTest, NumbersGoRightOfTheColumnInTheEvenLayout) {
 TEST_F(ComposerTest, NumbersContinueWithTheFilesLineCounter) {
     // A later column of a long file: numbers count lines of the file, not
     // positions.
-    settings.lineNumbering = 100;
+    writableSettings.lineNumbering = 100;
     input(numberedLines(300));
     compose();
     sheets.fileColumnNo = 2;
@@ -178,7 +178,7 @@ TEST_F(ComposerTest, NumbersContinueWithTheFilesLineCounter) {
 }
 
 TEST_F(ComposerTest, NegativeIntervalIsARulerInTheOuterColumnOnly) {
-    settings.lineNumbering = -10;
+    writableSettings.lineNumbering = -10;
     input(numberedLines(300));
     reading.lineCounter = 3; // the ruler counts positions, not lines
     compose(1, 135);
@@ -195,8 +195,8 @@ TEST_F(ComposerTest, NegativeIntervalIsARulerInTheOuterColumnOnly) {
 }
 
 TEST_F(ComposerTest, RulerMovesToTheLastColumnOnAnEvenSide) {
-    settings.lineNumbering = -10;
-    settings.twoSided = true;
+    writableSettings.lineNumbering = -10;
+    writableSettings.twoSided = true;
     input(numberedLines(300));
     compose(1, 50, 0, 2);
     EXPECT_FALSE(wasDrawn("10"));
@@ -206,9 +206,9 @@ TEST_F(ComposerTest, RulerMovesToTheLastColumnOnAnEvenSide) {
 }
 
 TEST_F(ComposerTest, DumpLinesAreNumberedByTheirFirstByte) {
-    settings.dumpMode = 'x';
-    settings.inputOpenMode = "rb";
-    settings.lineNumbering = 2;
+    writableSettings.dumpMode = 'x';
+    writableSettings.inputOpenMode = "rb";
+    writableSettings.lineNumbering = 2;
     input(std::string(19 * 5, 'A'));
     compose();
     Calls numbers;
@@ -218,7 +218,7 @@ TEST_F(ComposerTest, DumpLinesAreNumberedByTheirFirstByte) {
 }
 
 TEST_F(ComposerTest, NumbersOfLongFilesDoNotWrapAt16Bits) {
-    settings.lineNumbering = 1;
+    writableSettings.lineNumbering = 1;
     input("x\n");
     reading.lineCounter = 40000;
     compose();
@@ -237,8 +237,8 @@ using ComposerHeaderLevel = ComposerCases<HeaderLevelCase>;
 TEST_P(ComposerHeaderLevel, ChoosesNameDateAndFooter) {
     const HeaderLevelCase& c = GetParam();
     ScopedEnvironment tz("TZ", "UTC");
-    settings.headerLevel = c.level;
-    settings.prescan = true;
+    writableSettings.headerLevel = c.level;
+    writableSettings.prescan = true;
     input("a\n");
     inputFiles.current->fullColumns = 2;
     inputFiles.current->leftoverLines = 5;
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ComposerHeaderLevel,
 
 TEST_F(ComposerTest, HeaderTextsAlignRightAndTheDateEndsBeforeTheName) {
     ScopedEnvironment tz("TZ", "UTC");
-    settings.headerLevel = 4;
+    writableSettings.headerLevel = 4;
     input("a\n");
     compose();
     const std::string& name = inputFiles.current->name;
@@ -279,9 +279,9 @@ TEST_F(ComposerTest, HeaderTextsAlignRightAndTheDateEndsBeforeTheName) {
 
 TEST_F(ComposerTest, EvenLayoutAlignsHeaderAndFooterTextsLeft) {
     ScopedEnvironment tz("TZ", "UTC");
-    settings.headerLevel = 4;
-    settings.prescan = true;
-    settings.evenLayoutAlways = true;
+    writableSettings.headerLevel = 4;
+    writableSettings.prescan = true;
+    writableSettings.evenLayoutAlways = true;
     input("a\n");
     compose();
     const std::string& name = inputFiles.current->name;
@@ -303,8 +303,8 @@ using ComposerFooterCount = ComposerCases<FooterCountCase>;
 
 TEST_P(ComposerFooterCount, CountsTheFilesColumns) {
     const FooterCountCase& c = GetParam();
-    settings.headerLevel = 4;
-    settings.prescan = true;
+    writableSettings.headerLevel = 4;
+    writableSettings.prescan = true;
     input("a\n");
     inputFiles.current->fullColumns = c.full;
     inputFiles.current->leftoverLines = c.leftover;
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(FullAndLeftover, ComposerFooterCount,
                          });
 
 TEST_F(ComposerTest, ColumnCountNeedsThePrescan) {
-    settings.headerLevel = 4;
+    writableSettings.headerLevel = 4;
     input("a\n");
     compose();
     EXPECT_TRUE(wasDrawn("1"));
@@ -341,8 +341,8 @@ TEST_F(ComposerTest, NameBytesOutsidePrintableAsciiShowAsQuestionMarks) {
 
 TEST_F(ComposerTest, StandardInputIsHeadedAndDatedAsPrinted) {
     ScopedEnvironment tz("TZ", "UTC");
-    settings.headerLevel = 4;
-    settings.startTime = 662722215;
+    writableSettings.headerLevel = 4;
+    writableSettings.startTime = 662722215;
     reading.inputStream = &standardInputFile;
     inputFiles.current = nullptr;
     reading.atEof = true; // nothing to read; the decorations of an empty column remain
@@ -363,7 +363,7 @@ using ComposerFrameStyle = ComposerCases<FrameStyleCase>;
 
 TEST_P(ComposerFrameStyle, DrawsItsRules) {
     const FrameStyleCase& c = GetParam();
-    settings.frameStyle = c.style;
+    writableSettings.frameStyle = c.style;
     input(numberedLines(10));
     compose(c.column, c.x);
     EXPECT_EQ(rules(), c.rules);
@@ -402,18 +402,18 @@ TEST_F(ComposerTest, SegmentOfALaterFileStartsBelowTheGap) {
 }
 
 TEST_F(ComposerTest, SegmentOfALaterFileUnderStyleOneRulesTheRestOfTheColumn) {
-    settings.frameStyle = 1;
+    writableSettings.frameStyle = 1;
     input(numberedLines(3));
     compose(2, 1214, 55);
     EXPECT_EQ(rules(), Calls{"verticalRule 1207 1320 " + std::to_string((132 - 55 + 1) * 24)});
 }
 
 TEST_F(ComposerTest, GeometryFollowsPitchOffsetAndWidth) {
-    settings.linePitch = 30;
-    settings.topOffset = 100;
-    settings.columnWidth = 40;
-    settings.columnWidthDots = 520;
-    settings.linesPerColumn = 5;
+    writableSettings.linePitch = 30;
+    writableSettings.topOffset = 100;
+    writableSettings.columnWidth = 40;
+    writableSettings.columnWidthDots = 520;
+    writableSettings.linesPerColumn = 5;
     input(numberedLines(9));
     EXPECT_EQ(compose(), 5);
     EXPECT_EQ(find("L1").y, 160);
@@ -424,7 +424,7 @@ TEST_F(ComposerTest, GeometryFollowsPitchOffsetAndWidth) {
 }
 
 TEST_F(ComposerTest, SuppressedColumnReadsTheSameLinesAndSendsNothing) {
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     input(numberedLines(10) + "FF\f" + numberedLines(200, "M"));
     EXPECT_EQ(compose(1, 135, 0, 1, true), 132);
     EXPECT_EQ(recordedCalls, Calls{});
@@ -447,7 +447,7 @@ using ComposerProgress = ComposerCases<ProgressCase>;
 
 TEST_P(ComposerProgress, ShowsPageColumnAndPositionByVerbosity) {
     const ProgressCase& c = GetParam();
-    settings.verbosity = c.verbosity;
+    writableSettings.verbosity = c.verbosity;
     input("a\nb\n");
     compose();
     EXPECT_EQ(fakeConsole.errors, c.shown);
@@ -468,7 +468,7 @@ TEST_F(ComposerTest, ProgressIsOnePlainLinePerPageWhenMessagesGoToNoTerminal) {
     for (int16_t verbosity : {2, 4}) {
         SCOPED_TRACE(verbosity);
         fakeConsole.errors.clear();
-        settings.verbosity = verbosity;
+        writableSettings.verbosity = verbosity;
         if (verbosity == 2) input("a\nb\n");
         compose();
         EXPECT_EQ(fakeConsole.errors, "page 1\n");
@@ -482,7 +482,7 @@ TEST_F(ComposerTest, ProgressIsOnePlainLinePerPageWhenMessagesGoToNoTerminal) {
         EXPECT_EQ(fakeConsole.errors, "page 3\n");
     }
     fakeConsole.errors.clear();
-    settings.verbosity = 1;
+    writableSettings.verbosity = 1;
     compose();
     EXPECT_EQ(fakeConsole.errors, "");
 }
@@ -528,7 +528,7 @@ TEST_F(ComposerTest, AbortAnsweredYesEndsASuppressedColumnToo) {
 }
 
 TEST_F(ComposerTest, QuietRunNeverPollsTheKeyboard) {
-    settings.verbosity = 0;
+    writableSettings.verbosity = 0;
     fakeKeyboard.keys = {'y', 'y'};
     input(numberedLines(10));
     EXPECT_EQ(compose(), 10);
@@ -542,7 +542,7 @@ TEST_F(ComposerTest, DateLabelCutsTheSecondsOfTheModificationTime) {
     auto when = std::chrono::sys_seconds{std::chrono::seconds{668182053}};
     std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(when));
     EXPECT_EQ(dateLabel(path.c_str()), "(last modified:  Tue Mar 05 14:07 1991)");
-    settings.startTime = 662722215;
+    writableSettings.startTime = 662722215;
     EXPECT_EQ(dateLabel(nullptr), "(printed:  Tue Jan 01 09:30 1991)");
     EXPECT_EQ(dateLabel(dir.file("missing").c_str()), "(printed:  Tue Jan 01 09:30 1991)");
 }

@@ -87,7 +87,7 @@ TEST_F(SheetTest, ColumnsStandSideBySideFromTheOddOffset) {
 }
 
 TEST_F(SheetTest, LineNumbersWidenTheColumnSlot) {
-    settings.lineNumbering = 5;
+    writableSettings.lineNumbering = 5;
     addFile("a.txt", numberedLines(200));
     print();
     expectAt("L133", 0, 1279);
@@ -105,7 +105,7 @@ TEST_F(SheetTest, OneSidedPassEmitsEveryPageWithItsComment) {
 }
 
 TEST_F(SheetTest, TwoSidedPrintsOddSidesThenAsksAndPrintsEvenSides) {
-    settings.twoSided = true;
+    writableSettings.twoSided = true;
     fakeKeyboard.keys = {'k'};
     fakeKeyboard.pollsBeforeKey = 1L << 40; // the abort poll never sees it
     addFile("a.txt", numberedLines(kFivePages));
@@ -124,8 +124,8 @@ TEST_F(SheetTest, TwoSidedPrintsOddSidesThenAsksAndPrintsEvenSides) {
 }
 
 TEST_F(SheetTest, TurnOverPromptIsShownAlsoWhenQuiet) {
-    settings.twoSided = true;
-    settings.verbosity = 0;
+    writableSettings.twoSided = true;
+    writableSettings.verbosity = 0;
     fakeKeyboard.keys = {'k'};
     addFile("a.txt", numberedLines(300));
     print();
@@ -135,7 +135,7 @@ TEST_F(SheetTest, TurnOverPromptIsShownAlsoWhenQuiet) {
 }
 
 TEST_F(SheetTest, TwoSidedTextOnOnePageHasNoEvenPass) {
-    settings.twoSided = true;
+    writableSettings.twoSided = true;
     addFile("a.txt", numberedLines(100));
     print();
     EXPECT_EQ(pageCalls(), printedPages(1));
@@ -144,8 +144,8 @@ TEST_F(SheetTest, TwoSidedTextOnOnePageHasNoEvenPass) {
 }
 
 TEST_F(SheetTest, OddSidesOnlyStopsAfterTheFirstPass) {
-    settings.twoSided = true;
-    settings.oddSidesOnly = true;
+    writableSettings.twoSided = true;
+    writableSettings.oddSidesOnly = true;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(3));
@@ -155,8 +155,8 @@ TEST_F(SheetTest, OddSidesOnlyStopsAfterTheFirstPass) {
 }
 
 TEST_F(SheetTest, EvenSidesOnlyPrintsEvenPagesWithTheEvenOffset) {
-    settings.twoSided = true;
-    settings.evenSidesOnly = true;
+    writableSettings.twoSided = true;
+    writableSettings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
@@ -167,7 +167,7 @@ TEST_F(SheetTest, EvenSidesOnlyPrintsEvenPagesWithTheEvenOffset) {
 }
 
 TEST_F(SheetTest, EvenSidesOnlyWithoutTwoSidedPrintsEveryPageAsEven) {
-    settings.evenSidesOnly = true;
+    writableSettings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(300));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
@@ -176,16 +176,16 @@ TEST_F(SheetTest, EvenSidesOnlyWithoutTwoSidedPrintsEveryPageAsEven) {
 }
 
 TEST_F(SheetTest, LandscapeEvenSidesMoveDownInsteadOfRight) {
-    settings.orientation = 'l';
-    settings.twoSided = true;
-    settings.evenSidesOnly = true;
+    writableSettings.orientation = 'l';
+    writableSettings.twoSided = true;
+    writableSettings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(300));
     print();
     expectAt("L265", 0, 148, 48 + 50);
 }
 
 TEST_F(SheetTest, EvenLayoutAlwaysUsesTheEvenOffsetAndMirrorsTheHeader) {
-    settings.evenLayoutAlways = true;
+    writableSettings.evenLayoutAlways = true;
     addFile("a.txt", numberedLines(10));
     print();
     expectAt("L1", 0, 63);
@@ -193,9 +193,9 @@ TEST_F(SheetTest, EvenLayoutAlwaysUsesTheEvenOffsetAndMirrorsTheHeader) {
 }
 
 TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
-    settings.firstPage = 3;
-    settings.lastPage = 4;
-    settings.lastPageGiven = true;
+    writableSettings.firstPage = 3;
+    writableSettings.lastPage = 4;
+    writableSettings.lastPageGiven = true;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
@@ -210,8 +210,8 @@ TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
 }
 
 TEST_F(SheetTest, LastPageZeroEmitsNothing) {
-    settings.lastPage = 0;
-    settings.lastPageGiven = true;
+    writableSettings.lastPage = 0;
+    writableSettings.lastPageGiven = true;
     addFile("a.txt", numberedLines(300));
     print();
     EXPECT_EQ(recordedCalls, Calls{});
@@ -243,7 +243,7 @@ using SheetNewFileMode = SheetCases<NewFileModeCase>;
 
 TEST_P(SheetNewFileMode, PlacesTheFollowingFile) {
     const NewFileModeCase& c = GetParam();
-    settings.newFileMode = c.mode;
+    writableSettings.newFileMode = c.mode;
     addFile("a.txt", numberedLines(c.firstLines, "A"));
     addFile("b.txt", numberedLines(20, "B"));
     print();
@@ -268,8 +268,8 @@ INSTANTIATE_TEST_SUITE_P(ModeAfterLines, SheetNewFileMode,
                          });
 
 TEST_F(SheetTest, NextFileStartsItsLineCountAndColumnNumbersAfresh) {
-    settings.newFileMode = 'l';
-    settings.lineNumbering = 1;
+    writableSettings.newFileMode = 'l';
+    writableSettings.lineNumbering = 1;
     addFile("a.txt", numberedLines(200, "A"));
     addFile("b.txt", numberedLines(100, "B"));
     print();
@@ -294,8 +294,8 @@ TEST_F(SheetTest, NextFileStartsItsLineCountAndColumnNumbersAfresh) {
 }
 
 TEST_F(SheetTest, NextSheetSkipsTheEvenPageInTheOddPass) {
-    settings.newFileMode = 's';
-    settings.verbosity = 2;
+    writableSettings.newFileMode = 's';
+    writableSettings.verbosity = 2;
     addFile("a.txt", numberedLines(2 * 264 + 50, "A")); // ends on page 3
     addFile("b.txt", numberedLines(20, "B"));
     print();
@@ -306,9 +306,9 @@ TEST_F(SheetTest, NextSheetSkipsTheEvenPageInTheOddPass) {
 }
 
 TEST_F(SheetTest, NextSheetEjectsTheSkippedPageInTheEvenPass) {
-    settings.newFileMode = 's';
-    settings.twoSided = true;
-    settings.evenSidesOnly = true;
+    writableSettings.newFileMode = 's';
+    writableSettings.twoSided = true;
+    writableSettings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(2 * 264 + 50, "A"));
     addFile("b.txt", numberedLines(300, "B"));
     print();
@@ -322,7 +322,7 @@ TEST_F(SheetTest, NextSheetEjectsTheSkippedPageInTheEvenPass) {
 }
 
 TEST_F(SheetTest, NextSheetOnAnEvenPageGoesToTheNextPage) {
-    settings.newFileMode = 's';
+    writableSettings.newFileMode = 's';
     addFile("a.txt", numberedLines(264 + 50, "A")); // ends on page 2
     addFile("b.txt", numberedLines(20, "B"));
     print();
@@ -344,9 +344,9 @@ using SheetBySize = SheetCases<BySizeCase>;
 
 TEST_P(SheetBySize, PlacementFollowsThePrescanCounts) {
     const BySizeCase& c = GetParam();
-    settings.newFileMode = 'x';
-    settings.prescan = true;
-    settings.verbosity = 2;
+    writableSettings.newFileMode = 'x';
+    writableSettings.prescan = true;
+    writableSettings.verbosity = 2;
     FileEntry* a = addFile("a.txt", numberedLines(50, "A"));
     a->leftoverLines = 50;
     FileEntry* b = addFile("b.txt", numberedLines(c.lines, "B"));
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(SecondFileLines, SheetBySize,
                          });
 
 TEST_F(SheetTest, UnknownModeWithoutPrescanActsAsNextColumn) {
-    settings.newFileMode = 'z';
+    writableSettings.newFileMode = 'z';
     addFile("a.txt", numberedLines(10, "A"));
     addFile("b.txt", numberedLines(10, "B"));
     print();
@@ -378,7 +378,7 @@ TEST_F(SheetTest, UnknownModeWithoutPrescanActsAsNextColumn) {
 TEST_F(SheetTest, PrescanCountsFinishAFileAfterItsLastFullColumn) {
     // 264 lines and an empty last line: without the counts the empty line
     // would be read in a third column of its own.
-    settings.prescan = true;
+    writableSettings.prescan = true;
     FileEntry* a = addFile("a.txt", numberedLines(264, "A") + "\n");
     a->fullColumns = 2;
     addFile("b.txt", numberedLines(10, "B"));
@@ -397,8 +397,8 @@ TEST_F(SheetTest, WithoutCountsTheEmptyLastLineTakesAColumn) {
 TEST_F(SheetTest, PrescanCountsDoNotFinishAFileThatBeganPartWayDown) {
     // b starts at line 46; its counts (one full column) are taken from the
     // top of a column, so they must not cut it off when column 1 fills.
-    settings.newFileMode = 'l';
-    settings.prescan = true;
+    writableSettings.newFileMode = 'l';
+    writableSettings.prescan = true;
     addFile("a.txt", numberedLines(40, "A"))->leftoverLines = 40;
     addFile("b.txt", numberedLines(132, "B"))->fullColumns = 1;
     addFile("c.txt", numberedLines(5, "C"));
@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(SecondFile, SheetReopen, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Unopenable" : "Removed"; });
 
 TEST_F(SheetTest, EvenPassWithTheFirstFileGoneIsLeftOut) {
-    settings.twoSided = true;
+    writableSettings.twoSided = true;
     addFile("a.txt", numberedLines(300));
     openFirstFile();
     std::remove(inputFiles.first->name.c_str());
@@ -451,7 +451,7 @@ TEST_F(SheetTest, EvenPassWithTheFirstFileGoneIsLeftOut) {
 }
 
 TEST_F(SheetTest, SuppressedPagesStillPollForAbort) {
-    settings.firstPage = 3;
+    writableSettings.firstPage = 3;
     fakeKeyboard.keys = {' ', 'n'};
     fakeKeyboard.pollsBeforeKey = 10;
     addFile("a.txt", numberedLines(kFivePages));
@@ -461,7 +461,7 @@ TEST_F(SheetTest, SuppressedPagesStillPollForAbort) {
 }
 
 TEST_F(SheetTest, AbortAnsweredYesOnASuppressedPageSendsNothing) {
-    settings.firstPage = 3;
+    writableSettings.firstPage = 3;
     fakeKeyboard.keys = {' ', 'y'};
     fakeKeyboard.pollsBeforeKey = 10;
     addFile("a.txt", numberedLines(kFivePages));

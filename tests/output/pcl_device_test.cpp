@@ -28,7 +28,7 @@ std::string bytesOf(const FontSet& set) {
 // which a capture skips, then run.
 void openPclJobFile(const TempDir& dir) {
     resetAllState();
-    settings.outputName = dir.file("job");
+    writableSettings.outputName = dir.file("job");
     ASSERT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     pcl::forgetCursor(pcl::CursorAxes::both);
 }
@@ -176,8 +176,8 @@ TEST_F(PclDevice, JobStartsWithResetFontsOrientationAndFont) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("orientation ") + c.orientation + ", proportional " +
                      std::to_string(c.proportional));
-        settings.orientation = c.orientation;
-        settings.proportional = c.proportional;
+        writableSettings.orientation = c.orientation;
+        writableSettings.proportional = c.proportional;
         pcl::assumeFont(0);
         EXPECT_EQ(pcl::beginJob({&a4Paper(), false}), 0);
         EXPECT_EQ(sent(), c.bytes);
@@ -210,7 +210,7 @@ TEST_F(PclDevice, PageSizeFollowsTheResetWhenTheJobAsksForItsPaper) {
 
 TEST_F(PclDevice, JobThatCannotOpenItsOutputSendsNothing) {
     captureChannel(nullptr);
-    settings.outputName = "/nonexistent-directory/job.pcl";
+    writableSettings.outputName = "/nonexistent-directory/job.pcl";
     EXPECT_EQ(pcl::beginJob({&a4Paper(), false}), 1);
     EXPECT_EQ(pcl::fontInForce(), 0);
 }
@@ -426,7 +426,7 @@ TEST(PclRules, MarksStoredAtOnceMatchTheCapturedBytes) {
     captureChannel(nullptr);
     TempDir dir;
     resetAllState();
-    settings.outputName = dir.file("job");
+    writableSettings.outputName = dir.file("job");
     ASSERT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     send();
     ASSERT_EQ(closeChannel(0), 0);

@@ -22,8 +22,8 @@ class PclJob : public ProgramTest {
         captureChannel(&sink);
     }
     void beginIn(char orientation, int16_t proportional = 0) {
-        settings.orientation = orientation;
-        settings.proportional = proportional;
+        writableSettings.orientation = orientation;
+        writableSettings.proportional = proportional;
         ASSERT_EQ(pcl::beginJob({&a4Paper(), false}), 0);
     }
     // One line of text through putGlyph, as the line renderer prints it.

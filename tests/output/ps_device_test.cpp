@@ -128,8 +128,8 @@ protected:
 
     void SetUp() override {
         ProgramTest::SetUp();
-        settings.printerModel = "ps";
-        settings.startTime = 662722215; // Tue Jan 01 09:30:15 1991 UTC
+        writableSettings.printerModel = "ps";
+        writableSettings.startTime = 662722215; // Tue Jan 01 09:30:15 1991 UTC
         useDevice(postScriptDevice);
         captureChannel(&sink);
     }
@@ -162,7 +162,7 @@ TEST_F(PsDeviceTest, BeginJobWritesHeaderPrologAndSetup) {
                      (c.user ? std::string("\"") + c.user + "\"" : "undefined"));
         ScopedEnvironment host("HOST", c.host);
         ScopedEnvironment user("USER", c.user);
-        settings.orientation = c.orientation;
+        writableSettings.orientation = c.orientation;
         ps::assumeFont(0);
         sink.clear();
         bool landscape = c.orientation == 'l';
@@ -211,11 +211,11 @@ TEST_F(PsDeviceTest, PaperGivesTheMediaThePageTopAndTheRequest) {
         sink.clear();
         ps::moveTo(148, 48);
         EXPECT_EQ(sink, c.move);
-        settings.orientation = 'l';
+        writableSettings.orientation = 'l';
         sink.clear();
         ps::moveTo(148, 48);
         EXPECT_EQ(sink, " 148 2292 m"); // the turned page's top is the same on every paper
-        settings.orientation = 'p';
+        writableSettings.orientation = 'p';
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(PsDeviceTest, LineEndsInUserAndHostCannotEndTheirComment) {
 
 TEST_F(PsDeviceTest, BeginJobReturnsTheChannelFailureAndWritesNothing) {
     captureChannel(nullptr);
-    settings.outputName = "/nonexistent-dir/job.ps";
+    writableSettings.outputName = "/nonexistent-dir/job.ps";
     EXPECT_EQ(ps::beginJob({settings.paper, false}), 1);
     EXPECT_EQ(sink, "");
 }
@@ -248,7 +248,7 @@ TEST_F(PsDeviceTest, MoveToWritesFlippedFixedWidthFieldsEveryTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        settings.orientation = c.orientation;
+        writableSettings.orientation = c.orientation;
         sink.clear();
         ps::moveTo(c.x, c.y);
         EXPECT_EQ(sink, c.bytes);
@@ -303,7 +303,7 @@ TEST_F(PsDeviceTest, FontCommandOnlyOnChangeAndNotAgainAfterAPage) {
 }
 
 TEST_F(PsDeviceTest, WholeRepertoireDefinesTheGlyphFontOnceInTheProlog) {
-    settings.charSetGiven = true;
+    writableSettings.charSetGiven = true;
     ASSERT_EQ(ps::beginJob({settings.paper, false}), 0);
     const std::string definition = psGlyphFontDefinition();
     const std::size_t at = sink.find(definition);
@@ -316,7 +316,7 @@ TEST_F(PsDeviceTest, WholeRepertoireDefinesTheGlyphFontOnceInTheProlog) {
 }
 
 TEST_F(PsDeviceTest, WholeRepertoireShowsWhatTheResidentFontsLackWithTheGlyphFont) {
-    settings.charSetGiven = true;
+    writableSettings.charSetGiven = true;
     const std::string glyphs = " /SmalltxtGlyphs findfont [1 0 0 1 0 -15] makefont setfont\n";
     const struct {
         int16_t proportional;
@@ -397,7 +397,7 @@ TEST_F(PsDeviceTest, PageCommentLabelsThePageAndItsSetupGivesItsWholeState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        settings.orientation = c.orientation;
+        writableSettings.orientation = c.orientation;
         ps::assumePagesEnded(c.pagesBefore);
         ps::assumeFont(c.fontInForce);
         sink.clear();
@@ -449,7 +449,7 @@ template <typename Show> CapturedAndStored captureAndStore(Show show) {
     TempDir dir;
     resetAllState();
     useDevice(postScriptDevice);
-    settings.outputName = dir.file("job.ps");
+    writableSettings.outputName = dir.file("job.ps");
     EXPECT_EQ(openChannel(channelJobOf(postScriptDevice)), 0);
     show();
     EXPECT_EQ(closeChannel(0), 0);
@@ -543,7 +543,7 @@ TEST(PsTextLine, StoredIsTheMoveAndTheRunCaptured) {
     for (const Case c : {Case{"resident fonts", 0}, Case{"-C", 1}}) {
         SCOPED_TRACE(c.name);
         auto run = [&texts, &c](auto line) {
-            settings.charSetGiven = c.charSetGiven;
+            writableSettings.charSetGiven = c.charSetGiven;
             ps::assumeFont(0);
             int16_t y = 0;
             for (const std::string& text : texts) {

@@ -32,9 +32,9 @@ protected:
         if (ghostscriptPath().empty())
             GTEST_SKIP() << "Ghostscript (gs) is not installed: install the Debian package "
                             "ghostscript to run this test";
-        settings.gridMode = 2;
-        settings.columnWidth = 40;
-        settings.columnWidthDots = 520;
+        writableSettings.gridMode = 2;
+        writableSettings.columnWidth = 40;
+        writableSettings.columnWidthDots = 520;
         useDevice(postScriptDevice);
         captureChannel(&sink);
     }
@@ -64,7 +64,7 @@ protected:
 TEST_F(GhostscriptTest, DocumentInterpretsWithTheTrailersPageCount) {
     for (char orientation : {'p', 'l'}) {
         SCOPED_TRACE(orientation == 'l' ? "landscape" : "portrait");
-        settings.orientation = orientation;
+        writableSettings.orientation = orientation;
         ps::assumeFont(0);
         sink.clear();
         std::string document = twoPageDocument();
@@ -141,7 +141,7 @@ TEST_F(GhostscriptTest, InkLandsWhereTheMovesPutIt) {
 }
 
 TEST_F(GhostscriptTest, LandscapeTurnsThePageAQuarter) {
-    settings.orientation = 'l';
+    writableSettings.orientation = 'l';
     TempDir dir;
     GhostscriptRun rendered = renderWithGhostscript(twoPageDocument(), dir);
     ASSERT_EQ(rendered.pages.size(), 2u) << rendered.run.err;

@@ -68,7 +68,7 @@ TEST_F(SoftFonts, DownloadSendsEveryByteAndIsSilentUpToVerbosityTwo) {
     const std::string bytes = stream(20295);
     for (int16_t verbosity : {0, 1, 2}) {
         SCOPED_TRACE("verbosity " + std::to_string(verbosity));
-        settings.verbosity = verbosity;
+        writableSettings.verbosity = verbosity;
         sink.clear();
         downloadFontSet(setOf(bytes));
         EXPECT_TRUE(sink == bytes);
@@ -78,7 +78,7 @@ TEST_F(SoftFonts, DownloadSendsEveryByteAndIsSilentUpToVerbosityTwo) {
 
 TEST_F(SoftFonts, VerbosityThreeNamesTheSetAndClearsTheLineAfterTheLastByte) {
     const std::string bytes = stream(20295);
-    settings.verbosity = 3;
+    writableSettings.verbosity = 3;
     downloadFontSet(setOf(bytes));
     ASSERT_EQ(timed.writes.size(), 2u) << readable(timed.errors());
     EXPECT_EQ(timed.writes[0].text, "downloading test: ");
@@ -102,7 +102,7 @@ TEST_F(SoftFonts, VerbosityFourCountsThePercentageByTheStep) {
         {99, 0, 97},       // step 0: after every byte from the second
         {1, 0, -1},        // nothing after the only byte
     };
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     for (const Case& c : cases) {
         SCOPED_TRACE("length " + std::to_string(c.length));
         sink.clear();
@@ -127,7 +127,7 @@ TEST_F(SoftFonts, VerbosityFourCountsThePercentageByTheStep) {
 
 TEST_F(SoftFonts, PercentagesAreRightAlignedInTwoPlaces) {
     const std::string bytes = stream(20295);
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     downloadFontSet(setOf(bytes));
     const std::string all = timed.errors();
     EXPECT_EQ(all.substr(0, 30), "downloading test:  0%\b\b\b 1%\b\b\b");
@@ -139,7 +139,7 @@ TEST_F(SoftFonts, PercentagesAreRightAlignedInTwoPlaces) {
 TEST_F(SoftFonts, PercentageIsLeftOutWhenMessagesGoToNoTerminal) {
     const std::string bytes = stream(20295);
     timed.terminal = false;
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     downloadFontSet(setOf(bytes));
     EXPECT_TRUE(sink == bytes);
     // The line stays in the log, ended, instead of being erased.
@@ -147,7 +147,7 @@ TEST_F(SoftFonts, PercentageIsLeftOutWhenMessagesGoToNoTerminal) {
 }
 
 TEST_F(SoftFonts, DownloadFontsChoosesTheSetByOrientation) {
-    settings.verbosity = 3;
+    writableSettings.verbosity = 3;
     struct Case {
         char orientation;
         const FontSet& set;
@@ -159,7 +159,7 @@ TEST_F(SoftFonts, DownloadFontsChoosesTheSetByOrientation) {
         SCOPED_TRACE(std::string("orientation ") + c.orientation);
         sink.clear();
         timed.writes.clear();
-        settings.orientation = c.orientation;
+        writableSettings.orientation = c.orientation;
         downloadFonts();
         EXPECT_EQ(sink.size(), c.set.length);
         EXPECT_TRUE(c.set.length == 0 ||
@@ -172,12 +172,12 @@ TEST_F(SoftFonts, DownloadFontsChoosesTheSetByOrientation) {
 // The stored sets: every percentage from 0 to 100 shown once, the last one
 // before the end of the stream.
 TEST_F(SoftFonts, StoredSetsShowEveryPercentageFromZeroToHundred) {
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     for (char orientation : {'p', 'l'}) {
         SCOPED_TRACE(std::string("orientation ") + orientation);
         sink.clear();
         timed.writes.clear();
-        settings.orientation = orientation;
+        writableSettings.orientation = orientation;
         downloadFonts();
         const FontSet& set = orientation == 'l' ? landscapeFontSet : portraitFontSet;
         ASSERT_EQ(sink.size(), set.length);

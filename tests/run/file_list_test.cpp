@@ -41,7 +41,7 @@ TEST_F(FileList, AppendsInCommandLineOrder) {
 
 TEST_F(FileList, SortedInsertionPutsTheLaterDuplicateInFront) {
     touch({"b.txt", "a.txt"});
-    settings.sortMode = 's';
+    writableSettings.sortMode = 's';
     expand("b.txt");
     expand("a.txt");
     expand("b.txt");
@@ -56,7 +56,7 @@ TEST_F(FileList, SortedInsertionPutsTheLaterDuplicateInFront) {
 
 TEST_F(FileList, SortingIgnoresCaseAndKeepsIt) {
     touch({"B.txt", "a.txt", "C.TXT"});
-    settings.sortMode = 's';
+    writableSettings.sortMode = 's';
     expand("C.TXT");
     expand("B.txt");
     expand("a.txt");
@@ -66,10 +66,10 @@ TEST_F(FileList, SortingIgnoresCaseAndKeepsIt) {
 TEST_F(FileList, SortingCanBeSwitchedBetweenPatterns) {
     touch({"m.txt", "z.txt", "a.txt", "b.txt"});
     expand("m.txt");       // appended
-    settings.sortMode = 's';
+    writableSettings.sortMode = 's';
     expand("z.txt");       // sorted: after m
     expand("a.txt");       // sorted over the whole list, appended entries included
-    settings.sortMode = 0;
+    writableSettings.sortMode = 0;
     expand("b.txt");       // appended at the very end
     EXPECT_EQ(names(), (Names{"a.txt", "m.txt", "z.txt", "b.txt"}));
 }
@@ -95,7 +95,7 @@ TEST_F(FileList, NoMatchIsReportedWithThePattern) {
     EXPECT_EQ(inputFiles.first, nullptr);
     EXPECT_EQ(fakeConsole.errors, "No match for " + path("*.none") + ".\n");
     fakeConsole.errors.clear();
-    settings.verbosity = 0;
+    writableSettings.verbosity = 0;
     expand("missing.txt");
     EXPECT_EQ(fakeConsole.errors, "");
 }
@@ -152,7 +152,7 @@ TEST_F(FileList, InsertionMatchesThePlainWalkForAnyMixOfModes) {
             auto* entry = new FileEntry;
             entry->name = std::string(stems[random() % 9]) + stems[random() % 9];
             bool sorted = alwaysSorted || random() % 4 != 0;
-            settings.sortMode = sorted ? 's' : 0;
+            writableSettings.sortMode = sorted ? 's' : 0;
             expected = insertPlainly(expected, entry, sorted);
             insertFileEntry(entry);
         }

@@ -62,8 +62,8 @@ protected:
     }
     // Settings as the print run leaves them after settling.
     void prescan(int verbosity) {
-        settings.verbosity = static_cast<int16_t>(verbosity);
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        writableSettings.verbosity = static_cast<int16_t>(verbosity);
+        writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
         prescanFiles();
     }
 };
@@ -131,16 +131,16 @@ TEST_F(Prescan, CountsAreWhatTheComposerPlaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetAllState();
-        settings.linesPerColumn = c.linesPerColumn;
+        writableSettings.linesPerColumn = c.linesPerColumn;
         const std::string options = c.options;
         if (options.find('w') != std::string::npos) {
-            settings.columnWidth = 5;
-            settings.wrapMode = 1;
+            writableSettings.columnWidth = 5;
+            writableSettings.wrapMode = 1;
         }
-        if (options.find('e') != std::string::npos) settings.formFeedSkipsLine = true;
+        if (options.find('e') != std::string::npos) writableSettings.formFeedSkipsLine = true;
         if (options.find('x') != std::string::npos) {
-            settings.dumpMode = 'x';
-            settings.inputOpenMode = "rb";
+            writableSettings.dumpMode = 'x';
+            writableSettings.inputOpenMode = "rb";
         }
         FileEntry* entry = add("a.txt", c.content);
         prescan(0);
@@ -163,9 +163,9 @@ TEST_F(Prescan, CountsAreWhatTheComposerPlaces) {
 }
 
 TEST_F(Prescan, WrappedPartsAreLinesOfTheirOwnAndNotCut) {
-    settings.columnWidth = 10;
-    settings.wrapMode = 1;
-    settings.linesPerColumn = 4;
+    writableSettings.columnWidth = 10;
+    writableSettings.wrapMode = 1;
+    writableSettings.linesPerColumn = 4;
     FileEntry* entry = add("a.txt", std::string(25, 'w') + "\n" + linesOf(2));
     prescan(2);
     EXPECT_EQ(entry->fullColumns, 1);
@@ -184,7 +184,7 @@ TEST_F(Prescan, LiveCountEndsAsOneConsoleLine) {
 }
 
 TEST_F(Prescan, LiveCountBacksOverEveryDigitPastThreeDigits) {
-    settings.linesPerColumn = 1;
+    writableSettings.linesPerColumn = 1;
     add("a.txt", linesOf(1002));
     prescan(2);
     const std::string& errors = fakeConsole.errors;
@@ -194,8 +194,8 @@ TEST_F(Prescan, LiveCountBacksOverEveryDigitPastThreeDigits) {
 }
 
 TEST_F(Prescan, PrescanOnlyRunTellsWhatAutoReadEachInputAs) {
-    settings.charSet = CharSet::Auto;
-    settings.prescanOnly = true;
+    writableSettings.charSet = CharSet::Auto;
+    writableSettings.prescanOnly = true;
     add("a.txt", "caf\xe9\n");
     add("b.txt", "plain\n");
     prescan(2);
@@ -205,7 +205,7 @@ TEST_F(Prescan, PrescanOnlyRunTellsWhatAutoReadEachInputAs) {
                                             "total: 2 files, 2 columns\n");
     // Before a print run the print run tells it.
     fakeConsole.errors.clear();
-    settings.prescanOnly = false;
+    writableSettings.prescanOnly = false;
     prescan(2);
     EXPECT_EQ(fakeConsole.errors.find("read as"), std::string::npos);
 }
@@ -251,7 +251,7 @@ TEST_F(Prescan, CutLinesAreReportedByVerbosity) {
         resetAllState();
         fakeConsole.errors.clear();
         fakeConsole.direct.clear();
-        settings.columnWidth = 10;
+        writableSettings.columnWidth = 10;
         add("a.txt", c.content);
         prescan(c.verbosity);
         EXPECT_EQ(fakeConsole.errors, c.errors);
@@ -260,7 +260,7 @@ TEST_F(Prescan, CutLinesAreReportedByVerbosity) {
 }
 
 TEST_F(Prescan, TotalLineFollowsTwoOrMoreFilesAndStatisticsRestartPerFile) {
-    settings.columnWidth = 10;
+    writableSettings.columnWidth = 10;
     add("a.txt", "0123456789ABC\n" + linesOf(132));
     add("b.txt", linesOf(10));
     prescan(2);

@@ -78,7 +78,7 @@ TEST_F(ProgramRun, SettlingChoosesTheDeviceByExactModel) {
     struct { const char* model; int16_t ps; } cases[] = {{"ps", 1}, {"PS", 0}, {"ps2", 0}, {"", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
-        settings.printerModel = c.model;
+        writableSettings.printerModel = c.model;
         settleSettings();
         EXPECT_EQ(&device(), c.ps ? &postScriptDevice : &pclDevice);
         // The reader learns what the device's fonts show.
@@ -88,7 +88,7 @@ TEST_F(ProgramRun, SettlingChoosesTheDeviceByExactModel) {
 }
 
 TEST_F(ProgramRun, ModeXOnStandardInputWritesBothNoticesInOrder) {
-    settings.newFileMode = 'x';
+    writableSettings.newFileMode = 'x';
     settleSettings();
     EXPECT_EQ(fakeConsole.errors, "can't prescan stdin\nno prescan, revert to -Nc\n");
     EXPECT_EQ(settings.newFileMode, 'c');
@@ -96,8 +96,8 @@ TEST_F(ProgramRun, ModeXOnStandardInputWritesBothNoticesInOrder) {
 }
 
 TEST_F(ProgramRun, ModeXQuietStillRevertsToC) {
-    settings.newFileMode = 'x';
-    settings.verbosity = 0;
+    writableSettings.newFileMode = 'x';
+    writableSettings.verbosity = 0;
     settleSettings();
     EXPECT_EQ(fakeConsole.errors, "");
     EXPECT_EQ(settings.newFileMode, 'c');
@@ -116,24 +116,24 @@ TEST_F(ProgramRun, SettlingStepsWriteTheirNoticesInOrder) {
 }
 
 TEST_F(ProgramRun, TwoSidedWithAnOnlyFlagIsNotForcedToOddSides) {
-    settings.outputName = "stdout";
-    settings.twoSided = true;
-    settings.evenSidesOnly = true;
+    writableSettings.outputName = "stdout";
+    writableSettings.twoSided = true;
+    writableSettings.evenSidesOnly = true;
     settleSettings();
     EXPECT_EQ(settings.oddSidesOnly, 0);
     EXPECT_EQ(fakeConsole.errors, "");
 }
 
 TEST_F(ProgramRun, HeaderLevelAboveThreeWithoutFilesDoesNotPrescan) {
-    settings.headerLevel = 4;
+    writableSettings.headerLevel = 4;
     settleSettings();
     EXPECT_EQ(settings.prescan, 0);
 }
 
 TEST_F(ProgramRun, PrescanOnlyRaisesVerbosityAndMarksStandardInput) {
-    settings.prescanOnly = true;
-    settings.verbosity = 0;
-    settings.newFileMode = 'x';
+    writableSettings.prescanOnly = true;
+    writableSettings.verbosity = 0;
+    writableSettings.newFileMode = 'x';
     settleSettings();
     EXPECT_EQ(settings.prescan, 1);
     EXPECT_EQ(settings.verbosity, 2);
@@ -170,7 +170,7 @@ TEST_F(ProgramRun, NoMatchingFilesEndsWithoutReadingStandardInput) {
 }
 
 TEST_F(ProgramRun, StandardInputIsPrintedOneSided) {
-    settings.twoSided = true;
+    writableSettings.twoSided = true;
     settleSettings();
     openFirstInput();
     EXPECT_EQ(settings.twoSided, 0);

@@ -42,11 +42,11 @@ int FakeKeyboard::readKey() {
 void resetAllState() {
     freeFileList();
     closeInputStream();
-    settings = PrintSettings{};
+    writableSettings = PrintSettings{};
     inputFiles = InputFiles{};
     reading = ReaderRun{};
     sheets = SheetRun{};
-    settings.papersizePath = "/nonexistent/papersize";
+    writableSettings.papersizePath = "/nonexistent/papersize";
     resetLineReader();
     useGeneralReaderOnly(false);
     resetStandardInputFile();

@@ -10,7 +10,7 @@
 
 void LayoutTest::SetUp() {
     ProgramTest::SetUp();
-    settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+    writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
     reading.inputStream = nullptr;
     startRecording();
 }

@@ -20,8 +20,8 @@ using namespace std::string_literals;
 namespace {
 
 void useSet(CharSet set) {
-    settings.charSetGiven = true;
-    settings.charSet = set;
+    writableSettings.charSetGiven = true;
+    writableSettings.charSet = set;
 }
 
 class DecodingReaderTest : public InputTest {
@@ -35,7 +35,7 @@ class DecodingReaderTest : public InputTest {
     // A fresh start for the next case of a loop, reading in the set.
     void startCase(CharSet set) {
         resetAllState();
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
         useSet(set);
     }
     const CharDecoder& decoder() const { return lineReaderState().decoder; }
@@ -51,27 +51,27 @@ struct DecodingCase {
 
 void defaults() {}
 void ctrlZEnds() {
-    settings.ctrlZEndsFile = true;
+    writableSettings.ctrlZEndsFile = true;
 }
 void narrowCut() {
     useColumns(2);
 }
 void narrowWrap() {
     useColumns(2);
-    settings.wrapMode = 1;
+    writableSettings.wrapMode = 1;
 }
 void narrowProportional() {
     useColumns(10);
-    settings.proportional = true;
+    writableSettings.proportional = true;
 }
 void postScript() {
-    settings.fontsShowEveryCode = false; // as PostScript's fonts
+    writableSettings.fontsShowEveryCode = false; // as PostScript's fonts
 }
 // A set that came from the locale, not from -C: PostScript keeps its own
 // fonts, which show fewer codes.
 void postScriptOwnFonts() {
-    settings.fontsShowEveryCode = false; // as PostScript's fonts
-    settings.charSetGiven = false;
+    writableSettings.fontsShowEveryCode = false; // as PostScript's fonts
+    writableSettings.charSetGiven = false;
 }
 
 const DecodingCase kDecodingCases[] = {

@@ -47,34 +47,34 @@ struct ReaderCase {
 
 void defaults() {}
 void tabEight() {
-    settings.tabWidth = 8;
+    writableSettings.tabWidth = 8;
 }
 void tabTwenty() {
-    settings.tabWidth = 20;
+    writableSettings.tabWidth = 20;
 }
 void skipAfterFormFeed() {
-    settings.formFeedSkipsLine = true;
+    writableSettings.formFeedSkipsLine = true;
 }
 void narrowCut() {
     useColumns(10);
 }
 void narrowWrap() {
     useColumns(10);
-    settings.wrapMode = 1;
+    writableSettings.wrapMode = 1;
 }
 void unlimited() {
-    settings.wrapMode = -1;
+    writableSettings.wrapMode = -1;
 }
 void postScriptFixed() {
-    settings.fontsShowEveryCode = false; // as PostScript's fonts
+    writableSettings.fontsShowEveryCode = false; // as PostScript's fonts
 }
 void postScriptProportional() {
-    settings.fontsShowEveryCode = false; // as PostScript's fonts
-    settings.proportional = true;
+    writableSettings.fontsShowEveryCode = false; // as PostScript's fonts
+    writableSettings.proportional = true;
 }
 void narrowProportional() {
     useColumns(10);
-    settings.proportional = true;
+    writableSettings.proportional = true;
 }
 
 const std::string k512(512, 'a');
@@ -146,7 +146,7 @@ const ReaderCase kCases[] = {
      "012345678\tX\n",
      [] {
          narrowCut();
-         settings.tabWidth = 8;
+         writableSettings.tabWidth = 8;
      },
      {{"012345678       ", "", 10}, {"", "", -1}}},
     // Wrapping.
@@ -185,7 +185,7 @@ const ReaderCase kCases[] = {
      std::string(510, 'a') + "\tb\nc",
      [] {
          unlimited();
-         settings.tabWidth = 8;
+         writableSettings.tabWidth = 8;
      },
      {{std::string(510, 'a') + "  ", "", 10}, {"c", "", -1}}},
     // Long lines, taken eight bytes at a time, at and around the width.
@@ -208,7 +208,7 @@ const ReaderCase kCases[] = {
      "0123456789abcdefghijKLM\n\n0123456789abcdefghij\n",
      [] {
          useColumns(20);
-         settings.wrapMode = 1;
+         writableSettings.wrapMode = 1;
      },
      {{"0123456789abcdefghij", "", 10},
       {"KLM", "", 10},
@@ -256,7 +256,7 @@ TEST_F(LineReaderTest, DeliversTheLinesOfEachCase) {
             SCOPED_TRACE(std::string(c.name) + (generalOnly ? ", general reader only" : ""));
             resetAllState();
             useGeneralReaderOnly(generalOnly);
-            settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+            writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
             c.configure();
             openBytes(c.input);
             EXPECT_EQ(readAll(c.lines.size() + 2), c.lines);
@@ -279,10 +279,10 @@ TEST_F(LineReaderTest, CellsNeverHoldControlBytesOrDel) {
     std::string all;
     for (int code = 0; code < 256; ++code)
         all += static_cast<char>(code);
-    settings.inputOpenMode = "rb"; // so that Ctrl-Z does not end the data
+    writableSettings.inputOpenMode = "rb"; // so that Ctrl-Z does not end the data
     for (int ps = 0; ps < 2; ++ps) {
         SCOPED_TRACE(ps);
-        settings.fontsShowEveryCode = ps == 0;
+        writableSettings.fontsShowEveryCode = ps == 0;
         openBytes(all);
         for (ReadResult r = next();; r = next()) {
             for (char c : r.text)
@@ -298,9 +298,9 @@ TEST_F(LineReaderTest, HighBytesFollowThePrintableTest) {
         high += static_cast<char>(code);
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE(variant);
-        settings.fontsShowEveryCode = variant <= 0;
-        settings.proportional = static_cast<int16_t>(variant == 2);
-        settings.wrapMode = -1;
+        writableSettings.fontsShowEveryCode = variant <= 0;
+        writableSettings.proportional = static_cast<int16_t>(variant == 2);
+        writableSettings.wrapMode = -1;
         openBytes(high);
         ReadResult r = next();
         ASSERT_EQ(r.text.size(), 128u);
@@ -313,20 +313,20 @@ TEST_F(LineReaderTest, HighBytesFollowThePrintableTest) {
 
 // The ranges written out once more, independently of the reader's tables.
 TEST(PsPrintable, PassesWhatEachBackEndCanShow) {
-    settings = PrintSettings{};
+    writableSettings = PrintSettings{};
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
-        settings.fontsShowEveryCode = true;
-        settings.proportional = false;
+        writableSettings.fontsShowEveryCode = true;
+        writableSettings.proportional = false;
         EXPECT_TRUE(psPrintable(code));
-        settings.proportional = true;
+        writableSettings.proportional = true;
         EXPECT_TRUE(psPrintable(code));
-        settings.fontsShowEveryCode = false; // as PostScript's fonts
+        writableSettings.fontsShowEveryCode = false; // as PostScript's fonts
         EXPECT_EQ(psPrintable(code), code >= 33 && code <= 126);
-        settings.proportional = false;
+        writableSettings.proportional = false;
         EXPECT_EQ(psPrintable(code), (code >= 33 && code <= 175) || code == 225);
     }
-    settings = PrintSettings{};
+    writableSettings = PrintSettings{};
 }
 
 TEST_F(LineReaderTest, OverstrikeListHoldsAtMost511Entries) {
@@ -374,7 +374,7 @@ TEST_F(LineReaderTest, CountsOnlyCutRestsThatHoldMoreThanBlanks) {
         SCOPED_TRACE(c.name);
         resetAllState();
         useColumns(10);
-        settings.wrapMode = static_cast<int16_t>(c.wrapMode);
+        writableSettings.wrapMode = static_cast<int16_t>(c.wrapMode);
         reading.prescanLineNo = 7;
         openBytes(c.input);
         readAll();
@@ -398,7 +398,7 @@ TEST_F(LineReaderTest, LongestLineKeepsTheFirstOfTheGreatestLength) {
 
 TEST_F(LineReaderTest, OpeningAnInputForgetsLookaheadAndContinuation) {
     useColumns(10);
-    settings.wrapMode = 1;
+    writableSettings.wrapMode = 1;
     openBytes("0123456789ABC\n");
     EXPECT_EQ(next(), (ReadResult{"0123456789", "", 10}));
     EXPECT_EQ(lineReaderState().continuationPending, 1);
@@ -413,23 +413,23 @@ TEST_F(LineReaderTest, OpeningAnInputForgetsLookaheadAndContinuation) {
 TEST_F(LineReaderTest, CtrlZEndsTheInputOnlyWhenAsked) {
     for (const char* mode : {"r", "rb"}) {
         SCOPED_TRACE(mode);
-        settings.inputOpenMode = mode;
-        settings.ctrlZEndsFile = false;
+        writableSettings.inputOpenMode = mode;
+        writableSettings.ctrlZEndsFile = false;
         openBytes("ab\x1a"
                   "cd\nef");
         EXPECT_EQ(next(), (ReadResult{"ab\x1a"
                                       "cd",
                                       "", 10}));
         EXPECT_EQ(next(), (ReadResult{"ef", "", -1}));
-        settings.ctrlZEndsFile = true;
+        writableSettings.ctrlZEndsFile = true;
         openBytes("ab\x1a"
                   "cd\nef");
         EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
         expectClearState();
     }
     // The old end-of-file mark, the last byte, is no character of a text.
-    settings.inputOpenMode = "r";
-    settings.ctrlZEndsFile = false;
+    writableSettings.inputOpenMode = "r";
+    writableSettings.ctrlZEndsFile = false;
     openBytes("ab\n\x1a");
     EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
 }
@@ -445,9 +445,9 @@ TEST_F(LineReaderTest, BinaryDataReadAsTextKeepsEveryInvariant) {
         SCOPED_TRACE(variant);
         resetAllState();
         useColumns(variant == 3 ? 500 : 80);
-        settings.fontsShowEveryCode = (variant & 1) == 0;
-        settings.proportional = static_cast<int16_t>(variant == 2);
-        settings.wrapMode = static_cast<int16_t>(variant - 1);
+        writableSettings.fontsShowEveryCode = (variant & 1) == 0;
+        writableSettings.proportional = static_cast<int16_t>(variant == 2);
+        writableSettings.wrapMode = static_cast<int16_t>(variant - 1);
         openBytes(data);
         std::size_t calls = 0;
         for (;; ++calls) {
@@ -496,7 +496,7 @@ TEST_F(LineReaderTest, LinesAtTheEndOfTheBufferReadAsAnywhere) {
         input += tail;
         expected.insert(expected.end(), tailLines.begin(), tailLines.end());
         resetAllState();
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
         openBytes(input);
         EXPECT_EQ(readAll(expected.size() + 2), expected);
     }
