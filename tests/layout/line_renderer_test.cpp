@@ -13,6 +13,7 @@
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/readable_bytes.h"
 #include "support/recording_device.h"
@@ -153,14 +154,14 @@ TEST(TextWidth, SumsTheProportionalAdvances) {
 // Whole lines through the real PostScript driver.
 class LineRendererPsBytesTest : public ProgramTest {
 protected:
-    std::string sink;
+    CapturedJob sink;
     void SetUp() override {
         ProgramTest::SetUp();
         writableSettings.tabWidth = 3;
         writableSettings.columnWidth = 10;
         writableSettings.columnWidthDots = 130;
         useDevice(postScriptDevice);
-        captureChannel(&sink);
+        sink.start();
     }
 };
 
@@ -181,7 +182,7 @@ TEST_F(LineRendererPsBytesTest, LineWithMarksAndOverstrikeIsCompact) {
 // Whole lines through the real PCL driver.
 class LineRendererPclBytesTest : public ProgramTest {
 protected:
-    std::string sink;
+    CapturedJob sink;
     void SetUp() override {
         ProgramTest::SetUp();
         writableSettings.tabWidth = 3;
@@ -189,7 +190,7 @@ protected:
         writableSettings.columnWidthDots = 130;
         pcl::assumeFont(fixedFont); // as beginJob leaves it in fixed mode
         useDevice(pclDevice);
-        captureChannel(&sink);
+        sink.start();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
 #include "output/soft_fonts.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/pcl_decoder.h"
 #include "support/pcl_fixtures.h"
@@ -35,10 +36,10 @@ void openPclJobFile(const TempDir& dir) {
 
 class PclDevice : public ProgramTest {
   protected:
-    std::string sink;
+    CapturedJob sink;
     void SetUp() override {
         ProgramTest::SetUp();
-        captureChannel(&sink);
+        sink.start();
     }
     // The bytes sent since the last call, ESC shown as "<ESC>".
     std::string sent() {
@@ -217,8 +218,7 @@ TEST_F(PclDevice, JobThatCannotOpenItsOutputSendsNothing) {
 
 // The whole-line glyph run sends what the per-glyph walk sends: font
 // changes inside a run, codes without a glyph, blanks before, between and
-// after glyphs, both spacings. Written to a file, since the run's fast path
-// stores into the channel's buffer, which a capture bypasses.
+// after glyphs, both spacings. Written to a file, as a real job is.
 TEST(PclGlyphRun, SendsWhatTheGlyphWalkSends) {
     const char* lines[] = {"ab", "  a  b ", "a\x80\x81z\xff\x7f\x01q", "\xde\xdf\xe0 \x20x", " ",
                            "xy\x1f\x05\x80\xfe",
@@ -406,9 +406,9 @@ TEST(PclTextLine, OneReservationSendsWhatItsPartsSend) {
     }
 }
 
-// Rules into a file (where marks take the buffer's fast path) hold the
-// bytes of the same rules captured (where every byte goes singly): marks
-// on one line, at the cached x, beyond the ready digits, on a new line.
+// Rules into a file hold the bytes of the same rules captured in memory:
+// marks on one line, at the cached x, beyond the ready digits, on a new
+// line.
 TEST(PclRules, MarksStoredAtOnceMatchTheCapturedBytes) {
     struct Rule {
         int16_t x, y, length;

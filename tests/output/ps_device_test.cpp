@@ -11,6 +11,7 @@
 #include "output/ps_device.h"
 #include "output/ps_glyph_font.h"
 #include "run/file_list.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
@@ -123,7 +124,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 class PsDeviceTest : public ProgramTest {
 protected:
-    std::string sink;
+    CapturedJob sink;
     ScopedEnvironment timeZone{"TZ", "UTC"};
 
     void SetUp() override {
@@ -131,7 +132,7 @@ protected:
         writableSettings.printerModel = "ps";
         writableSettings.startTime = 662722215; // Tue Jan 01 09:30:15 1991 UTC
         useDevice(postScriptDevice);
-        captureChannel(&sink);
+        sink.start();
     }
 };
 
@@ -428,9 +429,8 @@ TEST_F(PsDeviceTest, MarkStretchSendsWhatTheStepsSend) {
     }
 }
 
-// The bytes `show` sends captured singly (with the LF of text mode shown as
-// CR LF) and stored into a file, where lines are written into the buffer at
-// once.
+// The bytes `show` sends captured in memory (with the LF of text mode shown
+// as CR LF) and stored into a file, which keeps each LF as CR LF.
 struct CapturedAndStored {
     std::string captured;
     std::string stored;
@@ -558,7 +558,7 @@ TEST(PsTextLine, StoredIsTheMoveAndTheRunCaptured) {
         };
         const CapturedAndStored bytes = captureAndStore([&run] {
             run([](int16_t x, int16_t y, int16_t proportional, const std::string& text) {
-                if (outputChannel.sink != nullptr) {
+                if (outputChannel.captured != nullptr) {
                     ps::moveTo(x, y);
                     ps::psTextRun(proportional, text.data(), static_cast<int>(text.size()));
                 } else {

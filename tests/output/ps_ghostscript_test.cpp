@@ -13,6 +13,7 @@
 #include "output/device.h"
 #include "output/output_channel.h"
 #include "output/ps_device.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/ghostscript_pages.h"
 #include "support/run_binary.h"
@@ -23,7 +24,7 @@ namespace {
 
 class GhostscriptTest : public ProgramTest {
 protected:
-    std::string sink;
+    CapturedJob sink;
     ScopedEnvironment host{"HOST", "lab7"};
     ScopedEnvironment user{"USER", "ann"};
 
@@ -36,7 +37,7 @@ protected:
         writableSettings.columnWidth = 40;
         writableSettings.columnWidthDots = 520;
         useDevice(postScriptDevice);
-        captureChannel(&sink);
+        sink.start();
     }
 
     // Two pages: rules, fixed and proportional text, marks, an overstrike,

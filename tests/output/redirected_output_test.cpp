@@ -17,6 +17,7 @@
 #include "output/ps_device.h"
 #include "platform/console.h"
 #include "run/file_list.h"
+#include "support/captured_job.h"
 #include "support/fake_printer_port.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
@@ -429,8 +430,8 @@ TEST_F(RedirectedChannel, DevicesShareNoFileWithTheInput) {
 }
 
 TEST_F(RedirectedChannel, CaptureTakesBytesUnchangedAndOpensNothing) {
-    std::string sink;
-    captureChannel(&sink);
+    CapturedJob sink;
+    sink.start();
     useText(1);
     writableSettings.outputName = dir.file("never");
     EXPECT_EQ(openJob(), 0);
@@ -443,6 +444,32 @@ TEST_F(RedirectedChannel, CaptureTakesBytesUnchangedAndOpensNothing) {
     EXPECT_EQ(sink, text + std::string("\0\xff", 2));
     EXPECT_NE(access(settings.outputName.c_str(), F_OK), 0);
     captureChannel(nullptr);
+}
+
+// A capture takes the buffer and its inline path as a file does: bytes
+// wait there until a flush, the end of the capture or the channel's close.
+TEST_F(RedirectedChannel, CaptureGoesThroughTheBufferAsAFileDoes) {
+    std::string bytes;
+    captureChannel(&bytes);
+    EXPECT_GT(outputChannel.limit, outputChannel.next);
+    sendByte('a');
+    sendString("bc\n");
+    sendNumber(42, 4);
+    EXPECT_EQ(bytes, "");
+    flushChannel();
+    EXPECT_EQ(bytes, "abc\n  42");
+    sendByte('d');
+    EXPECT_EQ(closeChannel(0), 0);
+    EXPECT_EQ(bytes, "abc\n  42d");
+    sendByte('e');
+    captureChannel(nullptr);
+    EXPECT_EQ(bytes, "abc\n  42de");
+    // What a given-up job still held never arrives.
+    captureChannel(&bytes);
+    sendByte('f');
+    abandonJob();
+    captureChannel(nullptr);
+    EXPECT_EQ(bytes, "abc\n  42de");
 }
 
 TEST_F(RedirectedChannel, NumbersArePaddedOnTheLeftAndNeverCut) {
@@ -467,8 +494,8 @@ TEST_F(RedirectedChannel, NumbersArePaddedOnTheLeftAndNeverCut) {
          "-1000000000000000000000000000000000000000000000000000000000000000"},
         {35, 2, '.', 36, ".z"},
     };
-    std::string sink;
-    captureChannel(&sink);
+    CapturedJob sink;
+    sink.start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         sink.clear();

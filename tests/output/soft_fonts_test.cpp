@@ -9,6 +9,7 @@
 #include "output/output_channel.h"
 #include "output/soft_fonts.h"
 #include "platform/console.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/readable_bytes.h"
 
@@ -17,7 +18,7 @@ namespace {
 // Notes, for every message, how many job bytes had been sent before it.
 class TimedConsole final : public Console {
   public:
-    explicit TimedConsole(const std::string& sink) : sink_(sink) {}
+    explicit TimedConsole(const CapturedJob& sink) : sink_(sink) {}
     struct Write {
         std::size_t bytesSent;
         std::string text;
@@ -38,19 +39,19 @@ class TimedConsole final : public Console {
     bool errorIsTerminal() override { return terminal; }
 
   private:
-    const std::string& sink_;
+    const CapturedJob& sink_;
 };
 
 const std::string kClearLine = "\r" + std::string(79, ' ') + "\r";
 
 class SoftFonts : public ProgramTest {
   protected:
-    std::string sink;
+    CapturedJob sink;
     TimedConsole timed{sink};
     void SetUp() override {
         ProgramTest::SetUp();
         setConsole(&timed);
-        captureChannel(&sink);
+        sink.start();
     }
     // A stream of the given length whose bytes tell their position.
     static std::string stream(std::size_t length) {
