@@ -61,6 +61,10 @@ void installOnce() {
     setTerminator(throwProgramEnded);
     installLayerHooks();
     ::unsetenv("SMALLTXT");
+    // A job for a print queue asks the spooler which format the queue
+    // takes; no spooler client is found here, so an input costs no process
+    // and no scheduler of the machine is asked.
+    ::setenv("PATH", "/nonexistent", 1);
 }
 
 } // namespace

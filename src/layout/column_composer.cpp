@@ -50,10 +50,11 @@ int16_t frameWidth() {
     return wrap16(settings.columnWidth * kCellDots + 2 * kCellDots);
 }
 
-// Even sides of two-sided printing, and every side with evenLayoutAlways,
-// mirror the decorations.
+// Even sides of two-sided printing (in two passes or in one), and every
+// side with evenLayoutAlways, mirror the decorations.
 bool isEvenLayout(int32_t pageNumber) {
-    return (settings.twoSided && pageNumber % 2 == 0) || settings.evenLayoutAlways;
+    const bool bothSides = settings.twoSided || settings.duplex;
+    return (bothSides && pageNumber % 2 == 0) || settings.evenLayoutAlways;
 }
 
 // The number a line carries, or 0 for none: every n-th line of the file, or

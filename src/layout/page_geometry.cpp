@@ -322,6 +322,8 @@ std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, const Devi
 LayoutValues layoutValuesOf(const PrintSettings& s) {
     LayoutValues v;
     static_cast<PrintSettings&>(v) = s;
+    // Both sides in one pass lay out the sides the two passes do.
+    v.twoSided = s.twoSided || s.duplex;
     return v;
 }
 

@@ -29,6 +29,11 @@ struct SheetLoop {
     // The even-side pass reads the files a second time: their notices were
     // given in the first.
     bool noticesGiven = false;
+    // Both sides in one pass: each page takes its own side's layout.
+    bool bothSides = false;
+    // The empty back of the sheet a file left for the next one, emitted
+    // once the page being composed has ended; 0 for none.
+    int32_t blankBack = 0;
 };
 
 bool isEven(int32_t number) {
@@ -48,16 +53,33 @@ void setSideLayout(SheetLoop& loop) {
     if (settings.evenLayoutAlways) sheets.pageOriginX = settings.evenOffset;
 }
 
+// In one pass over both sides, the layout of the page's own side, as the
+// pass of that side lays it out.
+void setPageSideLayout(const SheetLoop& loop) {
+    sheets.pageOriginX = settings.oddOffset;
+    sheets.topFromEvenOffset = false;
+    if (!isEven(loop.pageNumber)) return;
+    if (settings.orientation != 'l') {
+        sheets.pageOriginX = settings.evenOffset;
+    } else {
+        sheets.topFromEvenOffset = true;
+    }
+}
+
 // Page numbers outgrow the 16-bit option value: only a -z limits the range.
 bool beyondLastPage(int32_t pageNumber) {
     return settings.lastPageGiven && pageNumber > settings.lastPage;
+}
+
+bool outsideRange(int32_t pageNumber) {
+    return pageNumber < settings.firstPage || beyondLastPage(pageNumber);
 }
 
 bool isSuppressed(const SheetLoop& loop) {
     bool twoSided = settings.twoSided;
     return (twoSided && loop.pass == 1 && isEven(loop.pageNumber)) ||
            (twoSided && loop.pass == 0 && !isEven(loop.pageNumber)) ||
-           loop.pageNumber < settings.firstPage || beyondLastPage(loop.pageNumber);
+           outsideRange(loop.pageNumber);
 }
 
 // The empty back of a sheet: a page of its own, begun and counted like any
@@ -115,10 +137,12 @@ void placeNewFile(SheetLoop& loop, const FileEntry& file) {
     case Placement::NextSheet:
         // A new sheet starts on an odd page. The skipped even page is only
         // emitted, empty, in the even pass, so that the back of the sheet
-        // stays blank.
+        // stays blank; in one pass over both sides it follows the page
+        // being composed, unless the range leaves it out.
         if (!isEven(loop.pageNumber)) {
             ++loop.pageNumber;
-            if (loop.pass == 0) emitBlankPage(loop.pageNumber);
+            if (loop.pass == 0 && !loop.bothSides) emitBlankPage(loop.pageNumber);
+            if (loop.bothSides && !outsideRange(loop.pageNumber)) loop.blankBack = loop.pageNumber;
         }
         [[fallthrough]];
     case Placement::NextPage:
@@ -183,6 +207,7 @@ void runColumns(SheetLoop& loop, bool suppressed) {
 }
 
 void runPage(SheetLoop& loop) {
+    if (loop.bothSides) setPageSideLayout(loop);
     bool suppressed = isSuppressed(loop);
     if (beyondLastPage(loop.pageNumber)) {
         // Beyond the range nothing more is read in this pass.
@@ -197,6 +222,10 @@ void runPage(SheetLoop& loop) {
     if (!suppressed) {
         ++sheets.pageCount;
         device().endPage();
+    }
+    if (loop.blankBack != 0) {
+        emitBlankPage(loop.blankBack);
+        loop.blankBack = 0;
     }
     ++loop.pageNumber;
 }
@@ -236,6 +265,9 @@ int32_t printSheets() {
     reading.atEof = false;
     reading.lineCounter = 0;
     SheetLoop loop;
+    // The printer prints both sides: one pass, as the odd pass without its
+    // suppression of the even pages.
+    loop.bothSides = settings.duplex != 0 && settings.twoSided == 0;
     while (loop.pass >= 0) {
         setSideLayout(loop);
         loop.pageNumber = 1;

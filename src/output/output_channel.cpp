@@ -12,6 +12,7 @@
 #include "base/program_exit.h"
 #include "base/prompt.h"
 #include "base/settings.h"
+#include "output/device.h"
 #include "platform/clock.h"
 #include "platform/file_identity.h"
 #include "platform/keyboard.h"
@@ -171,6 +172,9 @@ int openPrintQueue(const ChannelJob& job) {
     request.raw = job.raw;
     // The spooler makes the copies, so the job itself asks for none.
     request.copies = settings.copies;
+    // The job asks for both sides itself too; a raw queue passes that on.
+    JobSides sides = jobSidesOf(settings.duplex != 0, settings.orientation == 'l');
+    if (const char* word = queueSidesWord(sides)) request.sides = word;
     request.options = settings.queueOptions;
     OutputChannelState& ch = outputChannel;
     PrintQueueResult started = startPrintQueue(request, ch.queue);

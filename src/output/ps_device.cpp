@@ -161,6 +161,26 @@ void sendHeaderComments() {
     sendString("%%EndComments\n");
 }
 
+// The sides and copies the job asks for, each a feature of its own that a
+// printer without setpagedevice (or a viewer) passes over.
+void sendJobFeatures(const JobStart& job) {
+    if (job.sides != JobSides::One) {
+        bool tumble = job.sides == JobSides::ShortEdge;
+        sendString(tumble ? "%%BeginFeature: *Duplex DuplexTumble\n"
+                          : "%%BeginFeature: *Duplex DuplexNoTumble\n");
+        sendString("/setpagedevice where {pop 2 dict dup /Duplex true put dup /Tumble ");
+        sendString(tumble ? "true" : "false");
+        sendString(" put setpagedevice} if\n%%EndFeature\n");
+    }
+    if (job.copies > 0) {
+        sendString("%%BeginNonPPDFeature: NumCopies ");
+        sendNumber(job.copies);
+        sendString("\n/setpagedevice where {pop 1 dict dup /NumCopies ");
+        sendNumber(job.copies);
+        sendString(" put setpagedevice} if\n%%EndNonPPDFeature\n");
+    }
+}
+
 } // namespace
 
 namespace ps {
@@ -175,6 +195,7 @@ int beginJob(const JobStart& job) {
     sendProlog();
     sendString("%%BeginSetup\n");
     if (job.requestPaper) sendString(postScriptDevice.paperRequest(*jobPaper).c_str());
+    sendJobFeatures(job);
     sendString(kPsSetup);
     // Resources every page shares are defined here, before the setup ends.
     sendString("%%EndSetup\n");
@@ -656,6 +677,7 @@ const Device postScriptDevice = {
     .showsEveryCode = false,
     .textJob = true,
     .rawToQueue = false,
+    .forDriverQueues = true,
     // Courier-Bold and Helvetica as Ghostscript's fonts print them, the PC
     // letters included; the glyph font's image masks reach 35 up.
     .textInk = {23, 7, 1, 1},

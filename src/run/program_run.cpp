@@ -19,6 +19,7 @@
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
 #include "run/file_list.h"
+#include "run/job_format.h"
 #include "run/layer_hooks.h"
 #include "run/option_parser.h"
 #include "run/option_sources.h"
@@ -37,10 +38,14 @@ namespace {
     endProgram(1);
 }
 
+bool toPrintQueue() {
+    return settings.outputName.starts_with("@");
+}
+
 // Spooler options mean nothing to a port or a file: asking for them there
 // is an option error, whichever source gave them.
 void requireQueueForQueueOptions() {
-    if (settings.queueOptions.empty() || settings.outputName.starts_with("@")) return;
+    if (settings.queueOptions.empty() || toPrintQueue()) return;
     report("-Q needs a print queue: -P@QUEUE\n");
     exitWithUsageHint();
 }
@@ -163,8 +168,9 @@ void settleSettings() {
     reportIgnoredOptions();
     // Standard input is read once: neither measured first nor read again.
     const bool readsStandardInput = inputFiles.first == nullptr || listHoldsStandardInput();
-    // E1: the device, once for the run.
-    useDevice(deviceForModel(settings.printerModel));
+    // E1: the device, once for the run: the -M word's, or the format the
+    // print queue takes.
+    useDevice(chooseJobDevice());
     writableSettings.fontsShowEveryCode = device().showsEveryCode;
     // E2
     writableSettings.columnWidthDots = wrap16(settings.columnWidth * kFixedCellWidth);
@@ -193,12 +199,19 @@ void settleSettings() {
         notice("reverted to fixed spacing for dump\n");
         writableSettings.proportional = false;
     }
-    // E9
+    // E9: no one turns a stack over between the passes of a job that goes
+    // to a file, and a spooler cannot wait for it: a queue's printer is
+    // asked to print both sides instead.
     if (!settings.outputName.empty() && settings.twoSided && !settings.evenSidesOnly &&
         !settings.oddSidesOnly) {
-        notice("Printing odd sides only to '%s'\n", shown(settings.outputName).c_str());
-        notice("use -2e to print even sides.\n");
-        writableSettings.oddSidesOnly = true;
+        if (toPrintQueue()) {
+            writableSettings.twoSided = false;
+            writableSettings.duplex = true;
+        } else {
+            notice("Printing odd sides only to '%s'\n", shown(settings.outputName).c_str());
+            notice("use -2e to print even sides, or -2d for a printer that prints both sides.\n");
+            writableSettings.oddSidesOnly = true;
+        }
     }
     // E10: standard input of a prescan-only run, marked by a flag (a file
     // called "stdin" stays a file). Without standard input (file arguments
@@ -264,7 +277,12 @@ void openFirstInput() {
 
 // H. The job.
 void runJob() {
-    if (device().beginJob({settings.paper, jobRequestsPaper()}) != 0) endProgram(1);
+    // A queue's spooler makes the copies: asked in the job too, they would
+    // be multiplied.
+    JobStart start{settings.paper, jobRequestsPaper(),
+                   jobSidesOf(settings.duplex, settings.orientation == 'l'),
+                   toPrintQueue() ? 0 : settings.copies};
+    if (device().beginJob(start) != 0) endProgram(1);
     reading.inputRead = false; // the prescan's reading does not count
     int32_t inputPages = printSheets();
     // Standard input is never closed; a file is checked when it is.

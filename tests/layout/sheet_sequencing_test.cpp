@@ -192,6 +192,127 @@ TEST_F(SheetTest, EvenLayoutAlwaysUsesTheEvenOffsetAndMirrorsTheHeader) {
     EXPECT_EQ(find(inputFiles.first->name).x, 50);
 }
 
+// Both sides in one pass: every page in order, each with its own side's
+// offset, and no prompt.
+TEST_F(SheetTest, BothSidesInOnePassLayEachPageOutAsItsSide) {
+    writableSettings.duplex = 1;
+    addFile("a.txt", numberedLines(kFivePages));
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(5));
+    EXPECT_EQ(pageLabels(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(sheets.pageCount, 5);
+    for (int page = 0; page < 5; ++page)
+        expectAt("L" + std::to_string(264 * page + 1), page, page % 2 == 0 ? 148 : 63);
+    EXPECT_EQ(fakeKeyboard.reads, 0);
+    EXPECT_EQ(fakeConsole.errors, "");
+}
+
+// Each page of the one pass is drawn exactly as the pass of its side draws
+// it: offsets, mirrored headers and footers, line numbers in the outer
+// column, frames, the placement of a following file on the next sheet.
+TEST_F(SheetTest, BothSidesDrawEachPageAsThePassOfItsSide) {
+    for (char orientation : {'p', 'l'}) {
+        SCOPED_TRACE(orientation);
+        auto pages = [&](int16_t duplex, int16_t evenSidesOnly, int16_t oddSidesOnly) {
+            resetAllState();
+            writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+            reading.inputStream = nullptr;
+            startRecording();
+            writableSettings.orientation = orientation;
+            writableSettings.lineNumbering = 5;
+            writableSettings.headerLevel = 3;
+            writableSettings.newFileMode = 's';
+            writableSettings.duplex = duplex;
+            writableSettings.twoSided = duplex != 0 ? 0 : 1;
+            writableSettings.evenSidesOnly = evenSidesOnly;
+            writableSettings.oddSidesOnly = oddSidesOnly;
+            addFile("a.txt", numberedLines(2 * 264 + 50, "A"));
+            addFile("b.txt", numberedLines(600, "B"));
+            print();
+            std::vector<Calls> found;
+            for (const std::string& call : recordedCalls) {
+                if (call.rfind("beginPage ", 0) == 0)
+                    found.emplace_back();
+                else if (call != "endPage" && !found.empty())
+                    found.back().push_back(call);
+            }
+            return found;
+        };
+        std::vector<Calls> odd = pages(0, 0, 1), even = pages(0, 1, 0), both = pages(1, 0, 0);
+        ASSERT_EQ(both.size(), odd.size() + even.size());
+        ASSERT_EQ(both.size(), 7u); // A on 1 to 3, the empty back 4, B on 5 to 7
+        EXPECT_TRUE(both[3].empty());
+        for (std::size_t n = 0; n < both.size(); ++n) {
+            SCOPED_TRACE("page " + std::to_string(n + 1));
+            EXPECT_EQ(both[n], n % 2 == 0 ? odd[n / 2] : even[n / 2]);
+        }
+    }
+}
+
+TEST_F(SheetTest, BothSidesInLandscapeMoveTheEvenSidesDownOnly) {
+    writableSettings.duplex = 1;
+    writableSettings.orientation = 'l';
+    writableSettings.topOffset = 10;
+    addFile("a.txt", numberedLines(3 * 264));
+    print();
+    expectAt("L1", 0, 148, 48 + 10);
+    expectAt("L265", 1, 148, 48 + 50);
+    expectAt("L529", 2, 148, 48 + 10);
+    EXPECT_EQ(sheets.pageCount, 3);
+}
+
+TEST_F(SheetTest, BothSidesKeepThePageRangeAndTheSidesOfItsPages) {
+    writableSettings.duplex = 1;
+    writableSettings.firstPage = 2;
+    writableSettings.lastPage = 3;
+    writableSettings.lastPageGiven = 1;
+    addFile("a.txt", numberedLines(kFivePages));
+    print();
+    EXPECT_EQ(pageLabels(), (std::vector<int>{2, 3}));
+    expectAt("L265", 0, 63);
+    expectAt("L529", 1, 148);
+    EXPECT_FALSE(wasDrawn("L1"));
+    EXPECT_FALSE(wasDrawn("L793"));
+}
+
+// A file placed on the next sheet leaves the back of the sheet before it
+// empty: a page of its own after the page it follows, as the even pass
+// emits it; one the range leaves out is not emitted.
+TEST_F(SheetTest, BothSidesEmitTheEmptyBackAfterThePageItFollows) {
+    struct Case {
+        int16_t firstPage, lastPage;
+        std::vector<int> labels;
+        Calls pages;
+    } cases[] = {
+        {0, 32767, {1, 2, 3, 4, 5}, printedPages(5)},
+        {4, 32767, {4, 5}, printedPages(2)},
+        {5, 32767, {5}, printedPages(1)},
+        {0, 3, {1, 2, 3}, printedPages(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pages " + std::to_string(c.firstPage) + " to " + std::to_string(c.lastPage));
+        resetAllState();
+        writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        reading.inputStream = nullptr;
+        startRecording();
+        writableSettings.duplex = 1;
+        writableSettings.newFileMode = 's';
+        writableSettings.firstPage = c.firstPage;
+        writableSettings.lastPage = c.lastPage;
+        writableSettings.lastPageGiven = c.lastPage != 32767 ? 1 : 0;
+        addFile("a.txt", numberedLines(2 * 264 + 50, "A")); // ends on page 3
+        addFile("b.txt", numberedLines(20, "B"));           // on page 5
+        print();
+        EXPECT_EQ(pageCalls(), c.pages);
+        EXPECT_EQ(pageLabels(), c.labels);
+        if (c.lastPage >= 5) {
+            DrawnText b = find("B1");
+            EXPECT_EQ(b.page, static_cast<int>(c.labels.size()) - 1);
+            EXPECT_EQ(b.x, 148);
+        }
+    }
+}
+
 TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
     writableSettings.firstPage = 3;
     writableSettings.lastPage = 4;

@@ -209,6 +209,32 @@ TEST_F(PclDevice, PageSizeFollowsTheResetWhenTheJobAsksForItsPaper) {
     }
 }
 
+TEST_F(PclDevice, SidesAndCopiesFollowTheResetBeforeThePaper) {
+    struct Case {
+        JobSides sides;
+        int copies;
+        bool requested;
+        const char* commands; // after the reset, before the font download
+    } cases[] = {
+        {JobSides::One, 0, false, ""},
+        {JobSides::LongEdge, 0, false, "<ESC>&l1S"},
+        {JobSides::ShortEdge, 0, false, "<ESC>&l2S"},
+        {JobSides::One, 2, false, "<ESC>&l2X"},
+        {JobSides::One, 999, false, "<ESC>&l999X"},
+        {JobSides::LongEdge, 12, true, "<ESC>&l1S<ESC>&l12X<ESC>&l2A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.commands) + ", copies " + std::to_string(c.copies));
+        EXPECT_EQ(pcl::beginJob({findPaper(c.requested ? "letter" : "a4"), c.requested, c.sides,
+                                 c.copies}),
+                  0);
+        std::string bytes = sent();
+        std::string lead = "<ESC>E" + std::string(c.commands);
+        EXPECT_EQ(bytes.substr(0, lead.size() + 6), lead + "<ESC>*");
+        EXPECT_EQ(bytes.find("&l", lead.size()), std::string::npos);
+    }
+}
+
 TEST_F(PclDevice, JobThatCannotOpenItsOutputSendsNothing) {
     captureChannel(nullptr);
     writableSettings.outputName = "/nonexistent-directory/job.pcl";

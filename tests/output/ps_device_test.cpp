@@ -220,6 +220,44 @@ TEST_F(PsDeviceTest, PaperGivesTheMediaThePageTopAndTheRequest) {
     }
 }
 
+TEST_F(PsDeviceTest, SidesAndCopiesAreGuardedFeaturesOfTheSetupAfterThePaper) {
+    const std::string paper = postScriptDevice.paperRequest(*findPaper("letter"));
+    const std::string longEdge =
+        "%%BeginFeature: *Duplex DuplexNoTumble\n"
+        "/setpagedevice where {pop 2 dict dup /Duplex true put dup /Tumble false put "
+        "setpagedevice} if\n%%EndFeature\n";
+    const std::string shortEdge =
+        "%%BeginFeature: *Duplex DuplexTumble\n"
+        "/setpagedevice where {pop 2 dict dup /Duplex true put dup /Tumble true put "
+        "setpagedevice} if\n%%EndFeature\n";
+    auto copies = [](int n) {
+        std::string count = std::to_string(n);
+        return "%%BeginNonPPDFeature: NumCopies " + count +
+               "\n/setpagedevice where {pop 1 dict dup /NumCopies " + count +
+               " put setpagedevice} if\n%%EndNonPPDFeature\n";
+    };
+    struct Case {
+        JobSides sides;
+        int copies;
+        bool requested;
+        std::string features; // between %%BeginSetup and the setup's own lines
+    } cases[] = {
+        {JobSides::One, 0, false, ""},
+        {JobSides::LongEdge, 0, false, longEdge},
+        {JobSides::ShortEdge, 0, false, shortEdge},
+        {JobSides::One, 3, false, copies(3)},
+        {JobSides::ShortEdge, 999, true, paper + shortEdge + copies(999)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.features);
+        sink.clear();
+        ASSERT_EQ(ps::beginJob({findPaper(c.requested ? "letter" : "a4"), c.requested, c.sides,
+                                c.copies}),
+                  0);
+        EXPECT_NE(sink.find("%%BeginSetup\n" + c.features + kSetup[1]), std::string::npos);
+    }
+}
+
 TEST_F(PsDeviceTest, LineEndsInUserAndHostCannotEndTheirComment) {
     ScopedEnvironment host("HOST", "lab7\nsystemdict /quit get exec");
     ScopedEnvironment user("USER", "ann\r\n%%EOF");

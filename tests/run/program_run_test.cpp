@@ -109,7 +109,7 @@ TEST_F(ProgramRun, SettlingStepsWriteTheirNoticesInOrder) {
     EXPECT_EQ(fakeConsole.errors,
               "reverted to fixed spacing for dump\n"
               "Printing odd sides only to 'out.pcl'\n"
-              "use -2e to print even sides.\n");
+              "use -2e to print even sides, or -2d for a printer that prints both sides.\n");
     EXPECT_EQ(settings.proportional, 0);
     EXPECT_EQ(settings.oddSidesOnly, 1);
     EXPECT_EQ(settings.prescan, 1); // header level 4 with files

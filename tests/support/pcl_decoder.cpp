@@ -139,6 +139,7 @@ class Decoder {
     void characterData(const Parameter& p);
     void selectFont(const Parameter& p);
     void orientation(const Parameter& p);
+    void jobSetting(const Parameter& p);
     void pageSize(const Parameter& p);
     void printable(int c);
     void drawGlyph(const Glyph& glyph, int x, int y);
@@ -262,6 +263,9 @@ void Decoder::parameter(const Parameter& p) {
         return orientation(p);
     case commandKey('&', 'l', 'A'):
         return pageSize(p);
+    case commandKey('&', 'l', 'S'):
+    case commandKey('&', 'l', 'X'):
+        return jobSetting(p);
     default:
         problem("unknown command " + p.text());
         if (p.letter == 'W') binaryData(p); // skip its data all the same
@@ -403,6 +407,16 @@ void Decoder::orientation(const Parameter& p) {
     page_.landscape = landscape_;
     xKnown_ = yKnown_ = false;
     job_.events.push_back("orientation " + std::to_string(p.value));
+}
+
+// The sides (0 one, 1 long edge, 2 short edge) and the copies (1 to 999)
+// of the job, asked before its first page.
+void Decoder::jobSetting(const Parameter& p) {
+    bool sides = p.letter == 'S';
+    bool valid = !p.relative && (sides ? p.value <= 2 : p.value >= 1 && p.value <= 999);
+    if (!valid) return problem("unexpected job setting " + p.text());
+    if (pageHasMarks()) problem("a job setting on a page with marks");
+    job_.events.push_back((sides ? "sides " : "copies ") + std::to_string(p.value));
 }
 
 void Decoder::pageSize(const Parameter& p) {

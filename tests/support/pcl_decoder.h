@@ -129,7 +129,8 @@ struct PclJob {
     std::vector<Page> pages;
     // The job-level commands in order: "reset", "page size 2", "font 147"
     // (a font ID assigned), "descriptor 147", "permanent 147",
-    // "orientation 1", "select 147", "form feed".
+    // "orientation 1", "select 147", "form feed", "sides 1" (ESC &l1S),
+    // "copies 2" (ESC &l2X).
     std::vector<std::string> events;
     // Everything not understood or not sound, each with its byte offset.
     std::vector<std::string> problems;
