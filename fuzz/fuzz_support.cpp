@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/settings.h"
+#include "layout/sheet_sequencing.h"
 #include "output/device.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
@@ -73,7 +74,10 @@ void startInput() {
     memoryDisk.clear();
     freeFileList();
     closeInputStream();
-    settings = PrintSettings{};
+    writableSettings = PrintSettings{};
+    inputFiles = InputFiles{};
+    reading = ReaderRun{};
+    sheets = SheetRun{};
     resetLineReader();
     useGeneralReaderOnly(false);
     resetStandardInputFile();

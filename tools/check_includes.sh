@@ -1,7 +1,8 @@
 #!/bin/sh
 # The layers of src/ as a table of the includes each folder may make; names
-# every file and line whose include the table does not allow, and exits 1
-# if there is any.
+# every file and line whose include the table does not allow, or that
+# names the writable options record outside run/, and exits 1 if there is
+# any.
 #
 # usage: tools/check_includes.sh [SOURCE_DIR]   (default: the src/ beside tools/)
 #
@@ -62,6 +63,15 @@ BEGIN {
     if (!ok) { printf "%s:%s: %s may not include \"%s\"\n", file, line, from, path; bad = 1 }
 }
 END { exit bad }
-' && exit 0
+' || layers=broken
+
+# The options record is written by the run alone: below it, the layers read
+# the const view `settings` and never name the record it views.
+if grep -rnw writableSettings --include='*.cpp' --include='*.h' . |
+    grep -vE '^\./(run/|base/settings\.(h|cpp):)' | sed 's|^\./||; s|^\([^:]*:[0-9]*\):.*|\1: writes the options record outside run/|' | grep .; then
+    layers=broken
+fi
+
+[ "${layers:-}" = broken ] || exit 0
 echo "includes that break the layers of src/ (tools/check_includes.sh holds the table)" >&2
 exit 1

@@ -1,7 +1,8 @@
 // One input file of the run: its name and what the prescan measured of it,
 // linked in the order it is printed.
 //
-// State: none; the entries are the file list's (run/file_list). Callers:
+// State: `inputFiles`, the file list's entries (run/file_list builds them
+// and defines the record; the page loop moves `current`). Callers:
 // the reader opens an entry, the page loop and the composer walk and name
 // them, the output channel compares them with the output.
 #pragma once
@@ -18,3 +19,9 @@ struct FileEntry {
     bool unopenable = false;      // it could not be opened (by the prescan or the print run)
     bool readFailed = false;      // a read of it failed and was reported
 };
+
+struct InputFiles {
+    FileEntry* first = nullptr;   // first entry of the file list
+    FileEntry* current = nullptr; // entry being measured or printed
+};
+extern InputFiles inputFiles;

@@ -1,3 +1,3 @@
 #include "base/settings.h"
 
-PrintSettings settings;
+PrintSettings writableSettings;

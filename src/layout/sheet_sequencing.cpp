@@ -10,6 +10,8 @@
 #include "output/output_channel.h"
 #include "text/line_reader.h"
 
+SheetRun sheets;
+
 namespace {
 
 constexpr int32_t kFileGap = 5; // empty line positions before a following file
@@ -27,10 +29,8 @@ struct SheetLoop {
     // The even-side pass reads the files a second time: their notices were
     // given in the first.
     bool noticesGiven = false;
-    // Both sides in one pass: each page takes its own side's layout, and
-    // the odd sides keep the top offset the job was settled with.
+    // Both sides in one pass: each page takes its own side's layout.
     bool bothSides = false;
-    int16_t oddTopOffset = 0;
     // The empty back of the sheet a file left for the next one, emitted
     // once the page being composed has ended; 0 for none.
     int32_t blankBack = 0;
@@ -41,34 +41,34 @@ bool isEven(int32_t number) {
 }
 
 void setSideLayout(SheetLoop& loop) {
-    settings.pageOriginX = settings.oddOffset;
-    if (settings.evenSidesOnly != 0 || loop.pass == 0) {
+    sheets.pageOriginX = settings.oddOffset;
+    if (settings.evenSidesOnly || loop.pass == 0) {
         loop.pass = 0;
         if (settings.orientation != 'l') {
-            settings.pageOriginX = settings.evenOffset;
+            sheets.pageOriginX = settings.evenOffset;
         } else {
-            settings.topOffset = settings.evenOffset;
+            sheets.topFromEvenOffset = true;
         }
     }
-    if (settings.evenLayoutAlways != 0) settings.pageOriginX = settings.evenOffset;
+    if (settings.evenLayoutAlways) sheets.pageOriginX = settings.evenOffset;
 }
 
 // In one pass over both sides, the layout of the page's own side, as the
 // pass of that side lays it out.
 void setPageSideLayout(const SheetLoop& loop) {
-    settings.pageOriginX = settings.oddOffset;
-    settings.topOffset = loop.oddTopOffset;
+    sheets.pageOriginX = settings.oddOffset;
+    sheets.topFromEvenOffset = false;
     if (!isEven(loop.pageNumber)) return;
     if (settings.orientation != 'l') {
-        settings.pageOriginX = settings.evenOffset;
+        sheets.pageOriginX = settings.evenOffset;
     } else {
-        settings.topOffset = settings.evenOffset;
+        sheets.topFromEvenOffset = true;
     }
 }
 
 // Page numbers outgrow the 16-bit option value: only a -z limits the range.
 bool beyondLastPage(int32_t pageNumber) {
-    return settings.lastPageGiven != 0 && pageNumber > settings.lastPage;
+    return settings.lastPageGiven && pageNumber > settings.lastPage;
 }
 
 bool outsideRange(int32_t pageNumber) {
@@ -76,7 +76,7 @@ bool outsideRange(int32_t pageNumber) {
 }
 
 bool isSuppressed(const SheetLoop& loop) {
-    bool twoSided = settings.twoSided != 0;
+    bool twoSided = settings.twoSided;
     return (twoSided && loop.pass == 1 && isEven(loop.pageNumber)) ||
            (twoSided && loop.pass == 0 && !isEven(loop.pageNumber)) ||
            outsideRange(loop.pageNumber);
@@ -87,7 +87,7 @@ bool isSuppressed(const SheetLoop& loop) {
 // restore, and tools that pick pages would glue it to the page before).
 void emitBlankPage(int32_t pageNumber) {
     device().beginPage(pageNumber);
-    ++settings.pageCount;
+    ++sheets.pageCount;
     device().endPage();
 }
 
@@ -98,7 +98,7 @@ Placement placementBySize(const FileEntry& file, int32_t p) {
     int32_t L = settings.linesPerColumn;
     int64_t need = int64_t{file.fullColumns} + (file.leftoverLines != 0 ? 1 : 0);
     if (need == 0) need = 1;
-    if (need == 1 && file.leftoverLines <= L - p && settings.prescan != 0) return Placement::Stay;
+    if (need == 1 && file.leftoverLines <= L - p && settings.prescan) return Placement::Stay;
     if (need == 1 && file.leftoverLines <= L) return Placement::NextColumn;
     if (need <= settings.columnsPerPage) return Placement::NextPage;
     return Placement::NextSheet;
@@ -158,10 +158,10 @@ void placeNewFile(SheetLoop& loop, const FileEntry& file) {
 // at the top of a column this leaves at most the empty line that comes with
 // the end unread.
 bool currentFileFinished(const SheetLoop& loop) {
-    if (settings.atEof != 0) return true;
-    const FileEntry& file = *settings.currentFile;
+    if (reading.atEof) return true;
+    const FileEntry& file = *inputFiles.current;
     return loop.fileBeganAtTop && file.leftoverLines == 0 &&
-           file.fullColumns == settings.fileColumnNo &&
+           file.fullColumns == sheets.fileColumnNo &&
            loop.linePosition == settings.linesPerColumn;
 }
 
@@ -173,35 +173,35 @@ void finishInput(const SheetLoop& loop, const char* name) {
 }
 
 void changeFile(SheetLoop& loop) {
-    finishInput(loop, settings.currentFile->name.c_str());
+    finishInput(loop, inputFiles.current->name.c_str());
     closeInputStream();
-    FileEntry* next = openFileFrom(settings.currentFile->next);
+    FileEntry* next = openFileFrom(inputFiles.current->next);
     if (next == nullptr) {
-        settings.atEof = 1;
+        reading.atEof = true;
         return;
     }
-    settings.lineCounter = 0;
-    settings.fileColumnNo = 0;
-    settings.atEof = 0;
+    reading.lineCounter = 0;
+    sheets.fileColumnNo = 0;
+    reading.atEof = false;
     loop.linePosition += kFileGap;
     placeNewFile(loop, *next);
     loop.fileBeganAtTop = loop.linePosition >= settings.linesPerColumn;
     // Starting in the current column makes it the file's first column.
-    if (!loop.fileBeganAtTop) settings.fileColumnNo = 1;
+    if (!loop.fileBeganAtTop) sheets.fileColumnNo = 1;
 }
 
 void runColumns(SheetLoop& loop, bool suppressed) {
-    for (loop.columnNumber = 1; loop.columnNumber <= settings.columnsPerPage && settings.atEof == 0;
+    for (loop.columnNumber = 1; loop.columnNumber <= settings.columnsPerPage && !reading.atEof;
          ++loop.columnNumber) {
         int16_t x = columnX(loop.columnNumber, settings.columnWidth, settings.lineNumbering,
-                            settings.pageOriginX);
-        ++settings.fileColumnNo;
+                            sheets.pageOriginX);
+        ++sheets.fileColumnNo;
         loop.linePosition = 0;
-        while (loop.linePosition < settings.linesPerColumn && settings.atEof == 0) {
+        while (loop.linePosition < settings.linesPerColumn && !reading.atEof) {
             loop.linePosition = composeColumn(loop.pageNumber, loop.columnNumber, x,
                                               wrap16(loop.linePosition), suppressed);
             // Standard input has no file list and no change of file.
-            if (settings.fileList != nullptr && currentFileFinished(loop)) changeFile(loop);
+            if (inputFiles.first != nullptr && currentFileFinished(loop)) changeFile(loop);
         }
     }
 }
@@ -211,16 +211,16 @@ void runPage(SheetLoop& loop) {
     bool suppressed = isSuppressed(loop);
     if (beyondLastPage(loop.pageNumber)) {
         // Beyond the range nothing more is read in this pass.
-        if (settings.atEof == 0 && settings.currentFile != nullptr)
-            finishInput(loop, settings.currentFile->name.c_str());
-        if (settings.atEof == 0) closeInputStream();
-        settings.atEof = 1;
+        if (!reading.atEof && inputFiles.current != nullptr)
+            finishInput(loop, inputFiles.current->name.c_str());
+        if (!reading.atEof) closeInputStream();
+        reading.atEof = true;
     }
-    if (settings.atEof == 0 && !suppressed) device().beginPage(loop.pageNumber);
+    if (!reading.atEof && !suppressed) device().beginPage(loop.pageNumber);
     runColumns(loop, suppressed);
     // A page is ejected even when the input ended at its top.
     if (!suppressed) {
-        ++settings.pageCount;
+        ++sheets.pageCount;
         device().endPage();
     }
     if (loop.blankBack != 0) {
@@ -235,10 +235,10 @@ void runPage(SheetLoop& loop) {
 void prepareEvenPass(SheetLoop& loop) {
     loop.noticesGiven = true;
     // Nothing is left when every file has gone since the first pass.
-    if (openFileFrom(settings.fileList) == nullptr) return;
-    settings.fileColumnNo = 0;
-    settings.atEof = 0;
-    settings.lineCounter = 0;
+    if (openFileFrom(inputFiles.first) == nullptr) return;
+    sheets.fileColumnNo = 0;
+    reading.atEof = false;
+    reading.lineCounter = 0;
     askTurnOver();
 }
 
@@ -252,35 +252,34 @@ int16_t columnX(int16_t columnNumber, int16_t columnWidth, int16_t lineNumbering
 
 FileEntry* openFileFrom(FileEntry* entry) {
     for (; entry != nullptr; entry = entry->next) {
-        settings.currentFile = entry;
+        inputFiles.current = entry;
         if (openFileEntry(*entry)) return entry;
     }
-    settings.currentFile = nullptr;
+    inputFiles.current = nullptr;
     return nullptr;
 }
 
 int32_t printSheets() {
     int32_t inputPages = 0;
-    settings.fileColumnNo = 0;
-    settings.atEof = 0;
-    settings.lineCounter = 0;
+    sheets.fileColumnNo = 0;
+    reading.atEof = false;
+    reading.lineCounter = 0;
     SheetLoop loop;
     // The printer prints both sides: one pass, as the odd pass without its
     // suppression of the even pages.
     loop.bothSides = settings.duplex != 0 && settings.twoSided == 0;
-    loop.oddTopOffset = settings.topOffset;
     while (loop.pass >= 0) {
         setSideLayout(loop);
         loop.pageNumber = 1;
         loop.fileBeganAtTop = true;
-        while (settings.atEof == 0)
+        while (!reading.atEof)
             runPage(loop);
         // Standard input has no change of file that would give its notice.
-        if (settings.fileList == nullptr) finishInput(loop, "stdin");
+        if (inputFiles.first == nullptr) finishInput(loop, "stdin");
         int32_t lastPageNumber = loop.pageNumber - 1;
         if (inputPages == 0) inputPages = lastPageNumber;
-        if (settings.twoSided == 0 || settings.oddSidesOnly != 0) break;
-        if (loop.pass == 1 && lastPageNumber > 1 && settings.fileList != nullptr) {
+        if (!settings.twoSided || settings.oddSidesOnly) break;
+        if (loop.pass == 1 && lastPageNumber > 1 && inputFiles.first != nullptr) {
             prepareEvenPass(loop);
         }
         --loop.pass;

@@ -91,7 +91,7 @@ int beginJob(const JobStart& job) {
     forgetCursor(CursorAxes::both);
     downloadFonts();
     if (settings.orientation == 'l') sendEscape("&l1O"); // landscape orientation
-    selectFont(settings.proportional != 0 ? propFont : fixedFont);
+    selectFont(settings.proportional ? propFont : fixedFont);
     return 0;
 }
 

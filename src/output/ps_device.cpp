@@ -88,7 +88,7 @@ void sendCommentValue(const char* value) {
 // With -C the glyph font joins the prolog as a resource of its own, right
 // before the prolog's end, so that every page may select it.
 void sendProlog() {
-    if (settings.charSetGiven == 0) {
+    if (!settings.charSetGiven) {
         sendString(kPsProlog);
         return;
     }
@@ -135,7 +135,7 @@ void sendHeaderComments() {
     const char* host = environmentValue("HOST");
     sendString("%!PS-Adobe-3.0\n");
     sendString("%%Title: ");
-    sendTitle(settings.fileList != nullptr ? settings.fileList->name.c_str() : "stdin");
+    sendTitle(inputFiles.first != nullptr ? inputFiles.first->name.c_str() : "stdin");
     sendByte('\n');
     sendString("%%Creator: smalltxt Version 2.0");
     if (host != nullptr) {
@@ -482,7 +482,7 @@ void showWholeRepertoire(int16_t proportional, const char* text) {
 }
 
 void psTextRun(int16_t proportional, const char* text, int length) {
-    if (settings.charSetGiven != 0) {
+    if (settings.charSetGiven) {
         showWholeRepertoire(proportional, text);
         return;
     }
@@ -500,7 +500,7 @@ void psTextRun(int16_t proportional, const char* text) {
 void psTextLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
     const int flipped = psTop() - y;
     const int16_t font = proportional != 0 ? propFont : fixedFont;
-    if (font == currentFontId && settings.charSetGiven == 0 && fitsField4(x) &&
+    if (font == currentFontId && !settings.charSetGiven && fitsField4(x) &&
         fitsField4(flipped)) {
         if (unsigned char* out =
                 channelRoom(kMoveLength + showRoom(static_cast<std::size_t>(length)))) {

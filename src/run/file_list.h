@@ -1,7 +1,7 @@
 // The file list: the input files of a run, in command-line order or sorted
 // by name, built as the file patterns are read.
 //
-// State: settings.fileList (head) and settings.currentFile (while the list
+// State: inputFiles.first (head) and inputFiles.current (while the list
 // is built: the last appended entry), and an index of the list (its last
 // entry, the entries by name) so that no insertion walks it. The entries
 // are released only by freeFileList, the exit handler.

@@ -91,7 +91,7 @@ template <typename Draw>
 std::string drawnInto(const TempDir& dir, const Device& to, Draw draw) {
     resetAllState();
     useDevice(to);
-    settings.outputName = dir.file("job");
+    writableSettings.outputName = dir.file("job");
     if (to.beginJob({&a4Paper(), false}) != 0) return "not opened";
     for (const LineCase& c : lineCases()) {
         TextLine line;

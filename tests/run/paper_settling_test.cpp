@@ -45,7 +45,7 @@ TEST_F(PaperSettling, OptionOverPapersizeOverTheFileOverA4) {
         SCOPED_TRACE(std::string(c.paper) + (c.option ? std::string(" -") + c.option : ""));
         resetAllState();
         fakeConsole.errors.clear();
-        settings.papersizePath = c.file ? dir.write("papersize", c.file) : dir.file("missing");
+        writableSettings.papersizePath = c.file ? dir.write("papersize", c.file) : dir.file("missing");
         ScopedEnvironment paperSize("PAPERSIZE", c.environment);
         if (c.option != nullptr) options({c.option});
         settlePaper();
@@ -58,7 +58,7 @@ TEST_F(PaperSettling, OptionOverPapersizeOverTheFileOverA4) {
 }
 
 TEST_F(PaperSettling, UnknownNameFromTheFileIsReportedOnceAndA4Used) {
-    settings.papersizePath = dir.write("papersize", "executive\n");
+    writableSettings.papersizePath = dir.write("papersize", "executive\n");
     settlePaper();
     EXPECT_EQ(fakeConsole.errors,
               "unknown paper \"executive\" in " + settings.papersizePath + ", printing on a4\n");

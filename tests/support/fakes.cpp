@@ -2,6 +2,7 @@
 
 #include "base/program_exit.h"
 #include "base/settings.h"
+#include "layout/sheet_sequencing.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
@@ -41,8 +42,11 @@ int FakeKeyboard::readKey() {
 void resetAllState() {
     freeFileList();
     closeInputStream();
-    settings = PrintSettings{};
-    settings.papersizePath = "/nonexistent/papersize";
+    writableSettings = PrintSettings{};
+    inputFiles = InputFiles{};
+    reading = ReaderRun{};
+    sheets = SheetRun{};
+    writableSettings.papersizePath = "/nonexistent/papersize";
     resetLineReader();
     useGeneralReaderOnly(false);
     resetStandardInputFile();

@@ -65,7 +65,7 @@ long residentKiB() {
 
 void InputTest::SetUp() {
     ProgramTest::SetUp();
-    settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+    writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
 }
 
 void InputTest::openBytes(const std::string& bytes) {
