@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace pcltest {
@@ -99,8 +100,10 @@ class Decoder {
     // front.
     void continueIn(std::string_view in) {
         in_ = in;
-        forgetPrimary(); // its pointers were into the fonts of the copy made from
+        forgetPrimary();
     }
+    // The problems found so far; the decoder is spent.
+    std::vector<std::string> takeProblems() { return std::move(job_.problems); }
 
   private:
     std::string_view in_;
@@ -109,7 +112,11 @@ class Decoder {
     std::size_t commandStart_ = 0;
     PclJob job_;
     Page page_;
-    std::map<int, std::size_t> loaded_; // font ID -> index in job_.fonts
+    // The fonts in download order, moved into job_.fonts at the end. A copy
+    // of the decoder shares them until it changes one (copy on write): a
+    // kept front's fonts are not copied for every job decoded from it.
+    std::vector<std::shared_ptr<Font>> fonts_;
+    std::map<int, std::size_t> loaded_; // font ID -> index in fonts_
     int assignedId_ = 0;                // ESC *c#D
     int charCode_ = 0;                  // ESC *c#E
     int primaryId_ = 0;                 // ESC (#X
@@ -121,7 +128,7 @@ class Decoder {
     // The primary font and its glyphs by code, looked up once per job part:
     // forgotten whenever a font or a glyph is loaded, another font selected
     // or the fonts reset.
-    Font* primaryFont_ = nullptr;
+    const Font* primaryFont_ = nullptr;
     std::array<const Glyph*, 128> glyphByCode_{};
     bool primaryKnown_ = false;
     void forgetPrimary() { primaryKnown_ = false; }
@@ -145,7 +152,9 @@ class Decoder {
     bool positionKnown(const char* what);
     void finishPage(PageEnd how);
     void reset();
-    Font* loadedFont(int id);
+    const Font* loadedFont(int id) const;
+    // The loaded font, made this decoder's own first if it is shared.
+    Font* changedFont(int id);
     bool pageHasMarks() const { return !page_.glyphs.empty() || !page_.rules.empty(); }
 };
 
@@ -175,6 +184,12 @@ std::size_t Decoder::decodeUntil(std::size_t end) {
 
 PclJob Decoder::finish() {
     if (pageHasMarks()) finishPage(PageEnd::EndOfJob);
+    job_.fonts.reserve(fonts_.size());
+    for (std::shared_ptr<Font>& font : fonts_)
+        job_.fonts.push_back(font.use_count() == 1 ? std::move(*font) : *font);
+    fonts_.clear();
+    loaded_.clear();
+    forgetPrimary();
     return std::move(job_);
 }
 
@@ -302,7 +317,7 @@ void Decoder::fontCommand(const Parameter& p) {
     } else if (p.letter == 'E') {
         charCode_ = static_cast<int>(p.value);
     } else if (p.value == 4 || p.value == 5) {
-        Font* font = loadedFont(assignedId_);
+        Font* font = changedFont(assignedId_);
         if (font == nullptr)
             return problem("font control for font " + std::to_string(assignedId_) +
                            ", which is not loaded");
@@ -342,8 +357,8 @@ void Decoder::fontDescriptor(const Parameter& p) {
         problem("font descriptor format " + std::to_string(font.descriptor.format));
     if (font.descriptor.size < 26 || static_cast<std::size_t>(font.descriptor.size) > data->size())
         problem("font descriptor size field " + std::to_string(font.descriptor.size));
-    loaded_[font.id] = job_.fonts.size();
-    job_.fonts.push_back(std::move(font));
+    loaded_[font.id] = fonts_.size();
+    fonts_.push_back(std::make_shared<Font>(std::move(font)));
     forgetPrimary();
     job_.events.push_back("descriptor " + std::to_string(assignedId_));
 }
@@ -351,7 +366,7 @@ void Decoder::fontDescriptor(const Parameter& p) {
 void Decoder::characterData(const Parameter& p) {
     std::optional<std::string_view> data = binaryData(p);
     if (!data) return;
-    Font* font = loadedFont(assignedId_);
+    const Font* font = loadedFont(assignedId_);
     if (font == nullptr)
         return problem("a character for font " + std::to_string(assignedId_) +
                        ", which has no descriptor");
@@ -383,7 +398,7 @@ void Decoder::characterData(const Parameter& p) {
         if ((glyph.bitmap[static_cast<std::size_t>((row + 1) * glyph.rowBytes() - 1)] &
              ((1 << spare) - 1)) != 0)
             return problem(which() + "bits set beyond the width");
-    font->glyphs.push_back(std::move(glyph));
+    changedFont(assignedId_)->glyphs.push_back(std::move(glyph));
     forgetPrimary();
 }
 
@@ -429,7 +444,7 @@ void Decoder::printable(int c) {
                     glyphByCode_[static_cast<std::size_t>(g.code)] = &g;
         primaryKnown_ = true;
     }
-    Font* font = primaryFont_;
+    const Font* font = primaryFont_;
     if (font == nullptr) return problem("printable byte " + std::to_string(c) + " without a font");
     const Glyph* glyph = glyphByCode_[static_cast<std::size_t>(c)];
     if (glyph == nullptr)
@@ -472,7 +487,7 @@ void Decoder::finishPage(PageEnd how) {
 
 void Decoder::reset() {
     if (pageHasMarks()) finishPage(PageEnd::Reset);
-    std::erase_if(loaded_, [&](const auto& entry) { return !job_.fonts[entry.second].permanent; });
+    std::erase_if(loaded_, [&](const auto& entry) { return !fonts_[entry.second]->permanent; });
     assignedId_ = charCode_ = primaryId_ = 0;
     forgetPrimary();
     landscape_ = false;
@@ -483,9 +498,20 @@ void Decoder::reset() {
     job_.events.push_back("reset");
 }
 
-Font* Decoder::loadedFont(int id) {
+const Font* Decoder::loadedFont(int id) const {
     auto found = loaded_.find(id);
-    return found == loaded_.end() ? nullptr : &job_.fonts[found->second];
+    return found == loaded_.end() ? nullptr : fonts_[found->second].get();
+}
+
+Font* Decoder::changedFont(int id) {
+    auto found = loaded_.find(id);
+    if (found == loaded_.end()) return nullptr;
+    std::shared_ptr<Font>& font = fonts_[found->second];
+    if (font.use_count() > 1) {
+        font = std::make_shared<Font>(*font);
+        forgetPrimary(); // its pointers may be into the shared font
+    }
+    return font.get();
 }
 
 } // namespace detail
@@ -587,6 +613,15 @@ PclJob PclPrefixDecoder::decode(std::string_view bytes) const {
     decoder.continueIn(bytes);
     decoder.decodeUntil(bytes.size());
     return decoder.finish();
+}
+
+std::vector<std::string> PclPrefixDecoder::problems(std::string_view bytes) const {
+    if (state_ == nullptr || !bytes.starts_with(prefix_))
+        return Decoder(bytes, options_).run().problems;
+    Decoder decoder = *state_;
+    decoder.continueIn(bytes);
+    decoder.decodeUntil(bytes.size());
+    return decoder.takeProblems();
 }
 
 } // namespace pcltest
