@@ -102,6 +102,11 @@ class Decoder {
         in_ = in;
         forgetPrimary();
     }
+    // From here on only the problems are kept: no events, marks or pages.
+    void keepOnlyProblems() {
+        keepJob_ = false;
+        options_.render = false;
+    }
     // The problems found so far; the decoder is spent.
     std::vector<std::string> takeProblems() { return std::move(job_.problems); }
 
@@ -131,6 +136,8 @@ class Decoder {
     const Font* primaryFont_ = nullptr;
     std::array<const Glyph*, 128> glyphByCode_{};
     bool primaryKnown_ = false;
+    bool keepJob_ = true;
+    std::size_t marksOnPage_ = 0; // glyphs and rectangles, kept or not
     void forgetPrimary() { primaryKnown_ = false; }
 
     void problem(const std::string& what);
@@ -155,7 +162,7 @@ class Decoder {
     const Font* loadedFont(int id) const;
     // The loaded font, made this decoder's own first if it is shared.
     Font* changedFont(int id);
-    bool pageHasMarks() const { return !page_.glyphs.empty() || !page_.rules.empty(); }
+    bool pageHasMarks() const { return marksOnPage_ != 0; }
 };
 
 void Decoder::problem(const std::string& what) {
@@ -172,7 +179,7 @@ std::size_t Decoder::decodeUntil(std::size_t end) {
             escape();
         } else if (c == 12) {
             finishPage(PageEnd::FormFeed);
-            job_.events.push_back("form feed");
+            if (keepJob_) job_.events.push_back("form feed");
         } else if (c >= 33 && c <= 126) {
             printable(c);
         } else {
@@ -304,7 +311,9 @@ void Decoder::rectangleCommand(const Parameter& p) {
     if (!positionKnown("a rectangle")) return;
     int x = static_cast<int>(x4_ >> 2);
     int y = static_cast<int>(y_);
-    page_.rules.push_back({x, y, static_cast<int>(rectWidth_), static_cast<int>(rectHeight_)});
+    ++marksOnPage_;
+    if (keepJob_)
+        page_.rules.push_back({x, y, static_cast<int>(rectWidth_), static_cast<int>(rectHeight_)});
     if (options_.render)
         page_.bitmap.fill(x, y, static_cast<int>(rectWidth_), static_cast<int>(rectHeight_));
 }
@@ -313,7 +322,7 @@ void Decoder::fontCommand(const Parameter& p) {
     if (p.relative || p.value < 0) return problem("a signed value " + p.text());
     if (p.letter == 'D') {
         assignedId_ = static_cast<int>(p.value);
-        job_.events.push_back("font " + std::to_string(assignedId_));
+        if (keepJob_) job_.events.push_back("font " + std::to_string(assignedId_));
     } else if (p.letter == 'E') {
         charCode_ = static_cast<int>(p.value);
     } else if (p.value == 4 || p.value == 5) {
@@ -322,7 +331,7 @@ void Decoder::fontCommand(const Parameter& p) {
             return problem("font control for font " + std::to_string(assignedId_) +
                            ", which is not loaded");
         font->permanent = p.value == 5;
-        if (font->permanent) job_.events.push_back("permanent " + std::to_string(font->id));
+        if (font->permanent && keepJob_) job_.events.push_back("permanent " + std::to_string(font->id));
     } else {
         problem("unexpected font control " + p.text());
     }
@@ -360,7 +369,7 @@ void Decoder::fontDescriptor(const Parameter& p) {
     loaded_[font.id] = fonts_.size();
     fonts_.push_back(std::make_shared<Font>(std::move(font)));
     forgetPrimary();
-    job_.events.push_back("descriptor " + std::to_string(assignedId_));
+    if (keepJob_) job_.events.push_back("descriptor " + std::to_string(assignedId_));
 }
 
 void Decoder::characterData(const Parameter& p) {
@@ -405,7 +414,7 @@ void Decoder::characterData(const Parameter& p) {
 void Decoder::selectFont(const Parameter& p) {
     primaryId_ = static_cast<int>(p.value);
     forgetPrimary();
-    job_.events.push_back("select " + std::to_string(primaryId_));
+    if (keepJob_) job_.events.push_back("select " + std::to_string(primaryId_));
     if (p.relative || loadedFont(primaryId_) == nullptr)
         problem("selection of font " + std::to_string(p.value) + ", which is not loaded");
 }
@@ -417,14 +426,14 @@ void Decoder::orientation(const Parameter& p) {
     landscape_ = p.value == 1;
     page_.landscape = landscape_;
     xKnown_ = yKnown_ = false;
-    job_.events.push_back("orientation " + std::to_string(p.value));
+    if (keepJob_) job_.events.push_back("orientation " + std::to_string(p.value));
 }
 
 void Decoder::pageSize(const Parameter& p) {
     if (p.relative || p.value < 0) return problem("a signed page size " + p.text());
     if (pageHasMarks()) problem("the page size changes on a page with marks");
     xKnown_ = yKnown_ = false;
-    job_.events.push_back("page size " + std::to_string(p.value));
+    if (keepJob_) job_.events.push_back("page size " + std::to_string(p.value));
 }
 
 bool Decoder::positionKnown(const char* what) {
@@ -455,7 +464,8 @@ void Decoder::printable(int c) {
     if (!positionKnown("a glyph")) return;
     int x = static_cast<int>(x4_ >> 2);
     int y = static_cast<int>(y_);
-    page_.glyphs.push_back({font->id, c, programCode(font->id, c), x, y});
+    ++marksOnPage_;
+    if (keepJob_) page_.glyphs.push_back({font->id, c, programCode(font->id, c), x, y});
     if (options_.render) drawGlyph(*glyph, x, y);
     x4_ += font->descriptor.spacing == 0 ? font->descriptor.pitch : glyph->descriptor.deltaX;
 }
@@ -478,7 +488,8 @@ void Decoder::drawGlyph(const Glyph& glyph, int x, int y) {
 
 void Decoder::finishPage(PageEnd how) {
     page_.endedBy = how;
-    job_.pages.push_back(std::move(page_));
+    if (keepJob_) job_.pages.push_back(std::move(page_));
+    marksOnPage_ = 0;
     page_ = Page{};
     page_.landscape = landscape_;
     // Where the printer's cursor stands on a new page is its own business.
@@ -495,7 +506,7 @@ void Decoder::reset() {
     x4_ = y_ = 0;
     xKnown_ = yKnown_ = false;
     rectWidth_ = rectHeight_ = 0;
-    job_.events.push_back("reset");
+    if (keepJob_) job_.events.push_back("reset");
 }
 
 const Font* Decoder::loadedFont(int id) const {
@@ -616,10 +627,15 @@ PclJob PclPrefixDecoder::decode(std::string_view bytes) const {
 }
 
 std::vector<std::string> PclPrefixDecoder::problems(std::string_view bytes) const {
-    if (state_ == nullptr || !bytes.starts_with(prefix_))
-        return Decoder(bytes, options_).run().problems;
+    if (state_ == nullptr || !bytes.starts_with(prefix_)) {
+        Decoder whole(bytes, options_);
+        whole.keepOnlyProblems();
+        whole.decodeUntil(bytes.size());
+        return whole.takeProblems();
+    }
     Decoder decoder = *state_;
     decoder.continueIn(bytes);
+    decoder.keepOnlyProblems();
     decoder.decodeUntil(bytes.size());
     return decoder.takeProblems();
 }
