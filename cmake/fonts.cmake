@@ -1,5 +1,5 @@
 # The two stored soft-font sets. fontpack, a host tool built here, packs the
-# glyph drawings of src/output/fonts/ into constant data at build time; the
+# glyph drawings of src/fonts/ into constant data at build time; the
 # build needs no font library.
 set(SMALLTXT_FONTPACK_DIR ${PROJECT_SOURCE_DIR}/tools/fontpack)
 add_executable(fontpack
@@ -11,10 +11,10 @@ target_compile_options(fontpack PRIVATE ${SMALLTXT_WARNINGS})
 
 # In the order of the sets: 147, 149, 150, 148.
 set(SMALLTXT_FONT_DRAWINGS
-  ${PROJECT_SOURCE_DIR}/src/output/fonts/font147.txt
-  ${PROJECT_SOURCE_DIR}/src/output/fonts/font149.txt
-  ${PROJECT_SOURCE_DIR}/src/output/fonts/font150.txt
-  ${PROJECT_SOURCE_DIR}/src/output/fonts/font148.txt)
+  ${PROJECT_SOURCE_DIR}/src/fonts/font147.txt
+  ${PROJECT_SOURCE_DIR}/src/fonts/font149.txt
+  ${PROJECT_SOURCE_DIR}/src/fonts/font150.txt
+  ${PROJECT_SOURCE_DIR}/src/fonts/font148.txt)
 # A source made by a host tool from glyph drawings: tool OUTPUT DRAWINGS...,
 # added to the generated sources.
 function(smalltxt_glyph_source tool output comment)

@@ -8,8 +8,8 @@ add_executable(psglyphs
 target_compile_options(psglyphs PRIVATE ${SMALLTXT_WARNINGS})
 
 set(SMALLTXT_PS_GLYPH_DRAWINGS
-  ${PROJECT_SOURCE_DIR}/src/output/fonts/font149.txt
-  ${PROJECT_SOURCE_DIR}/src/output/fonts/font150.txt)
+  ${PROJECT_SOURCE_DIR}/src/fonts/font149.txt
+  ${PROJECT_SOURCE_DIR}/src/fonts/font150.txt)
 set(SMALLTXT_PS_GLYPHS_SOURCE ${CMAKE_BINARY_DIR}/generated/ps_glyph_font.cpp)
 smalltxt_glyph_source(psglyphs ${SMALLTXT_PS_GLYPHS_SOURCE}
   "Making the PostScript glyph font SmalltxtGlyphs" ${SMALLTXT_PS_GLYPH_DRAWINGS})

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/settings.h"
 #include "fuzz_support.h"
 #include "run/option_sources.h"
-#include "run/settings.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     word = word.c_str(); // the lookup gets a C string
     std::string_view file = bytes.substr(lineEnd + 1);
     fuzz::writeFile("config/smalltxt.cfg", file);
-    settings.configDir = "config";
+    writableSettings.configDir = "config";
 
     int result = -2;
     int code = fuzz::exitCodeOf([&] { result = lookupUserArgument(word.c_str()); });

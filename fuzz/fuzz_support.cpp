@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/settings.h"
+#include "layout/sheet_sequencing.h"
 #include "output/device.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
@@ -13,7 +15,7 @@
 #include "platform/memory_disk.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
-#include "run/settings.h"
+#include "run/layer_hooks.h"
 #include "text/line_reader.h"
 
 namespace fuzz {
@@ -57,7 +59,12 @@ void installOnce() {
     setClock(&fixedClock);
     setDisk(&memoryDisk);
     setTerminator(throwProgramEnded);
+    installLayerHooks();
     ::unsetenv("SMALLTXT");
+    // A job for a print queue asks the spooler which format the queue
+    // takes; no spooler client is found here, so an input costs no process
+    // and no scheduler of the machine is asked.
+    ::setenv("PATH", "/nonexistent", 1);
 }
 
 } // namespace
@@ -67,7 +74,10 @@ void startInput() {
     memoryDisk.clear();
     freeFileList();
     closeInputStream();
-    settings = PrintSettings{};
+    writableSettings = PrintSettings{};
+    inputFiles = InputFiles{};
+    reading = ReaderRun{};
+    sheets = SheetRun{};
     resetLineReader();
     useGeneralReaderOnly(false);
     resetStandardInputFile();

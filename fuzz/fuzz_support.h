@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/program_exit.h"
+#include "base/program_exit.h"
 
 namespace fuzz {
 

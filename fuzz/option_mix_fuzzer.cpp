@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/settings.h"
 #include "fuzz_support.h"
 #include "job_checks.h"
 #include "output/paper_sizes.h"
 #include "run/option_parser.h"
-#include "run/settings.h"
 #include "text/char_decoder.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "fuzz_support.h"
 #include "output/device.h"
 #include "run/option_sources.h"
 #include "run/program_run.h"
-#include "run/settings.h"
 
 using fuzz::fail;
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "fuzz_support.h"
 #include "output/device.h"
 #include "platform/text_file.h"
-#include "run/settings.h"
 #include "text/line_reader.h"
 #include "text/text_line.h"
 
@@ -22,19 +22,19 @@ constexpr std::size_t kSettingBytes = 8;
 
 void applySettings(const uint8_t* s) {
     const char radixes[] = {0, 'X', 'x', 'o', 'b'};
-    settings.dumpMode = radixes[s[0] % 5];
-    settings.dumpDots = (s[0] / 5) & 1;
-    settings.inputOpenMode = settings.dumpMode != 0 ? "rb" : "r";
+    writableSettings.dumpMode = radixes[s[0] % 5];
+    writableSettings.dumpDots = (s[0] / 5) & 1;
+    writableSettings.inputOpenMode = settings.dumpMode != 0 ? "rb" : "r";
     const Device& chosen = *kDevices[(s[1] & 1) % kDeviceCount];
-    settings.printerModel = chosen.modelWord != nullptr ? chosen.modelWord : "";
-    settings.fontsShowEveryCode = chosen.showsEveryCode;
-    settings.proportional = settings.dumpMode == 0 ? (s[1] >> 1) & 1 : 0;
-    settings.formFeedSkipsLine = (s[1] >> 2) & 1;
-    settings.ctrlZEndsFile = (s[1] >> 3) & 1;
-    settings.wrapMode = static_cast<int16_t>(((s[1] >> 4) % 3) - 1);
-    settings.columnWidth = static_cast<int16_t>(1 + (s[2] | (s[3] & 1) << 8) % 511);
-    settings.columnWidthDots = wrap16(settings.columnWidth * 13);
-    settings.tabWidth = static_cast<int16_t>(1 + s[4] % 16);
+    writableSettings.printerModel = chosen.modelWord != nullptr ? chosen.modelWord : "";
+    writableSettings.fontsShowEveryCode = chosen.showsEveryCode;
+    writableSettings.proportional = settings.dumpMode == 0 ? (s[1] >> 1) & 1 : 0;
+    writableSettings.formFeedSkipsLine = (s[1] >> 2) & 1;
+    writableSettings.ctrlZEndsFile = (s[1] >> 3) & 1;
+    writableSettings.wrapMode = static_cast<int16_t>(((s[1] >> 4) % 3) - 1);
+    writableSettings.columnWidth = static_cast<int16_t>(1 + (s[2] | (s[3] & 1) << 8) % 511);
+    writableSettings.columnWidthDots = wrap16(settings.columnWidth * 13);
+    writableSettings.tabWidth = static_cast<int16_t>(1 + s[4] % 16);
     useDevice(chosen);
 }
 
@@ -79,7 +79,7 @@ void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t 
 std::vector<std::string> readAll(std::size_t size, std::size_t filler, bool generalOnly) {
     useGeneralReaderOnly(generalOnly);
     if (!openInputStream("input")) fuzz::fail("cannot open the input");
-    skipFiller(*settings.inputStream, filler);
+    skipFiller(*reading.inputStream, filler);
     std::vector<std::string> lines;
     TextLine line;
     OverstrikeList overstrikes;

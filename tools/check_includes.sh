@@ -1,27 +1,28 @@
 #!/bin/sh
 # The layers of src/ as a table of the includes each folder may make; names
-# every file and line whose include the table does not allow, and exits 1
-# if there is any.
+# every file and line whose include the table does not allow, or that
+# names the writable options record outside run/, and exits 1 if there is
+# any.
 #
 # usage: tools/check_includes.sh [SOURCE_DIR]   (default: the src/ beside tools/)
 #
 # A row is a folder (or a file directly in src/) and the paths it may
-# include: a folder ("text/") allows all of it, a file ("run/settings.h")
-# only that file. Folders from the bottom: platform/, text/, output/,
-# layout/, run/ at the top. The run/ headers below the run are the shared
-# base (the options record, messages, the program's end, the prompts, the
-# file list) that has not moved below the layers yet.
+# include: a folder ("text/") allows all of it, a file ("base/settings.h")
+# only that file. Folders from the bottom: platform/ and fonts/ (the glyph
+# data, shared with the tools), base/ (what every layer shares: the options
+# record, messages, the program's one end, the prompts), text/, output/,
+# layout/, run/ at the top.
 set -eu
 SRC=${1:-$(dirname "$0")/../src}
 
 TABLE='
 platform/   platform/
-text/       platform/ text/ output/fonts/ run/settings.h run/messages.h run/file_list.h
-output/     platform/ text/ output/ run/settings.h run/messages.h run/file_list.h
-            run/program_exit.h run/prompt.h run/console_helpers.h
-layout/     platform/ text/ output/ layout/ run/settings.h run/messages.h run/file_list.h
-            run/program_exit.h run/prompt.h run/console_helpers.h
-run/        platform/ text/ output/ layout/ run/
+fonts/      fonts/
+base/       platform/ base/
+text/       platform/ fonts/ base/ text/
+output/     platform/ fonts/ base/ text/ output/
+layout/     platform/ fonts/ base/ text/ output/ layout/
+run/        platform/ fonts/ base/ text/ output/ layout/ run/
 main.cpp    run/
 '
 
@@ -62,6 +63,15 @@ BEGIN {
     if (!ok) { printf "%s:%s: %s may not include \"%s\"\n", file, line, from, path; bad = 1 }
 }
 END { exit bad }
-' && exit 0
+' || layers=broken
+
+# The options record is written by the run alone: below it, the layers read
+# the const view `settings` and never name the record it views.
+if grep -rnw writableSettings --include='*.cpp' --include='*.h' . |
+    grep -vE '^\./(run/|base/settings\.(h|cpp):)' | sed 's|^\./||; s|^\([^:]*:[0-9]*\):.*|\1: writes the options record outside run/|' | grep .; then
+    layers=broken
+fi
+
+[ "${layers:-}" = broken ] || exit 0
 echo "includes that break the layers of src/ (tools/check_includes.sh holds the table)" >&2
 exit 1

@@ -4,17 +4,18 @@
 #include <ctime>
 #include <string>
 
+#include "base/console_helpers.h"
+#include "base/file_entry.h"
+#include "base/messages.h"
+#include "base/prompt.h"
+#include "base/settings.h"
+#include "fonts/prop_widths.h"
 #include "layout/line_position.h"
 #include "layout/line_renderer.h"
+#include "layout/sheet_sequencing.h"
 #include "output/device.h"
-#include "output/fonts/prop_widths.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "run/console_helpers.h"
-#include "run/file_list.h"
-#include "run/messages.h"
-#include "run/prompt.h"
-#include "run/settings.h"
 #include "text/char_decoder.h"
 #include "text/dump_lines.h"
 #include "text/line_reader.h"
@@ -42,17 +43,18 @@ struct ColumnJob {
 
 // y of line position p [dots].
 int16_t linePositionY(int32_t position) {
-    return wrap16((position + 1) * settings.linePitch + settings.topOffset);
+    return wrap16((position + 1) * settings.linePitch + sideTopOffset());
 }
 
 int16_t frameWidth() {
     return wrap16(settings.columnWidth * kCellDots + 2 * kCellDots);
 }
 
-// Even sides of two-sided printing, and every side with evenLayoutAlways,
-// mirror the decorations.
+// Even sides of two-sided printing (in two passes or in one), and every
+// side with evenLayoutAlways, mirror the decorations.
 bool isEvenLayout(int32_t pageNumber) {
-    return (settings.twoSided != 0 && pageNumber % 2 == 0) || settings.evenLayoutAlways != 0;
+    const bool bothSides = settings.twoSided || settings.duplex;
+    return (bothSides && pageNumber % 2 == 0) || settings.evenLayoutAlways;
 }
 
 // The number a line carries, or 0 for none: every n-th line of the file, or
@@ -61,14 +63,14 @@ int64_t lineNumberOf(const ColumnJob& job, int32_t position) {
     int32_t n = settings.lineNumbering;
     int64_t number = 0;
     if (n > 0) {
-        if (settings.lineCounter % n == 0) number = settings.lineCounter;
+        if (reading.lineCounter % n == 0) number = reading.lineCounter;
     } else if (n < 0) {
         int16_t outerColumn = job.evenLayout ? settings.columnsPerPage : 1;
         if (job.columnNumber == outerColumn && position % -n == 0) number = position;
     }
     // A dump line is numbered by its first byte, counted from 1.
     if (number != 0 && settings.dumpMode != 0) {
-        number = int64_t{bytesPerDumpLine()} * (settings.lineCounter - 1) + 1;
+        number = int64_t{bytesPerDumpLine()} * (reading.lineCounter - 1) + 1;
     }
     return number;
 }
@@ -115,10 +117,10 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
     const int32_t lines = settings.linesPerColumn;
     const int16_t proportional = settings.proportional;
     const int16_t textX = wrap16(job.x + kTextIndent);
-    while (p <= lines && settings.atEof == 0) {
+    while (p <= lines && !reading.atEof) {
         int16_t r = readLine(text, overstrikes);
         if (deliversLine(r, text.empty())) {
-            ++settings.lineCounter;
+            ++reading.lineCounter;
             if (!suppressed) {
                 int16_t y = linePositionY(p);
                 drawLine(textX, y, proportional, text, overstrikes);
@@ -129,7 +131,7 @@ int32_t placeLines(const ColumnJob& job, bool suppressed) {
         }
         pollForAbort(keys);
         if (showPosition) report("%3d\b\b\b", static_cast<int>(p));
-        if (r < 0) settings.atEof = 1;
+        if (r < 0) reading.atEof = true;
         p = nextLinePosition(p, lines, r, text.empty());
     }
     return p - 1;
@@ -162,15 +164,15 @@ void drawFrame(const ColumnJob& job, int32_t last) {
 // code page show as they are when they mean its characters (a decoded
 // name, or any name with -Ccp437) and the device shows every code.
 std::string headerName() {
-    if (settings.currentFile == nullptr || settings.currentFile->isStandardInput)
+    if (inputFiles.current == nullptr || inputFiles.current->isStandardInput)
         return "(standard input)";
-    const std::string& given = settings.currentFile->name;
+    const std::string& given = inputFiles.current->name;
     std::string name = decodeFileName(given, settings.charSet);
     const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
-    const bool everyCode = settings.fontsShowEveryCode || settings.charSetGiven != 0;
+    const bool everyCode = settings.fontsShowEveryCode || settings.charSetGiven;
     bool codePage = false;
     if (settings.charSet == CharSet::Cp437)
-        codePage = settings.charSetGiven != 0;
+        codePage = settings.charSetGiven;
     else
         codePage = everyCode && utf8 && isValidUtf8(given);
     for (char& c : name) {
@@ -194,7 +196,7 @@ void drawHeader(const ColumnJob& job) {
     int16_t nw = textWidth(name.c_str());
     drawBold(job.evenLayout ? job.x : layoutDots(job.x, job.x + w - nw), y, name);
     if (settings.headerLevel <= 3) return;
-    const FileEntry* file = settings.currentFile;
+    const FileEntry* file = inputFiles.current;
     // Standard input has no date of its own; "stdin" may name a file.
     std::string date =
         dateLabel(file != nullptr && !file->isStandardInput ? file->name.c_str() : nullptr);
@@ -206,7 +208,7 @@ void drawHeader(const ColumnJob& job) {
 // The file's columns as the prescan counted them, a partial last one included.
 std::string columnCountText() {
     int64_t count = 0;
-    if (const FileEntry* file = settings.currentFile) {
+    if (const FileEntry* file = inputFiles.current) {
         count = int64_t{file->fullColumns} + (file->leftoverLines != 0 ? 1 : 0);
     }
     if (count > 1) return "(" + std::to_string(count) + " columns)";
@@ -216,10 +218,10 @@ std::string columnCountText() {
 void drawFooter(const ColumnJob& job, int32_t last) {
     int16_t y = wrap16(linePositionY(last + 1) + kFooterDrop);
     int16_t w = frameWidth();
-    std::string number = std::to_string(settings.fileColumnNo);
+    std::string number = std::to_string(sheets.fileColumnNo);
     int16_t cw = textWidth(number.c_str());
     drawBold(job.evenLayout ? job.x : layoutDots(job.x, job.x + w - cw), y, number);
-    if (settings.headerLevel <= 3 || settings.prescan == 0) return;
+    if (settings.headerLevel <= 3 || !settings.prescan) return;
     std::string count = columnCountText();
     int16_t kw = textWidth(count.c_str());
     int32_t x = job.evenLayout ? job.x + cw + kLabelGap : job.x + w - kw - cw - kLabelGap;
@@ -235,7 +237,7 @@ int16_t composeColumn(int32_t pageNumber, int16_t columnNumber, int16_t columnX,
     int32_t last = placeLines(job, suppressed);
     if (!suppressed && settings.verbosity > 1 && liveProgress()) clearLine();
     // A later column of a file that found nothing but the end stays blank.
-    if (suppressed || (last == 0 && settings.fileColumnNo > 1)) return wrap16(last);
+    if (suppressed || (last == 0 && sheets.fileColumnNo > 1)) return wrap16(last);
     drawFrame(job, last);
     int16_t level = settings.headerLevel;
     if (level == 1 || level >= 3) drawHeader(job);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/settings.h"
 #include "output/device.h"
-#include "output/fonts/prop_widths.h"
-#include "run/settings.h"
+#include "fonts/prop_widths.h"
 #include "text/text_line.h"
 
 namespace {
@@ -59,7 +59,7 @@ struct MarkCells {
 };
 
 MarkCells markCells() {
-    if (settings.gridAll != 0) return {1, settings.columnWidth};
+    if (settings.gridAll) return {1, settings.columnWidth};
     if (settings.tabWidth <= 0) return {1, std::min(1, static_cast<int>(settings.columnWidth))};
     return {settings.tabWidth, settings.columnWidth};
 }

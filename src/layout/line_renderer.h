@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "base/settings.h"
 #include "output/device.h" // layoutDots
-#include "run/settings.h"
 #include "text/text_line.h"
 
 // Draws a text or dump line at (x, y): its overstrikes, the indentation

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/settings.h"
 #include "layout/sheet_sequencing.h"
-#include "output/fonts/prop_widths.h"
-#include "run/settings.h"
+#include "fonts/prop_widths.h"
 
 namespace {
 
@@ -321,22 +321,9 @@ std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, const Devi
 
 LayoutValues layoutValuesOf(const PrintSettings& s) {
     LayoutValues v;
-    v.linesPerColumn = s.linesPerColumn;
-    v.linePitch = s.linePitch;
-    v.topOffset = s.topOffset;
-    v.columnsPerPage = s.columnsPerPage;
-    v.columnWidth = s.columnWidth;
-    v.lineNumbering = s.lineNumbering;
-    v.oddOffset = s.oddOffset;
-    v.evenOffset = s.evenOffset;
-    v.frameStyle = s.frameStyle;
-    v.headerLevel = s.headerLevel;
-    v.proportional = s.proportional;
-    v.twoSided = s.twoSided;
-    v.evenSidesOnly = s.evenSidesOnly;
-    v.oddSidesOnly = s.oddSidesOnly;
-    v.evenLayoutAlways = s.evenLayoutAlways;
-    v.orientation = s.orientation;
+    static_cast<PrintSettings&>(v) = s;
+    // Both sides in one pass lay out the sides the two passes do.
+    v.twoSided = s.twoSided || s.duplex;
     return v;
 }
 

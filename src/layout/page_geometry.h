@@ -22,37 +22,21 @@
 #include <string>
 #include <vector>
 
+#include "base/papers.h"
+#include "base/settings.h"
 #include "output/device.h"
-#include "output/paper_sizes.h"
 
-struct PrintSettings;
-
-// The settings values the geometry depends on (the defaults are those of
-// PrintSettings).
-struct LayoutValues {
-    int16_t linesPerColumn = 132;
-    int16_t linePitch = 24; // [dots]
-    int16_t topOffset = 0;  // [dots]
-    int16_t columnsPerPage = 2;
-    int16_t columnWidth = 80; // [cells]
-    int16_t lineNumbering = 0;
-    int16_t oddOffset = 135; // [dots]
-    int16_t evenOffset = 50; // [dots]
-    int16_t frameStyle = 3;
-    int16_t headerLevel = 3;
-    int16_t proportional = 0;
-    int16_t twoSided = 0;
-    int16_t evenSidesOnly = 0;
-    int16_t oddSidesOnly = 0;
-    int16_t evenLayoutAlways = 0;
-    char orientation = 'p';
+// What the geometry measures: the options record itself (its defaults are
+// the layout's), and what the record does not hold.
+struct LayoutValues : PrintSettings {
     // PostScript shows the glyph font's characters too (the whole repertoire).
-    int16_t glyphFont = 0;
+    bool glyphFont = false;
     // The widest line number expected [digits]; 0: the ruler's widest
     // with a negative lineNumbering, else 5.
     int16_t lineNumberDigits = 0;
 };
 
+// The layout of a record as it stands.
 LayoutValues layoutValuesOf(const PrintSettings& settings);
 
 enum class MarkKind { Text, Frame, Header, Footer, LineNumbers };

@@ -1,14 +1,16 @@
 #include "layout/sheet_sequencing.h"
 
+#include "base/file_entry.h"
+#include "base/messages.h"
+#include "base/program_exit.h"
+#include "base/settings.h"
 #include "layout/column_composer.h"
 #include "output/device.h"
-#include "output/fonts/prop_widths.h"
-#include "run/file_list.h"
-#include "run/messages.h"
-#include "run/program_exit.h"
-#include "run/prompt.h"
-#include "run/settings.h"
+#include "fonts/prop_widths.h"
+#include "output/output_channel.h"
 #include "text/line_reader.h"
+
+SheetRun sheets;
 
 namespace {
 
@@ -27,6 +29,11 @@ struct SheetLoop {
     // The even-side pass reads the files a second time: their notices were
     // given in the first.
     bool noticesGiven = false;
+    // Both sides in one pass: each page takes its own side's layout.
+    bool bothSides = false;
+    // The empty back of the sheet a file left for the next one, emitted
+    // once the page being composed has ended; 0 for none.
+    int32_t blankBack = 0;
 };
 
 bool isEven(int32_t number) {
@@ -34,28 +41,45 @@ bool isEven(int32_t number) {
 }
 
 void setSideLayout(SheetLoop& loop) {
-    settings.pageOriginX = settings.oddOffset;
-    if (settings.evenSidesOnly != 0 || loop.pass == 0) {
+    sheets.pageOriginX = settings.oddOffset;
+    if (settings.evenSidesOnly || loop.pass == 0) {
         loop.pass = 0;
         if (settings.orientation != 'l') {
-            settings.pageOriginX = settings.evenOffset;
+            sheets.pageOriginX = settings.evenOffset;
         } else {
-            settings.topOffset = settings.evenOffset;
+            sheets.topFromEvenOffset = true;
         }
     }
-    if (settings.evenLayoutAlways != 0) settings.pageOriginX = settings.evenOffset;
+    if (settings.evenLayoutAlways) sheets.pageOriginX = settings.evenOffset;
+}
+
+// In one pass over both sides, the layout of the page's own side, as the
+// pass of that side lays it out.
+void setPageSideLayout(const SheetLoop& loop) {
+    sheets.pageOriginX = settings.oddOffset;
+    sheets.topFromEvenOffset = false;
+    if (!isEven(loop.pageNumber)) return;
+    if (settings.orientation != 'l') {
+        sheets.pageOriginX = settings.evenOffset;
+    } else {
+        sheets.topFromEvenOffset = true;
+    }
 }
 
 // Page numbers outgrow the 16-bit option value: only a -z limits the range.
 bool beyondLastPage(int32_t pageNumber) {
-    return settings.lastPageGiven != 0 && pageNumber > settings.lastPage;
+    return settings.lastPageGiven && pageNumber > settings.lastPage;
+}
+
+bool outsideRange(int32_t pageNumber) {
+    return pageNumber < settings.firstPage || beyondLastPage(pageNumber);
 }
 
 bool isSuppressed(const SheetLoop& loop) {
-    bool twoSided = settings.twoSided != 0;
+    bool twoSided = settings.twoSided;
     return (twoSided && loop.pass == 1 && isEven(loop.pageNumber)) ||
            (twoSided && loop.pass == 0 && !isEven(loop.pageNumber)) ||
-           loop.pageNumber < settings.firstPage || beyondLastPage(loop.pageNumber);
+           outsideRange(loop.pageNumber);
 }
 
 // The empty back of a sheet: a page of its own, begun and counted like any
@@ -63,7 +87,7 @@ bool isSuppressed(const SheetLoop& loop) {
 // restore, and tools that pick pages would glue it to the page before).
 void emitBlankPage(int32_t pageNumber) {
     device().beginPage(pageNumber);
-    ++settings.pageCount;
+    ++sheets.pageCount;
     device().endPage();
 }
 
@@ -74,7 +98,7 @@ Placement placementBySize(const FileEntry& file, int32_t p) {
     int32_t L = settings.linesPerColumn;
     int64_t need = int64_t{file.fullColumns} + (file.leftoverLines != 0 ? 1 : 0);
     if (need == 0) need = 1;
-    if (need == 1 && file.leftoverLines <= L - p && settings.prescan != 0) return Placement::Stay;
+    if (need == 1 && file.leftoverLines <= L - p && settings.prescan) return Placement::Stay;
     if (need == 1 && file.leftoverLines <= L) return Placement::NextColumn;
     if (need <= settings.columnsPerPage) return Placement::NextPage;
     return Placement::NextSheet;
@@ -113,10 +137,12 @@ void placeNewFile(SheetLoop& loop, const FileEntry& file) {
     case Placement::NextSheet:
         // A new sheet starts on an odd page. The skipped even page is only
         // emitted, empty, in the even pass, so that the back of the sheet
-        // stays blank.
+        // stays blank; in one pass over both sides it follows the page
+        // being composed, unless the range leaves it out.
         if (!isEven(loop.pageNumber)) {
             ++loop.pageNumber;
-            if (loop.pass == 0) emitBlankPage(loop.pageNumber);
+            if (loop.pass == 0 && !loop.bothSides) emitBlankPage(loop.pageNumber);
+            if (loop.bothSides && !outsideRange(loop.pageNumber)) loop.blankBack = loop.pageNumber;
         }
         [[fallthrough]];
     case Placement::NextPage:
@@ -132,10 +158,10 @@ void placeNewFile(SheetLoop& loop, const FileEntry& file) {
 // at the top of a column this leaves at most the empty line that comes with
 // the end unread.
 bool currentFileFinished(const SheetLoop& loop) {
-    if (settings.atEof != 0) return true;
-    const FileEntry& file = *settings.currentFile;
+    if (reading.atEof) return true;
+    const FileEntry& file = *inputFiles.current;
     return loop.fileBeganAtTop && file.leftoverLines == 0 &&
-           file.fullColumns == settings.fileColumnNo &&
+           file.fullColumns == sheets.fileColumnNo &&
            loop.linePosition == settings.linesPerColumn;
 }
 
@@ -147,54 +173,59 @@ void finishInput(const SheetLoop& loop, const char* name) {
 }
 
 void changeFile(SheetLoop& loop) {
-    finishInput(loop, settings.currentFile->name.c_str());
+    finishInput(loop, inputFiles.current->name.c_str());
     closeInputStream();
-    FileEntry* next = openFileFrom(settings.currentFile->next);
+    FileEntry* next = openFileFrom(inputFiles.current->next);
     if (next == nullptr) {
-        settings.atEof = 1;
+        reading.atEof = true;
         return;
     }
-    settings.lineCounter = 0;
-    settings.fileColumnNo = 0;
-    settings.atEof = 0;
+    reading.lineCounter = 0;
+    sheets.fileColumnNo = 0;
+    reading.atEof = false;
     loop.linePosition += kFileGap;
     placeNewFile(loop, *next);
     loop.fileBeganAtTop = loop.linePosition >= settings.linesPerColumn;
     // Starting in the current column makes it the file's first column.
-    if (!loop.fileBeganAtTop) settings.fileColumnNo = 1;
+    if (!loop.fileBeganAtTop) sheets.fileColumnNo = 1;
 }
 
 void runColumns(SheetLoop& loop, bool suppressed) {
-    for (loop.columnNumber = 1; loop.columnNumber <= settings.columnsPerPage && settings.atEof == 0;
+    for (loop.columnNumber = 1; loop.columnNumber <= settings.columnsPerPage && !reading.atEof;
          ++loop.columnNumber) {
         int16_t x = columnX(loop.columnNumber, settings.columnWidth, settings.lineNumbering,
-                            settings.pageOriginX);
-        ++settings.fileColumnNo;
+                            sheets.pageOriginX);
+        ++sheets.fileColumnNo;
         loop.linePosition = 0;
-        while (loop.linePosition < settings.linesPerColumn && settings.atEof == 0) {
+        while (loop.linePosition < settings.linesPerColumn && !reading.atEof) {
             loop.linePosition = composeColumn(loop.pageNumber, loop.columnNumber, x,
                                               wrap16(loop.linePosition), suppressed);
             // Standard input has no file list and no change of file.
-            if (settings.fileList != nullptr && currentFileFinished(loop)) changeFile(loop);
+            if (inputFiles.first != nullptr && currentFileFinished(loop)) changeFile(loop);
         }
     }
 }
 
 void runPage(SheetLoop& loop) {
+    if (loop.bothSides) setPageSideLayout(loop);
     bool suppressed = isSuppressed(loop);
     if (beyondLastPage(loop.pageNumber)) {
         // Beyond the range nothing more is read in this pass.
-        if (settings.atEof == 0 && settings.currentFile != nullptr)
-            finishInput(loop, settings.currentFile->name.c_str());
-        if (settings.atEof == 0) closeInputStream();
-        settings.atEof = 1;
+        if (!reading.atEof && inputFiles.current != nullptr)
+            finishInput(loop, inputFiles.current->name.c_str());
+        if (!reading.atEof) closeInputStream();
+        reading.atEof = true;
     }
-    if (settings.atEof == 0 && !suppressed) device().beginPage(loop.pageNumber);
+    if (!reading.atEof && !suppressed) device().beginPage(loop.pageNumber);
     runColumns(loop, suppressed);
     // A page is ejected even when the input ended at its top.
     if (!suppressed) {
-        ++settings.pageCount;
+        ++sheets.pageCount;
         device().endPage();
+    }
+    if (loop.blankBack != 0) {
+        emitBlankPage(loop.blankBack);
+        loop.blankBack = 0;
     }
     ++loop.pageNumber;
 }
@@ -204,11 +235,11 @@ void runPage(SheetLoop& loop) {
 void prepareEvenPass(SheetLoop& loop) {
     loop.noticesGiven = true;
     // Nothing is left when every file has gone since the first pass.
-    if (openFileFrom(settings.fileList) == nullptr) return;
-    settings.fileColumnNo = 0;
-    settings.atEof = 0;
-    settings.lineCounter = 0;
-    pauseForKey("hit any key to print even sides ... ");
+    if (openFileFrom(inputFiles.first) == nullptr) return;
+    sheets.fileColumnNo = 0;
+    reading.atEof = false;
+    reading.lineCounter = 0;
+    askTurnOver();
 }
 
 } // namespace
@@ -221,31 +252,34 @@ int16_t columnX(int16_t columnNumber, int16_t columnWidth, int16_t lineNumbering
 
 FileEntry* openFileFrom(FileEntry* entry) {
     for (; entry != nullptr; entry = entry->next) {
-        settings.currentFile = entry;
+        inputFiles.current = entry;
         if (openFileEntry(*entry)) return entry;
     }
-    settings.currentFile = nullptr;
+    inputFiles.current = nullptr;
     return nullptr;
 }
 
 int32_t printSheets() {
     int32_t inputPages = 0;
-    settings.fileColumnNo = 0;
-    settings.atEof = 0;
-    settings.lineCounter = 0;
+    sheets.fileColumnNo = 0;
+    reading.atEof = false;
+    reading.lineCounter = 0;
     SheetLoop loop;
+    // The printer prints both sides: one pass, as the odd pass without its
+    // suppression of the even pages.
+    loop.bothSides = settings.duplex != 0 && settings.twoSided == 0;
     while (loop.pass >= 0) {
         setSideLayout(loop);
         loop.pageNumber = 1;
         loop.fileBeganAtTop = true;
-        while (settings.atEof == 0)
+        while (!reading.atEof)
             runPage(loop);
         // Standard input has no change of file that would give its notice.
-        if (settings.fileList == nullptr) finishInput(loop, "stdin");
+        if (inputFiles.first == nullptr) finishInput(loop, "stdin");
         int32_t lastPageNumber = loop.pageNumber - 1;
         if (inputPages == 0) inputPages = lastPageNumber;
-        if (settings.twoSided == 0 || settings.oddSidesOnly != 0) break;
-        if (loop.pass == 1 && lastPageNumber > 1 && settings.fileList != nullptr) {
+        if (!settings.twoSided || settings.oddSidesOnly) break;
+        if (loop.pass == 1 && lastPageNumber > 1 && inputFiles.first != nullptr) {
             prepareEvenPass(loop);
         }
         --loop.pass;

@@ -16,4 +16,10 @@ const Device& deviceForModel(const std::string& word) {
     return *kDevices[0];
 }
 
+const Device& deviceForQueue(bool rawQueue) {
+    for (const Device* candidate : kDevices)
+        if (rawQueue ? candidate->rawToQueue : candidate->forDriverQueues) return *candidate;
+    return *kDevices[0];
+}
+
 void useDevice(const Device& chosen) { currentDevice = &chosen; }

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/papers.h"
 #include "output/output_channel.h"
-#include "output/paper_sizes.h"
 
 // A coordinate the layout computes from an origin (a column's edge, a
 // line's y) [dots]. The printer reads a negative value as a move relative to
@@ -42,10 +42,39 @@ struct SheetPlacement {
     int ruleSpread; // stroked rules: ink beyond the rule's dots on either side
 };
 
+// The sides of the sheet a job asks the printer to print.
+enum class JobSides : uint8_t {
+    One,       // the printer's own choice: nothing asked
+    LongEdge,  // both, turning on the long edge (portrait)
+    ShortEdge, // both, turning on the short edge (landscape)
+};
+
+// Both sides turn on the edge the page's lines run along, so that the back
+// of a sheet reads the right way up.
+constexpr JobSides jobSidesOf(bool bothSides, bool landscape) {
+    if (!bothSides) return JobSides::One;
+    return landscape ? JobSides::ShortEdge : JobSides::LongEdge;
+}
+
+// The same as a print queue's "sides" word; nullptr for the queue's default.
+constexpr const char* queueSidesWord(JobSides sides) {
+    switch (sides) {
+    case JobSides::LongEdge:
+        return "two-sided-long-edge";
+    case JobSides::ShortEdge:
+        return "two-sided-short-edge";
+    case JobSides::One:
+        break;
+    }
+    return nullptr;
+}
+
 // What a job is given at its start.
 struct JobStart {
     const Paper* paper;
-    bool requestPaper; // the job names its paper to the printer
+    bool requestPaper;              // the job names its paper to the printer
+    JobSides sides = JobSides::One; // the job asks for these sides
+    int copies = 0;                 // the job asks for this many copies; 0 = none asked
 };
 
 // One overstrike glyph of a line, where it stands.
@@ -85,6 +114,9 @@ struct Device {
     bool textJob;
     // A print queue must pass the job on unchanged (lp -o raw).
     bool rawToQueue;
+    // The job a print queue with a driver takes: the device chosen for such
+    // a queue (or one the spooler cannot tell of) when no -M word names one.
+    bool forDriverQueues;
     InkExtent textInk;             // the text lines and line numbers
     InkExtent wholeRepertoireInk;  // the same with -C
     InkExtent labelInk;            // headers and footers
@@ -129,6 +161,11 @@ extern const int kDeviceCount;
 
 // The device an -M word selects: the one that names it, else the default.
 const Device& deviceForModel(const std::string& word);
+
+// The device for a print queue when no -M word names one: a raw queue
+// hands the job to the printer unchanged and takes the first device whose
+// jobs go raw; any other takes the first made for driver queues.
+const Device& deviceForQueue(bool rawQueue);
 
 // The device in use; the default until useDevice.
 extern const Device* currentDevice;

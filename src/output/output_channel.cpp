@@ -6,40 +6,53 @@
 #include <cstring>
 #include <string>
 
+#include "base/console_helpers.h"
+#include "base/file_entry.h"
+#include "base/messages.h"
+#include "base/program_exit.h"
+#include "base/prompt.h"
+#include "base/settings.h"
+#include "output/device.h"
 #include "platform/clock.h"
 #include "platform/file_identity.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
 #include "platform/print_queue.h"
 #include "platform/printer_port.h"
+#include "output/descriptor_sink.h"
+#include "output/memory_sink.h"
+#include "output/printer_port_sink.h"
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
-#include "run/console_helpers.h"
-#include "run/file_list.h"
-#include "run/messages.h"
-#include "run/program_exit.h"
-#include "run/prompt.h"
-#include "run/settings.h"
+#include "text/line_reader.h"
 
 OutputChannelState outputChannel;
 
 namespace {
 
 unsigned char channelBuffer[kChannelBufferSize];
+DescriptorSink descriptorSink;
+MemorySink memorySink;
 
-constexpr const char kBusyTicker[] = "printer busy  ";
-// Busy polls between two ticker characters: a character is due when the
-// poll count before it exceeds this.
-constexpr int16_t kTickerPolls = 10000;
-constexpr long kStartupWaitSeconds = 2;
+// Where the buffer goes: a test's memory, the opened file, standard output
+// or lp's input, else the printer port.
+ChannelSink& destination() {
+    const OutputChannelState& ch = outputChannel;
+    if (ch.captured != nullptr) return memorySink;
+    if (ch.outputStream >= 0) return descriptorSink;
+    return printerPortSink();
+}
 
-// The buffer is open to the inline path exactly while bytes go to a
-// redirected output and no capture is active.
+// The buffer is open to the inline path exactly while its destination
+// lets bytes wait there and the job goes on; a text job is stored as a
+// text file where the destination keeps files.
 void armFastPath() {
     OutputChannelState& ch = outputChannel;
     if (ch.next == nullptr) ch.next = channelBuffer;
-    bool open = ch.outputStream >= 0 && ch.sink == nullptr && !ch.failed && !ch.abandoned;
+    const ChannelSink& to = destination();
+    bool open = to.holdsBytes() && !ch.failed && !ch.abandoned;
     ch.limit = open ? channelBuffer + kChannelBufferSize : ch.next;
+    ch.textMode = ch.textJob && to.storesTextFiles();
     ch.textNewline = ch.textMode ? '\n' : -1;
 }
 
@@ -76,12 +89,12 @@ bool writeBuffered() {
     OutputChannelState& ch = outputChannel;
     auto used = static_cast<std::size_t>(ch.next - channelBuffer);
     ch.next = channelBuffer;
-    if (used == 0 || writeDescriptor(ch.outputStream, channelBuffer, used)) return true;
+    if (used == 0 || destination().write(channelBuffer, used)) return true;
     ch.writeError = errno;
     return false;
 }
 
-void putRedirected(unsigned char c) {
+void putBuffered(unsigned char c) {
     OutputChannelState& ch = outputChannel;
     if (ch.next == channelBuffer + kChannelBufferSize && !writeBuffered()) redirectedWriteFailed();
     *ch.next++ = c;
@@ -91,10 +104,10 @@ void putRedirected(unsigned char c) {
 // read) before the job is done.
 bool outputIsAnInput(const FileIdentity& output) {
     if (!output.known || !output.regular) return false;
-    for (const FileEntry* entry = settings.fileList; entry != nullptr; entry = entry->next) {
+    for (const FileEntry* entry = inputFiles.first; entry != nullptr; entry = entry->next) {
         if (sameFile(output, identifyPath(entry->name))) return true;
     }
-    bool readsStandardInput = settings.fileList == nullptr && settings.inputStream != nullptr;
+    bool readsStandardInput = inputFiles.first == nullptr && reading.inputStream != nullptr;
     return readsStandardInput && sameFile(output, identifyStandardInput());
 }
 
@@ -105,7 +118,7 @@ void useOutputStream(int fd, bool owned, const ChannelJob& job) {
     OutputChannelState& ch = outputChannel;
     ch.outputStream = fd;
     ch.ownsStream = owned;
-    ch.textMode = job.text;
+    ch.textJob = job.text;
     armFastPath();
 }
 
@@ -148,7 +161,7 @@ int openRedirected(const ChannelJob& job) {
 // The job's title for the spooler: the first file's name; none for
 // standard input.
 std::string jobTitle() {
-    return settings.fileList != nullptr ? settings.fileList->name : std::string();
+    return inputFiles.first != nullptr ? inputFiles.first->name : std::string();
 }
 
 int openPrintQueue(const ChannelJob& job) {
@@ -159,6 +172,9 @@ int openPrintQueue(const ChannelJob& job) {
     request.raw = job.raw;
     // The spooler makes the copies, so the job itself asks for none.
     request.copies = settings.copies;
+    // The job asks for both sides itself too; a raw queue passes that on.
+    JobSides sides = jobSidesOf(settings.duplex != 0, settings.orientation == 'l');
+    if (const char* word = queueSidesWord(sides)) request.sides = word;
     request.options = settings.queueOptions;
     OutputChannelState& ch = outputChannel;
     PrintQueueResult started = startPrintQueue(request, ch.queue);
@@ -193,93 +209,10 @@ bool endPrintQueue(bool submit) {
     return false;
 }
 
-// ---- printer port
-
-// "printer port %d" and the fragments of each problem in the status, then
-// the line end.
-void notePrinterProblems(int status) {
-    notice("printer port %d", settings.printerPort + 1);
-    if (status & kStatusTimeOut) notice(", time out");
-    if (status & kStatusIoError) notice(", i/o error");
-    if (!(status & kStatusSelected)) notice(", not selected");
-    if (status & kStatusOutOfPaper) notice(", out of paper");
-    notice("\n");
-}
-
-// The start-up wait: up to two seconds (three with the clock's resolution)
-// for a printer without problems; a busy one passes.
-int waitForPrinter() {
-    std::string reason;
-    if (!printerPort().open(settings.printerPort, reason)) {
-        notice("printer port %d: %s\n", settings.printerPort + 1, reason.c_str());
-        notice("print through a queue with -P@QUEUE, or into a file with -PFILE (-P for standard "
-               "output)\n");
-        return -1;
-    }
-    Clock& clock = systemClock();
-    long deadline = clock.timeOfDay() + kStartupWaitSeconds;
-    for (;;) {
-        reachSafePoint();
-        // The clock first: a ready status read after the deadline is too late.
-        long now = clock.timeOfDay();
-        int status = printerPort().status();
-        if (now > deadline) {
-            notePrinterProblems(status);
-            return -1;
-        }
-        if (printerReady(status)) return 0;
-    }
-}
-
-// The reason to ask about for a status with a problem, nullptr for none.
-const char* printerProblem(int status) {
-    if (status & kStatusTimeOut) return "timed out";
-    if (status & kStatusIoError) return "i/o error";
-    if (!(status & kStatusSelected)) return "not selected";
-    if (status & kStatusOutOfPaper) return "out of paper";
-    return nullptr;
-}
-
-// One busy poll: the ticker (verbosity 4 and above, on a terminal), and a
-// key that asks the user what to do.
-void onPrinterBusy(int16_t& busyPolls) {
-    OutputChannelState& ch = outputChannel;
-    if (settings.verbosity >= 4 && busyPolls++ > kTickerPolls) {
-        if (liveProgress()) {
-            notice("%c\b", kBusyTicker[ch.busyTickerIndex]);
-            if (kBusyTicker[++ch.busyTickerIndex] == '\0') ch.busyTickerIndex = 0;
-        }
-        busyPolls = 0;
-    }
-    if (keyboard().keyWaiting()) {
-        waitForKey(); // only its arrival counts
-        askPrinterRetry("busy");
-    }
-}
-
-void sendToPrinter(unsigned char c) {
-    int16_t busyPolls = 0;
-    for (;;) {
-        reachSafePoint();
-        int status = printerPort().status();
-        if (const char* problem = printerProblem(status)) {
-            askPrinterRetry(problem);
-            continue;
-        }
-        if (status & kStatusNotBusy) break;
-        onPrinterBusy(busyPolls);
-    }
-    int status = printerPort().print(c);
-    if (printerReady(status)) return;
-    // A problem the print itself reports is not retried.
-    notePrinterProblems(status);
-    endProgram(1);
-}
-
 } // namespace
 
 int openChannel(const ChannelJob& job) {
-    if (outputChannel.sink != nullptr) return 0;
+    if (outputChannel.captured != nullptr) return 0;
     const std::string& name = settings.outputName;
     if (name.empty()) return waitForPrinter();
     return name[0] == '@' ? openPrintQueue(job) : openRedirected(job);
@@ -287,18 +220,12 @@ int openChannel(const ChannelJob& job) {
 
 void sendByteSlowly(unsigned char c) {
     OutputChannelState& ch = outputChannel;
-    if (ch.sink != nullptr) {
-        ch.sink->push_back(static_cast<char>(c));
-        return;
-    }
     if (ch.abandoned) return;
-    if (ch.outputStream < 0) {
-        sendToPrinter(c);
-        return;
-    }
     if (ch.failed) redirectedWriteFailed();
-    if (c == '\n' && ch.textMode) putRedirected('\r');
-    putRedirected(c);
+    if (c == '\n' && ch.textMode) putBuffered('\r');
+    putBuffered(c);
+    // The printer port takes every byte as it comes.
+    if (!destination().holdsBytes() && !writeBuffered()) redirectedWriteFailed();
 }
 
 void sendNumberSlowly(long value, int width, char fill, int base) {
@@ -313,10 +240,6 @@ void sendNumberSlowly(long value, int width, char fill, int base) {
 
 void sendBytesSlowly(const char* bytes, std::size_t count) {
     OutputChannelState& ch = outputChannel;
-    if (ch.sink != nullptr) {
-        ch.sink->append(bytes, count);
-        return;
-    }
     const char* end = bytes + count;
     while (bytes < end) {
         // Whole stretches without an LF are copied while the buffer has room.
@@ -335,17 +258,21 @@ void sendBytesSlowly(const char* bytes, std::size_t count) {
     }
 }
 
-void askPrinterRetry(const char* reason) {
-    // Quiet, a printer problem ends the run without asking.
-    if (settings.verbosity == 0) {
-        clearLine();
-        endProgram(0);
-    }
-    constexpr std::size_t kReasonLimit = 20; // characters of the reason shown
-    std::string prompt =
-        "*** printer " + std::string(reason).substr(0, kReasonLimit) + ", try again ? [y] ";
-    askKey(prompt, 'n');
-}
+namespace {
+
+[[noreturn]] void endAtPrinterProblem(const char*) { endProgram(1); }
+
+void noTurnOverPause() {}
+
+PrinterPrompts printerPrompts{endAtPrinterProblem, noTurnOverPause};
+
+} // namespace
+
+void installPrinterPrompts(const PrinterPrompts& prompts) { printerPrompts = prompts; }
+
+void askPrinterRetry(const char* reason) { printerPrompts.retry(reason); }
+
+void askTurnOver() { printerPrompts.turnOver(); }
 
 void markJobComplete() { outputChannel.jobComplete = true; }
 
@@ -376,6 +303,7 @@ int closeChannel(int code) {
     OutputChannelState& ch = outputChannel;
     setUrgentRemoval(nullptr);
     if (recordedStopSignal() != 0) abandonJob();
+    if (ch.captured != nullptr && !ch.abandoned) writeBuffered();
     if (ch.outputStream < 0) return ch.failed ? 1 : 0;
     if (ch.abandoned) {
         closeAbandoned();
@@ -407,8 +335,17 @@ int closeChannel(int code) {
     return ok ? 0 : 1;
 }
 
-void captureChannel(std::string* sink) {
-    outputChannel.sink = sink;
+void flushChannel() {
+    const OutputChannelState& ch = outputChannel;
+    if (ch.failed || ch.abandoned) return;
+    if (!writeBuffered()) noteWriteError();
+}
+
+void captureChannel(std::string* bytes) {
+    // What the buffer holds belongs to the destination it was meant for.
+    flushChannel();
+    memorySink.bytes = bytes;
+    outputChannel.captured = bytes;
     armFastPath();
 }
 

@@ -1,13 +1,16 @@
-// The output channel: the single sink for every byte of a job (sendByte,
-// sendString, and sendNumber, the number writer of both drivers), to the
-// printer port (status checks, retry prompt, busy ticker), to a redirected
-// output (a file, or standard output) or to a print queue (lp's input).
+// The output channel: the one buffer for every byte of a job (sendByte,
+// sendString, and sendNumber, the number writer of both drivers), in front
+// of one destination (a ChannelSink): a redirected output (a file, or
+// standard output) or a print queue (lp's input) through a descriptor, the
+// printer port (status checks, retry prompt, busy ticker), or memory in
+// tests. The channel opens and closes the outputs.
 //
 // State: `outputChannel`, the module record: the redirected output
 // (`outputStream`) with its buffer, the print queue's lp, and the busy
 // ticker; resetOutputChannel() restores it (tests).
-// Callers: the drivers and the font download (bytes), the program run
-// (markJobComplete), endProgram (closeChannel).
+// Callers: the drivers and the font download (bytes), the page loop (the
+// turn-over pause), the program run (markJobComplete, the prompts), and
+// endProgram through the output end the run installs (closeChannel).
 #pragma once
 
 #include <cassert>
@@ -27,13 +30,15 @@ constexpr std::size_t kChannelBufferSize = 64 * 1024;
 struct OutputChannelState {
     // The inline path of sendByte: a byte goes straight to `next` while
     // next < limit and the byte is not `textNewline`. limit == next sends
-    // every byte the long way (printer port, capture, a full buffer).
+    // every byte the long way (the printer port, a full buffer, a failed or
+    // abandoned job).
     unsigned char* next = nullptr;
     unsigned char* limit = nullptr;
     int textNewline = -1;        // '\n' in text mode (stored as CR LF), else -1
     int outputStream = -1;       // descriptor of the redirected output, -1 = printer port
     bool ownsStream = false;     // a named file, closed at the end (standard output is not)
-    bool textMode = false;       // a text job: every LF stored as CR LF
+    bool textJob = false;        // the job is text (ChannelJob::text)
+    bool textMode = false;       // a text job to a destination of files: every LF stored as CR LF
     bool failed = false;         // a write failed and was reported
     int writeError = 0;          // errno of the failed write or close, 0 = none known
     bool jobComplete = false;    // the job was made to its end (markJobComplete)
@@ -42,7 +47,7 @@ struct OutputChannelState {
     bool toQueue = false;        // outputStream is the input of the print queue's lp
     PrintQueueJob queue;         // the print queue's lp while toQueue
     int16_t busyTickerIndex = 0; // next character of the ticker text, kept across bytes
-    std::string* sink = nullptr; // tests: job bytes are appended here instead
+    std::string* captured = nullptr; // tests: the memory the job goes to instead
 };
 
 extern OutputChannelState outputChannel;
@@ -165,8 +170,21 @@ constexpr bool printerReady(int status) {
     return (status & kStatusProblems) == 0 && (status & kStatusSelected) != 0;
 }
 
+// The questions about the printer, which the run asks the user and
+// installs here: whether to try again after a problem (it returns when the
+// user wants another try and ends the run otherwise), and the pause in
+// which the operator turns the printed stack over. Until installed, a
+// problem ends the run with 1 and the pause is none.
+struct PrinterPrompts {
+    void (*retry)(const char* reason);
+    void (*turnOver)();
+};
+void installPrinterPrompts(const PrinterPrompts& prompts);
+
 // The printer retry prompt; returns when the user wants another try.
 void askPrinterRetry(const char* reason);
+// The turn-over pause between the odd and the even sides.
+void askTurnOver();
 
 // The job has been made to its end: only a complete job goes to the print
 // queue.
@@ -187,10 +205,14 @@ void abandonJob();
 // is removed, so no truncated job is left to print. Used by endProgram.
 int closeChannel(int code);
 
-// Tests: every job byte is appended to the sink unchanged instead of
-// leaving the program, and openChannel opens nothing; nullptr ends the
-// capture.
-void captureChannel(std::string* sink);
+// Hands what the buffer holds to its destination now.
+void flushChannel();
+
+// Tests: the job goes to memory, appended to bytes unchanged (no LF becomes
+// CR LF), through the same buffer and inline paths as to a file; openChannel
+// opens nothing. What the buffer holds reaches bytes at flushChannel, at
+// closeChannel and when the capture ends (nullptr).
+void captureChannel(std::string* bytes);
 
 // Tests: forget the opened output and the ticker.
 void resetOutputChannel();

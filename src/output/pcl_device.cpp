@@ -5,10 +5,11 @@
 #include <bit>
 #include <cstring>
 
-#include "output/fonts/prop_widths.h"
+#include "base/settings.h"
+#include "fonts/prop_widths.h"
 #include "output/output_channel.h"
+#include "output/paper_sizes.h"
 #include "output/soft_fonts.h"
-#include "run/settings.h"
 #include "text/byte_blocks.h"
 #include "text/byte_words.h"
 
@@ -81,13 +82,16 @@ int beginJob(const JobStart& job) {
     int opened = openChannel(channelJobOf(pclDevice));
     if (opened != 0) return opened;
     sendEscape("E"); // printer reset
+    if (job.sides != JobSides::One) // duplex, long- or short-edge binding
+        sendEscape("&l", job.sides == JobSides::LongEdge ? 1 : 2, 'S');
+    if (job.copies > 0) sendEscape("&l", job.copies, 'X'); // number of copies
     if (job.requestPaper) sendString(pclDevice.paperRequest(*job.paper).c_str());
     // The reset forgets the printer's font and cursor.
     currentFontId = 0;
     forgetCursor(CursorAxes::both);
     downloadFonts();
     if (settings.orientation == 'l') sendEscape("&l1O"); // landscape orientation
-    selectFont(settings.proportional != 0 ? propFont : fixedFont);
+    selectFont(settings.proportional ? propFont : fixedFont);
     return 0;
 }
 
@@ -756,6 +760,7 @@ const Device pclDevice = {
     .showsEveryCode = true,
     .textJob = false,
     .rawToQueue = true,
+    .forDriverQueues = false,
     // The drawings of the soft fonts (147 to 150; 148 alone for labels).
     .textInk = {35, -9, 0, 0},
     .wholeRepertoireInk = {35, -9, 0, 0},

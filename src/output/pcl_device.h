@@ -9,7 +9,7 @@
 #pragma once
 
 #include "output/device.h"
-#include "output/fonts/font_ids.h"
+#include "fonts/font_ids.h"
 
 extern const Device pclDevice;
 

@@ -12,18 +12,18 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/file_entry.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "fonts/font_ids.h"
+#include "fonts/prop_widths.h"
 #include "output/code_page_437.h"
-#include "output/fonts/font_ids.h"
-#include "output/fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "output/page_deflater.h"
 #include "output/paper_sizes.h"
 #include "output/ps_geometry.h"
 #include "output/ps_glyph_font.h"
 #include "output/ps_prolog.h"
-#include "run/file_list.h"
-#include "run/messages.h"
-#include "run/settings.h"
 #include "text/byte_blocks.h"
 
 namespace {
@@ -780,6 +780,14 @@ void putCatalog(int outline) {
         body += "]>>";
     }
     if (outline != 0) body += "/Outlines " + reference(outline) + "/PageMode/UseOutlines";
+    const pdf::JobStart& job = doc.job;
+    if (job.sides != pdf::JobStart::Sides::one || job.copies > 0) {
+        body += "/ViewerPreferences<<";
+        if (job.sides == pdf::JobStart::Sides::longEdge) body += "/Duplex/DuplexFlipLongEdge";
+        if (job.sides == pdf::JobStart::Sides::shortEdge) body += "/Duplex/DuplexFlipShortEdge";
+        if (job.copies > 0) body += "/NumCopies " + std::to_string(job.copies);
+        body += ">>";
+    }
     body += ">>";
     putObject(kCatalog, body);
 }
@@ -960,19 +968,19 @@ namespace {
 // file in print is noted whenever a line, a header or a glyph is drawn.
 struct FileWatch {
     bool started = false;
-    const FileEntry* file = nullptr; // nullptr: standard input
+    const FileEntry* file = nullptr; // nullptr: standard input without an entry
     std::unordered_set<const FileEntry*> named;
 };
 FileWatch watch;
 
 void noteFile() {
-    const FileEntry* file = settings.currentFile;
+    const FileEntry* file = inputFiles.current;
     if (watch.started && file == watch.file) return;
     watch.started = true;
     watch.file = file;
     if (!watch.named.insert(file).second) return;
     // The name as the header shows it for standard input.
-    pdf::fileStart(file != nullptr ? file->name : "(standard input)");
+    pdf::fileStart(file != nullptr && !file->isStandardInput ? file->name : "(standard input)");
 }
 
 int beginJob(const JobStart& start) {
@@ -989,9 +997,13 @@ int beginJob(const JobStart& start) {
     job.landscape = settings.orientation == 'l';
     job.pageTop = psPageTop(*start.paper, job.landscape);
     job.landscapeShift = psLandscapeShift(*start.paper);
-    job.title = settings.fileList != nullptr ? settings.fileList->name : "stdin";
+    job.title = inputFiles.first != nullptr ? inputFiles.first->name : "stdin";
     job.creationTime = settings.startTime;
-    job.glyphFont = settings.charSetGiven != 0;
+    job.glyphFont = settings.charSetGiven;
+    job.sides = start.sides == JobSides::LongEdge    ? pdf::JobStart::Sides::longEdge
+                : start.sides == JobSides::ShortEdge ? pdf::JobStart::Sides::shortEdge
+                                                     : pdf::JobStart::Sides::one;
+    job.copies = start.copies;
     watch = FileWatch{};
     pdf::beginJob(job);
     return 0;
@@ -1027,6 +1039,8 @@ const Device pdfDevice = {
     .textJob = false,
     // The spooler takes PDF and prints it as it is.
     .rawToQueue = false,
+    // A queue with a driver gets PostScript unless -Mpdf is given.
+    .forDriverQueues = false,
     .textInk = kPsTextInk,
     .wholeRepertoireInk = kPsWholeRepertoireInk,
     .labelInk = kPsLabelInk,

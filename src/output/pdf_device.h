@@ -47,6 +47,11 @@ struct JobStart {
     // Codes that the resident fonts do not show come from the glyph font
     // (the whole repertoire, -C).
     bool glyphFont = false;
+    // What the job asks of the printer, as the print dialog's presets
+    // (ViewerPreferences): both sides, turning on the long or the short
+    // edge, and copies (0: none asked).
+    enum class Sides { one, longEdge, shortEdge } sides = Sides::one;
+    int copies = 0;
 };
 
 // Writes the header and the shared objects; no page is open. The output

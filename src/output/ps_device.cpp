@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "output/fonts/font_ids.h"
+#include "base/file_entry.h"
+#include "base/settings.h"
+#include "fonts/font_ids.h"
 #include "output/output_channel.h"
 #include "output/paper_sizes.h"
 #include "output/ps_geometry.h"
@@ -14,8 +16,6 @@
 #include "output/ps_prolog.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "run/file_list.h"
-#include "run/settings.h"
 #include "text/byte_blocks.h"
 #include "text/byte_words.h"
 
@@ -88,7 +88,7 @@ void sendCommentValue(const char* value) {
 // With -C the glyph font joins the prolog as a resource of its own, right
 // before the prolog's end, so that every page may select it.
 void sendProlog() {
-    if (settings.charSetGiven == 0) {
+    if (!settings.charSetGiven) {
         sendString(kPsProlog);
         return;
     }
@@ -135,7 +135,7 @@ void sendHeaderComments() {
     const char* host = environmentValue("HOST");
     sendString("%!PS-Adobe-3.0\n");
     sendString("%%Title: ");
-    sendTitle(settings.fileList != nullptr ? settings.fileList->name.c_str() : "stdin");
+    sendTitle(inputFiles.first != nullptr ? inputFiles.first->name.c_str() : "stdin");
     sendByte('\n');
     sendString("%%Creator: smalltxt Version 2.0");
     if (host != nullptr) {
@@ -161,6 +161,26 @@ void sendHeaderComments() {
     sendString("%%EndComments\n");
 }
 
+// The sides and copies the job asks for, each a feature of its own that a
+// printer without setpagedevice (or a viewer) passes over.
+void sendJobFeatures(const JobStart& job) {
+    if (job.sides != JobSides::One) {
+        bool tumble = job.sides == JobSides::ShortEdge;
+        sendString(tumble ? "%%BeginFeature: *Duplex DuplexTumble\n"
+                          : "%%BeginFeature: *Duplex DuplexNoTumble\n");
+        sendString("/setpagedevice where {pop 2 dict dup /Duplex true put dup /Tumble ");
+        sendString(tumble ? "true" : "false");
+        sendString(" put setpagedevice} if\n%%EndFeature\n");
+    }
+    if (job.copies > 0) {
+        sendString("%%BeginNonPPDFeature: NumCopies ");
+        sendNumber(job.copies);
+        sendString("\n/setpagedevice where {pop 1 dict dup /NumCopies ");
+        sendNumber(job.copies);
+        sendString(" put setpagedevice} if\n%%EndNonPPDFeature\n");
+    }
+}
+
 } // namespace
 
 namespace ps {
@@ -175,6 +195,7 @@ int beginJob(const JobStart& job) {
     sendProlog();
     sendString("%%BeginSetup\n");
     if (job.requestPaper) sendString(postScriptDevice.paperRequest(*jobPaper).c_str());
+    sendJobFeatures(job);
     sendString(kPsSetup);
     // Resources every page shares are defined here, before the setup ends.
     sendString("%%EndSetup\n");
@@ -461,7 +482,7 @@ void showWholeRepertoire(int16_t proportional, const char* text) {
 }
 
 void psTextRun(int16_t proportional, const char* text, int length) {
-    if (settings.charSetGiven != 0) {
+    if (settings.charSetGiven) {
         showWholeRepertoire(proportional, text);
         return;
     }
@@ -479,7 +500,7 @@ void psTextRun(int16_t proportional, const char* text) {
 void psTextLine(int16_t x, int16_t y, int16_t proportional, const char* text, int length) {
     const int flipped = psTop() - y;
     const int16_t font = proportional != 0 ? propFont : fixedFont;
-    if (font == currentFontId && settings.charSetGiven == 0 && fitsField4(x) &&
+    if (font == currentFontId && !settings.charSetGiven && fitsField4(x) &&
         fitsField4(flipped)) {
         if (unsigned char* out =
                 channelRoom(kMoveLength + showRoom(static_cast<std::size_t>(length)))) {
@@ -640,6 +661,7 @@ const Device postScriptDevice = {
     .showsEveryCode = false,
     .textJob = true,
     .rawToQueue = false,
+    .forDriverQueues = true,
     .textInk = kPsTextInk,
     .wholeRepertoireInk = kPsWholeRepertoireInk,
     .labelInk = kPsLabelInk,

@@ -7,8 +7,8 @@
 // State: none. Callers: the PostScript and PDF drivers and their placement.
 #pragma once
 
+#include "base/papers.h"
 #include "output/device.h"
-#include "output/paper_sizes.h"
 
 constexpr int kPsSheetTopGap = 140;     // portrait: sheet rows above the page's y 0 [dots]
 constexpr int kPsLandscapeTop = 2340;   // the landscape page top [dots]

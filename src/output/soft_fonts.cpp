@@ -1,9 +1,9 @@
 #include "output/soft_fonts.h"
 
+#include "base/console_helpers.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "output/output_channel.h"
-#include "run/console_helpers.h"
-#include "run/messages.h"
-#include "run/settings.h"
 
 void downloadFontSet(const FontSet& set) {
     if (settings.verbosity >= 3) report("downloading %s: ", set.name);

@@ -3,7 +3,7 @@
 // four fonts 147, 149, 150 and 148, and their download with progress.
 //
 // State: none; the sets are constant data built from the glyph drawings in
-// output/fonts/. Callers: the PCL driver's beginJob.
+// fonts/. Callers: the PCL driver's beginJob.
 #pragma once
 
 #include <cstddef>

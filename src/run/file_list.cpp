@@ -3,11 +3,14 @@
 #include <iterator>
 #include <set>
 
+#include "base/console_helpers.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "platform/disk_interface.h"
-#include "run/console_helpers.h"
-#include "run/messages.h"
 #include "run/option_sources.h"
-#include "run/settings.h"
+#include "text/line_reader.h"
+
+InputFiles inputFiles;
 
 int compareNames(const std::string& a, const std::string& b) {
     std::size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -52,12 +55,12 @@ void indexEntry(FileEntry* entry) {
 }
 
 ListIndex& currentIndex() {
-    bool stale = listIndex.head != settings.fileList ||
+    bool stale = listIndex.head != inputFiles.first ||
                  (listIndex.last != nullptr && listIndex.last->next != nullptr);
     if (stale) {
         listIndex = ListIndex{};
-        listIndex.head = settings.fileList;
-        for (FileEntry* e = settings.fileList; e != nullptr; e = e->next)
+        listIndex.head = inputFiles.first;
+        for (FileEntry* e = inputFiles.first; e != nullptr; e = e->next)
             indexEntry(e);
     }
     return listIndex;
@@ -66,7 +69,7 @@ ListIndex& currentIndex() {
 void appendEntry(FileEntry* entry) {
     ListIndex& index = currentIndex();
     if (index.last == nullptr) {
-        settings.fileList = entry;
+        inputFiles.first = entry;
         index.head = entry;
     } else {
         index.last->next = entry;
@@ -79,22 +82,22 @@ void appendEntry(FileEntry* entry) {
 void insertSorted(FileEntry* entry) {
     ListIndex& index = currentIndex();
     if (!index.inOrder) {
-        FileEntry** link = &settings.fileList;
+        FileEntry** link = &inputFiles.first;
         while (*link != nullptr && compareNames((*link)->name, entry->name) < 0)
             link = &(*link)->next;
         entry->next = *link;
         *link = entry;
         if (entry->next == nullptr) index.last = entry;
-        index.head = settings.fileList;
+        index.head = inputFiles.first;
         return;
     }
     auto place = index.byName.lower_bound(entry);
     FileEntry** link =
-        place == index.byName.begin() ? &settings.fileList : &(*std::prev(place))->next;
+        place == index.byName.begin() ? &inputFiles.first : &(*std::prev(place))->next;
     entry->next = *link;
     *link = entry;
     if (entry->next == nullptr) index.last = entry;
-    index.head = settings.fileList;
+    index.head = inputFiles.first;
     index.byName.insert(place, entry);
 }
 
@@ -104,7 +107,7 @@ void insertFileEntry(FileEntry* entry) {
     if (settings.sortMode == 0) {
         // currentFile marks the last entry while the list is built.
         appendEntry(entry);
-        settings.currentFile = entry;
+        inputFiles.current = entry;
         return;
     }
     insertSorted(entry);
@@ -115,13 +118,13 @@ void expandFilePattern(const char* pattern) {
     // user wanted and does not get: the run ends with 1 (as cat does).
     if (pattern[0] == '\0') {
         notice("cannot open '': No such file or directory\n");
-        settings.inputFailed = 1;
+        reading.inputFailed = true;
         return;
     }
     std::vector<std::string> names = disk().findFiles(pattern);
     if (names.empty()) {
         notice("No match for %s.\n", shown(pattern).c_str());
-        settings.inputFailed = 1;
+        reading.inputFailed = true;
     }
     for (std::string& name : names) {
         FileEntry* entry = new FileEntry; // a failure ends the run (out of memory)
@@ -131,7 +134,7 @@ void expandFilePattern(const char* pattern) {
 }
 
 bool listHoldsStandardInput() {
-    for (const FileEntry* e = settings.fileList; e != nullptr; e = e->next)
+    for (const FileEntry* e = inputFiles.first; e != nullptr; e = e->next)
         if (e->isStandardInput) return true;
     return false;
 }
@@ -148,12 +151,12 @@ void addStandardInputEntry() {
 }
 
 void freeFileList() {
-    while (settings.fileList != nullptr) {
-        FileEntry* entry = settings.fileList;
-        settings.fileList = entry->next;
-        if (settings.currentFile == entry) settings.currentFile = nullptr;
+    while (inputFiles.first != nullptr) {
+        FileEntry* entry = inputFiles.first;
+        inputFiles.first = entry->next;
+        if (inputFiles.current == entry) inputFiles.current = nullptr;
         delete entry;
     }
-    settings.currentFile = nullptr;
+    inputFiles.current = nullptr;
     listIndex = ListIndex{};
 }

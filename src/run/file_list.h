@@ -1,7 +1,7 @@
 // The file list: the input files of a run, in command-line order or sorted
 // by name, built as the file patterns are read.
 //
-// State: settings.fileList (head) and settings.currentFile (while the list
+// State: inputFiles.first (head) and inputFiles.current (while the list
 // is built: the last appended entry), and an index of the list (its last
 // entry, the entries by name) so that no insertion walks it. The entries
 // are released only by freeFileList, the exit handler.
@@ -9,18 +9,9 @@
 // (walking).
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-struct FileEntry {
-    std::string name;           // the path under which the file is opened
-    int32_t fullColumns = 0;    // full columns the file fills (prescan)
-    int32_t leftoverLines = 0;  // lines of its last, partly filled column (prescan)
-    FileEntry* next = nullptr;
-    bool isStandardInput = false; // standard input: the file "-", or the input of a prescan-only run
-    bool unopenable = false;      // it could not be opened (by the prescan or the print run)
-    bool readFailed = false;      // a read of it failed and was reported
-};
+#include "base/file_entry.h"
 
 // Expands one file pattern into entries, inserted by sortMode as it stands;
 // writes "No match for %s.\n" when nothing matches (and "cannot open ''"

@@ -4,11 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messages.h"
+#include "base/program_exit.h"
+#include "output/paper_sizes.h"
 #include "platform/console.h"
 #include "platform/print_queue.h"
-#include "run/messages.h"
 #include "run/option_sources.h"
-#include "run/program_exit.h"
 #include "run/usage_text.h"
 #include "text/char_decoder.h"
 
@@ -52,21 +53,21 @@ void applyFixedEffect(FixedEffect effect) {
         endProgram(0);
     }
     if (effect == FixedEffect::PrescanOnly) {
-        settings.prescanOnly = 1;
+        writableSettings.prescanOnly = true;
         return;
     }
     // Every other fixed word prints and names the sides whole, so that a
     // later word wins over an earlier one (SMALLTXT=-2e, then -2o).
-    settings.prescanOnly = 0;
-    settings.evenLayoutAlways = effect == FixedEffect::EvenLayoutAlways ? 1 : 0;
-    settings.evenSidesOnly = effect == FixedEffect::EvenSidesOnly ? 1 : 0;
-    settings.oddSidesOnly = effect == FixedEffect::OddSidesOnly ? 1 : 0;
-    settings.twoSided = effect == FixedEffect::TwoSided || effect == FixedEffect::EvenSidesOnly ||
+    writableSettings.prescanOnly = false;
+    writableSettings.evenLayoutAlways = effect == FixedEffect::EvenLayoutAlways ? 1 : 0;
+    writableSettings.evenSidesOnly = effect == FixedEffect::EvenSidesOnly ? 1 : 0;
+    writableSettings.oddSidesOnly = effect == FixedEffect::OddSidesOnly ? 1 : 0;
+    writableSettings.twoSided = effect == FixedEffect::TwoSided || effect == FixedEffect::EvenSidesOnly ||
                                 effect == FixedEffect::OddSidesOnly
                             ? 1
                             : 0;
     // The printer's own two sides are one choice of sides among the others.
-    settings.duplex = effect == FixedEffect::Duplex ? 1 : 0;
+    writableSettings.duplex = effect == FixedEffect::Duplex ? 1 : 0;
 }
 
 bool applyFixedWord(const char* word) {
@@ -114,24 +115,24 @@ void applyNumeric(const NumericOption& option, int16_t n, const char* word) {
     case Bound::Frame:
         break;
     case Bound::Grid:
-        settings.gridAll = static_cast<int16_t>(n / 10);
-        settings.gridMode = static_cast<int16_t>(n - 10 * (n / 10));
+        writableSettings.gridAll = n / 10 != 0;
+        writableSettings.gridMode = static_cast<int16_t>(n - 10 * (n / 10));
         return;
     case Bound::Verbosity:
         if (n < 0) n = 0;
         break;
     case Bound::LastPage:
-        settings.lastPageGiven = 1;
+        writableSettings.lastPageGiven = true;
         break;
     case Bound::Copies:
         break;
     }
-    settings.*option.field = n;
+    writableSettings.*option.field = n;
     // Without -l, -u and -s the paper may choose the lines per column, the
     // top offset and the columns of a landscape page.
-    if (option.field == &PrintSettings::linesPerColumn) settings.linesGiven = 1;
-    if (option.field == &PrintSettings::topOffset) settings.topGiven = 1;
-    if (option.field == &PrintSettings::columnsPerPage) settings.columnsGiven = 1;
+    if (option.field == &PrintSettings::linesPerColumn) writableSettings.linesGiven = true;
+    if (option.field == &PrintSettings::topOffset) writableSettings.topGiven = true;
+    if (option.field == &PrintSettings::columnsPerPage) writableSettings.columnsGiven = true;
 }
 
 void applyPaper(const char* name) {
@@ -140,8 +141,8 @@ void applyPaper(const char* name) {
         report("%s", paperOptionError(name).c_str());
         exitWithUsageHint();
     }
-    settings.paper = paper;
-    settings.paperSource = PaperSource::Option;
+    writableSettings.paper = paper;
+    writableSettings.paperSource = PaperSource::Option;
 }
 
 // False for a print queue name that lp would not take as one name.
@@ -149,12 +150,12 @@ bool applyOutput(std::string_view r) {
     // "@" alone is lp's default destination.
     if (r.size() > 1 && r[0] == '@' && !validQueueName(r.substr(1))) return false;
     if (r.empty()) {
-        settings.outputName = "stdout";
+        writableSettings.outputName = "stdout";
     } else if (r.size() == 1 && isDigit(r[0])) {
-        settings.printerPort = static_cast<int16_t>(r[0] - '0' - 1);
-        settings.outputName.clear();
+        writableSettings.printerPort = static_cast<int16_t>(r[0] - '0' - 1);
+        writableSettings.outputName.clear();
     } else {
-        settings.outputName = r; // a path: kept whole
+        writableSettings.outputName = r; // a path: kept whole
     }
     // While the job goes to standard output, direct console output (the
     // usage text of a later -h among them) must not mix into it.
@@ -172,8 +173,8 @@ void applyCharSet(const char* rest) {
                knownCharSetNames().c_str());
         exitWithUsageHint();
     }
-    settings.charSet = set;
-    settings.charSetGiven = 1;
+    writableSettings.charSet = set;
+    writableSettings.charSetGiven = true;
 }
 
 // False when the text is not a value the option takes.
@@ -184,33 +185,33 @@ bool applyText(TextKind kind, const char* rest) {
         char radix = rest[0];
         bool known = radix == 'X' || radix == 'x' || radix == 'o' || radix == 'b';
         if (radix == '\0') {
-            settings.dumpMode = 0; // -B alone: text again
-            settings.inputOpenMode = "r";
+            writableSettings.dumpMode = 0; // -B alone: text again
+            writableSettings.inputOpenMode = "r";
         } else if (!known || (rest[1] != '\0' && r.substr(1) != ".")) {
             ignoreOption(rest - 1, "dumps are -BX, -Bx, -Bo or -Bb, each with an optional .");
         } else {
-            settings.dumpMode = radix;
-            settings.inputOpenMode = "rb";
-            settings.dumpDots = rest[1] == '.' ? 1 : 0;
+            writableSettings.dumpMode = radix;
+            writableSettings.inputOpenMode = "rb";
+            writableSettings.dumpDots = rest[1] == '.' ? 1 : 0;
         }
         break;
     }
     case TextKind::Output:
         return applyOutput(r);
     case TextKind::ConfigDir:
-        settings.configDir = r; // a path: kept whole
+        writableSettings.configDir = r; // a path: kept whole
         break;
     case TextKind::FormFeed:
-        settings.formFeedSkipsLine = r == "on" ? 1 : 0;
+        writableSettings.formFeedSkipsLine = r == "on" ? 1 : 0;
         break;
     case TextKind::Spacing:
-        if (rest[0] == 'p') settings.proportional = 1;
+        if (rest[0] == 'p') writableSettings.proportional = true;
         break;
     case TextKind::Prescan:
-        settings.prescan = r == "on" ? 1 : 0;
+        writableSettings.prescan = r == "on" ? 1 : 0;
         break;
     case TextKind::Model:
-        settings.printerModel = r.substr(0, kTextSettingLimit);
+        writableSettings.printerModel = r.substr(0, kTextSettingLimit);
         break;
     case TextKind::NewFile:
         // -N alone is no mode: files are then placed by size.
@@ -218,17 +219,17 @@ bool applyText(TextKind kind, const char* rest) {
                                                    std::string_view::npos)) {
             ignoreOption(rest - 1, "new-file modes are c, h, l, p, s and x");
         } else {
-            settings.newFileMode = rest[0];
+            writableSettings.newFileMode = rest[0];
         }
         break;
     case TextKind::Orientation:
-        settings.orientation = rest[0];
+        writableSettings.orientation = rest[0];
         break;
     case TextKind::Sort:
-        settings.sortMode = rest[0];
+        writableSettings.sortMode = rest[0];
         break;
     case TextKind::CtrlZ:
-        settings.ctrlZEndsFile = r == "on" ? 1 : 0;
+        writableSettings.ctrlZEndsFile = r == "on" ? 1 : 0;
         break;
     case TextKind::CharSet:
         applyCharSet(rest);
@@ -240,7 +241,7 @@ bool applyText(TextKind kind, const char* rest) {
         // Passed to lp as one "-o" word: lp would read a leading "-" as an
         // option of its own and a blank as the start of another option.
         if (!validQueueName(r)) return false;
-        settings.queueOptions.emplace_back(r);
+        writableSettings.queueOptions.emplace_back(r);
         break;
     }
     return true;

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "run/settings.h"
+#include "base/settings.h"
 
 // Text settings that are not paths are cut at this length; paths never are.
 constexpr std::size_t kTextSettingLimit = 80;

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/messages.h"
+#include "base/program_exit.h"
+#include "base/settings.h"
 #include "platform/disk_interface.h"
 #include "platform/environment.h"
-#include "run/messages.h"
 #include "run/option_parser.h"
-#include "run/program_exit.h"
-#include "run/settings.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "run/paper_settling.h"
 
+#include "base/messages.h"
+#include "base/settings.h"
 #include "layout/page_geometry.h"
 #include "output/device.h"
-#include "run/messages.h"
-#include "run/settings.h"
 
 namespace {
 
@@ -18,24 +18,24 @@ PaperChoice choiceFromSources() {
 void settlePaper() {
     if (settings.paperSource != PaperSource::Option) {
         PaperChoice choice = choiceFromSources();
-        settings.paper = choice.paper;
-        settings.paperSource = choice.source;
+        writableSettings.paper = choice.paper;
+        writableSettings.paperSource = choice.source;
         std::string unknown = unknownPaperNotice(choice);
         if (!unknown.empty()) notice("%s", unknown.c_str());
     }
     // What no option set is made to fit the paper: the top offset first, as
     // the lines that fit depend on it.
     LayoutValues values = layoutValuesOf(settings);
-    if (settings.topGiven == 0) {
-        settings.topOffset = defaultTopOffset(values, *settings.paper);
+    if (!settings.topGiven) {
+        writableSettings.topOffset = defaultTopOffset(values, *settings.paper);
         values.topOffset = settings.topOffset;
     }
-    if (settings.columnsGiven == 0) {
-        settings.columnsPerPage = defaultColumnsPerPage(values, *settings.paper);
+    if (!settings.columnsGiven) {
+        writableSettings.columnsPerPage = defaultColumnsPerPage(values, *settings.paper);
         values.columnsPerPage = settings.columnsPerPage;
     }
-    if (settings.linesGiven == 0) {
-        settings.linesPerColumn = defaultLinesPerColumn(values, *settings.paper);
+    if (!settings.linesGiven) {
+        writableSettings.linesPerColumn = defaultLinesPerColumn(values, *settings.paper);
         values.linesPerColumn = settings.linesPerColumn;
     }
     std::string runsOff = fitNotice(values, *settings.paper, device());

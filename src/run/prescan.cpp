@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "base/console_helpers.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "layout/line_position.h"
 #include "platform/text_file.h"
-#include "run/console_helpers.h"
 #include "run/file_list.h"
-#include "run/messages.h"
-#include "run/settings.h"
 #include "text/line_reader.h"
 #include "text/text_line.h"
 
@@ -37,7 +37,7 @@ void measureColumns(FileEntry& entry, bool live) {
     while (result >= 0) {
         int32_t position = 1;
         while (position <= lines && result >= 0) {
-            ++settings.prescanLineNo;
+            ++reading.prescanLineNo;
             result = readLine(text, overstrikes);
             position = nextLinePosition(position, lines, result, text.empty());
         }
@@ -55,25 +55,25 @@ void measureColumns(FileEntry& entry, bool live) {
 void reportFile(const FileEntry& entry) {
     if (settings.verbosity > 1) {
         report(" full columns + %3d lines", entry.leftoverLines);
-        if (settings.truncatedLines == 1) {
+        if (reading.truncatedLines == 1) {
             report(",\n");
             writeDirectText(kReportIndent);
-            report(" line %d (length: %d) will be truncated.\n", settings.longestLineNo,
-                   settings.longestLineLength);
-        } else if (settings.truncatedLines > 1) {
-            report(", %3d lines will be truncated,\n", settings.truncatedLines);
+            report(" line %d (length: %d) will be truncated.\n", reading.longestLineNo,
+                   reading.longestLineLength);
+        } else if (reading.truncatedLines > 1) {
+            report(", %3d lines will be truncated,\n", reading.truncatedLines);
             writeDirectText(kReportIndent);
-            report("longest line: %d with %d characters.\n", settings.longestLineNo,
-                   settings.longestLineLength);
+            report("longest line: %d with %d characters.\n", reading.longestLineNo,
+                   reading.longestLineLength);
         } else {
             report(".\n");
         }
-    } else if (settings.verbosity == 1 && settings.truncatedLines == 1) {
+    } else if (settings.verbosity == 1 && reading.truncatedLines == 1) {
         report("%20s: line %d (length: %d) will be truncated.\n", shown(entry.name).c_str(),
-               settings.longestLineNo, settings.longestLineLength);
-    } else if (settings.verbosity == 1 && settings.truncatedLines > 1) {
+               reading.longestLineNo, reading.longestLineLength);
+    } else if (settings.verbosity == 1 && reading.truncatedLines > 1) {
         report("\r%20s: truncate %d lines, longest line: %d (length: %d).\n", shown(entry.name).c_str(),
-               settings.truncatedLines, settings.longestLineNo, settings.longestLineLength);
+               reading.truncatedLines, reading.longestLineNo, reading.longestLineLength);
     }
 }
 
@@ -87,10 +87,10 @@ void prescanEntry(FileEntry& entry) {
     } else if (!openFileEntry(entry)) {
         return;
     }
-    settings.prescanLineNo = 0;
-    settings.longestLineLength = 0;
-    settings.longestLineNo = 0;
-    settings.truncatedLines = 0;
+    reading.prescanLineNo = 0;
+    reading.longestLineLength = 0;
+    reading.longestLineNo = 0;
+    reading.truncatedLines = 0;
     // Away from a terminal the line is written once, when it is known, so
     // that a read error reported at the end of the file cannot split it.
     const bool reported = settings.verbosity > 1;
@@ -98,7 +98,7 @@ void prescanEntry(FileEntry& entry) {
     const std::string name = shown(entry.name);
     if (live) report("%-20s   0", name.c_str());
     measureColumns(entry, live);
-    const bool failed = settings.inputStream != nullptr && settings.inputStream->readError != 0;
+    const bool failed = reading.inputStream != nullptr && reading.inputStream->readError != 0;
     // The read error gets a line of its own; the report line follows whole.
     if (live && failed) clearLine();
     // Standard input is read to its end and left open.
@@ -110,7 +110,7 @@ void prescanEntry(FileEntry& entry) {
     if (reported && (!live || failed)) report("%-20s %3d", name.c_str(), entry.fullColumns);
     reportFile(entry);
     // A print run tells the set once, after printing the input.
-    if (settings.prescanOnly != 0) noticeCharSetJudged(entry.name);
+    if (settings.prescanOnly) noticeCharSetJudged(entry.name);
 }
 
 } // namespace
@@ -118,14 +118,14 @@ void prescanEntry(FileEntry& entry) {
 void prescanFiles() {
     int32_t visited = 0;
     int32_t totalColumns = 0;
-    for (FileEntry* entry = settings.fileList; entry != nullptr; entry = entry->next) {
-        settings.currentFile = entry;
+    for (FileEntry* entry = inputFiles.first; entry != nullptr; entry = entry->next) {
+        inputFiles.current = entry;
         prescanEntry(*entry);
         ++visited;
         totalColumns += entry->fullColumns + (entry->leftoverLines != 0 ? 1 : 0);
     }
-    settings.currentFile = nullptr;
-    if (settings.verbosity > 1 && settings.fileList != nullptr && visited > 1) {
+    inputFiles.current = nullptr;
+    if (settings.verbosity > 1 && inputFiles.first != nullptr && visited > 1) {
         report("total: %d files, %d columns\n", visited, totalColumns);
     }
 }

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/messages.h"
+#include "base/program_exit.h"
+#include "base/settings.h"
 #include "layout/sheet_sequencing.h"
 #include "output/device.h"
-#include "output/fonts/prop_widths.h"
+#include "fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -16,13 +19,12 @@
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
 #include "run/file_list.h"
-#include "run/messages.h"
+#include "run/job_format.h"
+#include "run/layer_hooks.h"
 #include "run/option_parser.h"
 #include "run/option_sources.h"
 #include "run/paper_settling.h"
 #include "run/prescan.h"
-#include "run/program_exit.h"
-#include "run/settings.h"
 #include "run/usage_text.h"
 #include "text/line_reader.h"
 #include "text/locale_char_set.h"
@@ -36,10 +38,14 @@ namespace {
     endProgram(1);
 }
 
+bool toPrintQueue() {
+    return settings.outputName.starts_with("@");
+}
+
 // Spooler options mean nothing to a port or a file: asking for them there
 // is an option error, whichever source gave them.
 void requireQueueForQueueOptions() {
-    if (settings.queueOptions.empty() || settings.outputName.starts_with("@")) return;
+    if (settings.queueOptions.empty() || toPrintQueue()) return;
     report("-Q needs a print queue: -P@QUEUE\n");
     exitWithUsageHint();
 }
@@ -49,8 +55,8 @@ std::string pageRangeWords() {
     std::string words;
     auto add = [&](const std::string& word) { words += (words.empty() ? "" : " ") + word; };
     if (settings.firstPage > 1) add("-a" + std::to_string(settings.firstPage));
-    if (settings.lastPageGiven != 0) add("-z" + std::to_string(settings.lastPage));
-    if (settings.evenSidesOnly != 0) add("-2e");
+    if (settings.lastPageGiven) add("-z" + std::to_string(settings.lastPage));
+    if (settings.evenSidesOnly) add("-2e");
     return words;
 }
 
@@ -58,7 +64,7 @@ std::string pageRangeWords() {
 // run ends before the output is opened or an input read.
 void refuseEmptyPageRange() {
     int32_t first = settings.firstPage > 1 ? settings.firstPage : 1;
-    if (settings.prescanOnly != 0 || settings.lastPageGiven == 0 || settings.lastPage >= first)
+    if (settings.prescanOnly || !settings.lastPageGiven || settings.lastPage >= first)
         return;
     notice("no page in the range %s\n", pageRangeWords().c_str());
     endProgram(1);
@@ -67,14 +73,14 @@ void refuseEmptyPageRange() {
 // A job without a page, or made of no input at all, is no job: nothing is
 // submitted and no job file is left.
 void abandonEmptyJob(int32_t inputPages) {
-    if (settings.inputRead == 0) {
+    if (!reading.inputRead) {
         // Every input failed; each failure was reported.
         abandonJob();
         endProgram(1);
     }
-    if (settings.pageCount != 0) return;
+    if (sheets.pageCount != 0) return;
     // Past the range's end the input was not read on: its size is unknown.
-    bool readToItsEnd = settings.lastPageGiven == 0 || inputPages <= settings.lastPage;
+    bool readToItsEnd = !settings.lastPageGiven || inputPages <= settings.lastPage;
     std::string size;
     if (readToItsEnd)
         size = ": the input has " + std::to_string(inputPages) + (inputPages == 1 ? " page" : " pages");
@@ -95,11 +101,12 @@ bool isOptionArgument(const char* argument) {
 // A. Start-up.
 void startUp(const char* argv0) {
     guardStandardDescriptors();
+    installLayerHooks();
     installStopSignalEnd();
-    settings.startTime = systemClock().calendarTime();
+    writableSettings.startTime = systemClock().calendarTime();
     std::set_new_handler(outOfMemory);
     installExitHandler(freeFileList);
-    settings.programDir = executableDirectory(argv0);
+    writableSettings.programDir = executableDirectory(argv0);
     if (const char* value = std::getenv("SMALLTXT")) {
         // Whole: a value cut inside a word would change the word.
         std::string copy = value;
@@ -133,13 +140,13 @@ void readArguments(int argc, char** argv) {
         const char* argument = argv[i];
         if (optionsEnded) {
             expandFilePattern(argument);
-            settings.inputStream = nullptr;
+            reading.inputStream = nullptr;
             continue;
         }
         if (applyLongWord(argument, optionsEnded)) continue;
         if (std::string_view(argument) == "-") {
             addStandardInputEntry();
-            settings.inputStream = nullptr; // read as the list's entry
+            reading.inputStream = nullptr; // read as the list's entry
             continue;
         }
         if (isOptionArgument(argument)) {
@@ -150,7 +157,7 @@ void readArguments(int argc, char** argv) {
             continue;
         }
         expandFilePattern(argument);
-        settings.inputStream = nullptr; // a run with file arguments never reads standard input
+        reading.inputStream = nullptr; // a run with file arguments never reads standard input
     }
 }
 
@@ -160,70 +167,78 @@ void settleSettings() {
     // What was ignored, said once the last -v is known.
     reportIgnoredOptions();
     // Standard input is read once: neither measured first nor read again.
-    const bool readsStandardInput = settings.fileList == nullptr || listHoldsStandardInput();
-    // E1: the device, once for the run.
-    useDevice(deviceForModel(settings.printerModel));
-    settings.fontsShowEveryCode = device().showsEveryCode;
+    const bool readsStandardInput = inputFiles.first == nullptr || listHoldsStandardInput();
+    // E1: the device, once for the run: the -M word's, or the format the
+    // print queue takes.
+    useDevice(chooseJobDevice());
+    writableSettings.fontsShowEveryCode = device().showsEveryCode;
     // E2
-    settings.columnWidthDots = wrap16(settings.columnWidth * kFixedCellWidth);
+    writableSettings.columnWidthDots = wrap16(settings.columnWidth * kFixedCellWidth);
     // E3
-    if (settings.newFileMode == 'x') settings.prescan = 1;
-    if (settings.prescanOnly != 0) {
+    if (settings.newFileMode == 'x') writableSettings.prescan = true;
+    if (settings.prescanOnly) {
         // E4
-        settings.prescan = 1;
-        if (settings.verbosity < 2) settings.verbosity = 2;
+        writableSettings.prescan = true;
+        if (settings.verbosity < 2) writableSettings.verbosity = 2;
     } else {
         // E5
-        if (readsStandardInput && settings.prescan != 0) {
-            settings.prescan = 0;
+        if (readsStandardInput && settings.prescan) {
+            writableSettings.prescan = false;
             notice("can't prescan stdin\n");
         }
         // E6
-        if (!readsStandardInput && settings.headerLevel > 3) settings.prescan = 1;
+        if (!readsStandardInput && settings.headerLevel > 3) writableSettings.prescan = true;
         // E7
-        if (settings.prescan == 0 && settings.newFileMode == 'x') {
+        if (!settings.prescan && settings.newFileMode == 'x') {
             notice("no prescan, revert to -Nc\n");
-            settings.newFileMode = 'c';
+            writableSettings.newFileMode = 'c';
         }
     }
     // E8
-    if (settings.proportional != 0 && settings.dumpMode != 0) {
+    if (settings.proportional && settings.dumpMode != 0) {
         notice("reverted to fixed spacing for dump\n");
-        settings.proportional = 0;
+        writableSettings.proportional = false;
     }
-    // E9
-    if (!settings.outputName.empty() && settings.twoSided != 0 && settings.evenSidesOnly == 0 &&
-        settings.oddSidesOnly == 0) {
-        notice("Printing odd sides only to '%s'\n", shown(settings.outputName).c_str());
-        notice("use -2e to print even sides.\n");
-        settings.oddSidesOnly = 1;
+    // E9: no one turns a stack over between the passes of a job that goes
+    // to a file, and a spooler cannot wait for it: a queue's printer is
+    // asked to print both sides instead.
+    if (!settings.outputName.empty() && settings.twoSided && !settings.evenSidesOnly &&
+        !settings.oddSidesOnly) {
+        if (toPrintQueue()) {
+            writableSettings.twoSided = false;
+            writableSettings.duplex = true;
+        } else {
+            notice("Printing odd sides only to '%s'\n", shown(settings.outputName).c_str());
+            notice("use -2e to print even sides, or -2d for a printer that prints both sides.\n");
+            writableSettings.oddSidesOnly = true;
+        }
     }
     // E10: standard input of a prescan-only run, marked by a flag (a file
     // called "stdin" stays a file). Without standard input (file arguments
     // that matched nothing) there is nothing to measure.
-    if (settings.prescanOnly != 0 && settings.fileList == nullptr && settings.inputStream != nullptr) {
+    if (settings.prescanOnly && inputFiles.first == nullptr && reading.inputStream != nullptr) {
         FileEntry* entry = new FileEntry;
         entry->name = "stdin";
         entry->isStandardInput = true;
-        settings.fileList = entry;
+        inputFiles.first = entry;
     }
     // E11: the paper, the lines that fit it and the notice of what does not.
     settlePaper();
     // E12: without -C the inputs are in the locale's character set.
-    if (settings.charSetGiven == 0) settings.charSet = localeCharSet();
+    if (!settings.charSetGiven) writableSettings.charSet = localeCharSet();
     // E13: a range that ends before it starts prints nothing.
     refuseEmptyPageRange();
 }
 
 // F. Prescan.
 void runPrescan() {
-    if (settings.prescanOnly != 0 && settings.fileList == nullptr) {
+    if (settings.prescanOnly && inputFiles.first == nullptr) {
         notice("no files\n");
         endProgram(1);
     }
-    if (settings.prescan != 0) prescanFiles();
-    if (settings.prescanOnly == 0) return;
-    int code = settings.inputFailed != 0 ? 1 : 0;
+    if (settings.prescan) prescanFiles();
+    if (!settings.prescanOnly) return;
+    int code = reading.inputFailed ? 1 : 0;
     // The report is all that this run makes: one that did not reach the
     // error stream whole is a failure, said there if it still takes it.
     if (const char* reason = errorStreamFailure()) {
@@ -235,35 +250,40 @@ void runPrescan() {
 
 // G. Opening the first input.
 void openFirstInput() {
-    if (settings.fileList != nullptr) {
+    if (inputFiles.first != nullptr) {
         // The second pass (or the even one after a counted odd one) would
         // find standard input at its end.
-        if (settings.twoSided != 0 && settings.oddSidesOnly == 0 && listHoldsStandardInput()) {
+        if (settings.twoSided && !settings.oddSidesOnly && listHoldsStandardInput()) {
             notice("can't read stdin twice: printing one-sided\n");
-            settings.twoSided = 0;
+            writableSettings.twoSided = false;
         }
         // Files that cannot be opened are left out; with none left there is
         // nothing to print.
-        if (openFileFrom(settings.fileList) == nullptr) {
+        if (openFileFrom(inputFiles.first) == nullptr) {
             notice("no files\n");
             endProgram(1);
         }
         return;
     }
-    if (settings.inputStream == nullptr) {
+    if (reading.inputStream == nullptr) {
         notice("no files\n");
         endProgram(1);
     }
     // Standard input cannot be read a second time.
-    settings.twoSided = 0;
-    settings.currentFile = nullptr;
+    writableSettings.twoSided = false;
+    inputFiles.current = nullptr;
     useStandardInputStream();
 }
 
 // H. The job.
 void runJob() {
-    if (device().beginJob({settings.paper, jobRequestsPaper()}) != 0) endProgram(1);
-    settings.inputRead = 0; // the prescan's reading does not count
+    // A queue's spooler makes the copies: asked in the job too, they would
+    // be multiplied.
+    JobStart start{settings.paper, jobRequestsPaper(),
+                   jobSidesOf(settings.duplex, settings.orientation == 'l'),
+                   toPrintQueue() ? 0 : settings.copies};
+    if (device().beginJob(start) != 0) endProgram(1);
+    reading.inputRead = false; // the prescan's reading does not count
     int32_t inputPages = printSheets();
     // Standard input is never closed; a file is checked when it is.
     reportReadError();
@@ -273,7 +293,7 @@ void runJob() {
     device().endJob();
     markJobComplete();
     // The job is complete, but what could not be read is missing from it.
-    endProgram(settings.inputFailed != 0 ? 1 : 0);
+    endProgram(reading.inputFailed ? 1 : 0);
 }
 
 void runProgram(int argc, char** argv) {

@@ -1,9 +1,9 @@
 #include "run/usage_text.h"
 
+#include "base/messages.h"
+#include "base/prompt.h"
 #include "platform/console.h"
-#include "run/messages.h"
 #include "run/paper_settling.h"
-#include "run/prompt.h"
 #include "run/text_keystream.h"
 
 namespace {

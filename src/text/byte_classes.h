@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "output/fonts/prop_widths.h"
+#include "fonts/prop_widths.h"
 
 namespace byte_classes {
 

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
+#include "base/settings.h"
 #include "platform/text_file.h"
-#include "run/settings.h"
+#include "text/line_reader.h"
 #include "text/text_line.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr const char* kLowerDotted = ".123456789abcdef";
 constexpr const char* kUpperDotted = ".123456789ABCDEF";
 
 const char* digitAlphabet() {
-    const bool dots = settings.dumpDots != 0;
+    const bool dots = settings.dumpDots;
     if (settings.dumpMode == 'X') return dots ? kUpperDotted : kUpperDigits;
     return dots ? kLowerDotted : kLowerDigits;
 }
@@ -79,7 +80,7 @@ int16_t readDumpLine(TextLine& line) {
     char* column = text + fieldWidth * n + 1;
     int k = 0;
     {
-        InputCursor in(*settings.inputStream);
+        InputCursor in(*reading.inputStream);
         for (; k < n; ++k) {
             const int v = in.next();
             if (v < 0) break;

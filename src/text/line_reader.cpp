@@ -9,10 +9,10 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/file_entry.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "platform/text_file.h"
-#include "run/file_list.h"
-#include "run/messages.h"
-#include "run/settings.h"
 #include "text/byte_blocks.h"
 #include "text/byte_classes.h"
 #include "text/byte_words.h"
@@ -21,6 +21,8 @@
 #include "text/dump_lines.h"
 
 using namespace byte_classes;
+
+ReaderRun reading;
 
 namespace {
 
@@ -179,7 +181,7 @@ bool generalReaderOnly = false;
 
 // With -C every device shows the whole repertoire.
 bool showsEveryCode() {
-    return settings.fontsShowEveryCode || settings.charSetGiven != 0;
+    return settings.fontsShowEveryCode || settings.charSetGiven;
 }
 
 // The cell count after a tab, for each count before it: the next tab stop,
@@ -198,8 +200,8 @@ const uint16_t* tabStopsEvery(int step) {
 }
 
 LineRules currentRules() {
-    const bool proportional = settings.proportional != 0;
-    const int variant = tableVariant(!showsEveryCode(), proportional, settings.ctrlZEndsFile != 0);
+    const bool proportional = settings.proportional;
+    const int variant = tableVariant(!showsEveryCode(), proportional, settings.ctrlZEndsFile);
     const int limit =
         settings.wrapMode >= 0 ? settings.columnWidthDots - kFixedCellWidth : kUnlimitedWidth;
     return {
@@ -210,7 +212,7 @@ LineRules currentRules() {
         .limit = limit,
         .tabStep = settings.tabWidth > 0 ? settings.tabWidth : 1,
         .tabStops = tabStopsEvery(settings.tabWidth > 0 ? settings.tabWidth : 1),
-        .skipAfterFormFeed = settings.formFeedSkipsLine != 0,
+        .skipAfterFormFeed = settings.formFeedSkipsLine,
         .simpleFull = proportional || generalReaderOnly ? 0 : fixedCellsAtFull(limit),
     };
 }
@@ -219,7 +221,7 @@ LineRules currentRules() {
 LineRules decodedRules() {
     LineRules rules = currentRules();
     const int variant =
-        tableVariant(!showsEveryCode(), settings.proportional != 0, settings.ctrlZEndsFile != 0);
+        tableVariant(!showsEveryCode(), settings.proportional, settings.ctrlZEndsFile);
     rules.classes = kDecodedClassTables[variant].data();
     rules.runCells = kDecodedRunTables[variant].data();
     return rules;
@@ -375,11 +377,11 @@ template <class In> Filled fillLine(In& in, const LineRules& rules, Line line, i
 // Counts a cut line whose dropped rest was more than blanks and tabs.
 void countTruncation(int64_t length) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    if (settings.truncatedLines < kMax) ++settings.truncatedLines;
+    if (reading.truncatedLines < kMax) ++reading.truncatedLines;
     if (length > kMax) length = kMax;
-    if (length > settings.longestLineLength) {
-        settings.longestLineNo = settings.prescanLineNo;
-        settings.longestLineLength = static_cast<int32_t>(length);
+    if (length > reading.longestLineLength) {
+        reading.longestLineNo = reading.prescanLineNo;
+        reading.longestLineLength = static_cast<int32_t>(length);
     }
 }
 
@@ -639,7 +641,7 @@ inline bool takePlainLine(InputFile& file, const LineRules& rules, TextLine& tar
 }
 
 [[gnu::noinline]] int16_t readTextLine(TextLine& target, OverstrikeList& overstrikes) {
-    InputFile& file = *settings.inputStream;
+    InputFile& file = *reading.inputStream;
     const InputRules& rules = rulesOfInput();
     if (rules.decoding) {
         DecodedInput in(file, state.decoder);
@@ -652,7 +654,7 @@ inline bool takePlainLine(InputFile& file, const LineRules& rules, TextLine& tar
 } // namespace
 
 bool psPrintable(int code) {
-    return printableFor(code, !showsEveryCode(), settings.proportional != 0);
+    return printableFor(code, !showsEveryCode(), settings.proportional);
 }
 
 namespace {
@@ -661,7 +663,7 @@ namespace {
 // short way keeps no registers for it.
 [[gnu::noinline]] int16_t readLineTheLongWay(TextLine& line, OverstrikeList& overstrikes) {
     overstrikes.overstrikeChars[0] = '\0';
-    if (settings.inputStream == nullptr) {
+    if (reading.inputStream == nullptr) {
         line.text[0] = '\0';
         line.length = 0;
         return kInputEnded;
@@ -678,7 +680,7 @@ namespace {
 
 int16_t readLine(TextLine& line, OverstrikeList& overstrikes) {
     // Most lines of most inputs are plain, and take a short way.
-    InputFile* const file = settings.inputStream;
+    InputFile* const file = reading.inputStream;
     // Plain ASCII reads the same through an idle decoder.
     if (file != nullptr && settings.dumpMode == 0 && inputRules.ready &&
         (!inputRules.decoding || decoderIdle(state.decoder)) && state.lookahead == kNoLookahead &&
@@ -727,10 +729,10 @@ const LineReaderState& lineReaderState() {
 }
 
 bool openInputStream(const std::string& name) {
-    settings.inputStream =
+    reading.inputStream =
         openInputFile(name.c_str(), std::string_view(settings.inputOpenMode) == "rb");
     resetLineReader();
-    return settings.inputStream != nullptr;
+    return reading.inputStream != nullptr;
 }
 
 bool openFileEntry(FileEntry& entry) {
@@ -739,29 +741,29 @@ bool openFileEntry(FileEntry& entry) {
         return true;
     }
     if (entry.unopenable) {
-        settings.inputStream = nullptr;
+        reading.inputStream = nullptr;
         return false;
     }
     if (openInputStream(entry.name)) return true;
     notice("cannot open %s: %s\n", shown(entry.name).c_str(), openErrorText());
     entry.unopenable = true;
-    settings.inputFailed = 1;
+    reading.inputFailed = true;
     return false;
 }
 
 void useStandardInputStream() {
     setStandardInputMode(std::string_view(settings.inputOpenMode) == "rb");
-    settings.inputStream = &standardInputFile;
+    reading.inputStream = &standardInputFile;
     resetLineReader();
 }
 
 void reportReadError() {
-    InputFile* input = settings.inputStream;
+    InputFile* input = reading.inputStream;
     if (input == nullptr) return;
     // What was read before a failure is printed: the input counts as read.
-    if (input->readError == 0 || input->gaveData) settings.inputRead = 1;
+    if (input->readError == 0 || input->gaveData) reading.inputRead = true;
     if (input->readError == 0) return;
-    FileEntry* file = settings.currentFile;
+    FileEntry* file = inputFiles.current;
     // A file read again (prescan, even pass) is reported once.
     if (file == nullptr || !file->readFailed) {
         notice("read error: %s: %s\n", file != nullptr ? shown(file->name).c_str() : "stdin",
@@ -769,11 +771,11 @@ void reportReadError() {
     }
     if (file != nullptr) file->readFailed = true;
     input->readError = 0;
-    settings.inputFailed = 1;
+    reading.inputFailed = true;
 }
 
 void closeInputStream() {
     reportReadError();
-    closeInputFile(settings.inputStream);
-    settings.inputStream = nullptr;
+    closeInputFile(reading.inputStream);
+    reading.inputStream = nullptr;
 }

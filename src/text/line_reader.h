@@ -21,6 +21,25 @@
 #include "text/text_line.h"
 
 struct FileEntry;
+struct InputFile;
+
+// The input layer's standard-input stream (platform/text_file).
+extern InputFile standardInputFile;
+
+// What the run has read so far: the open input and its counts, kept by the
+// reader and by the page loop that walks the inputs.
+struct ReaderRun {
+    InputFile* inputStream = &standardInputFile; // the open input; nullptr = none
+    bool atEof = true;             // the current input is exhausted
+    int32_t lineCounter = 0;       // lines read from the current file
+    int32_t prescanLineNo = 0;     // number of the line being measured
+    int32_t truncatedLines = 0;    // truncated lines of the current file
+    int32_t longestLineLength = 0; // cells of the longest truncated line of the file
+    int32_t longestLineNo = 0;     // its line number
+    bool inputFailed = false;      // an input could not be opened or read: the run ends with 1
+    bool inputRead = false;        // an input was read (to its end, or in part before it failed)
+};
+extern ReaderRun reading;
 
 // Values of the look-ahead besides a byte (1 to 255).
 constexpr int kNoLookahead = -2;  // nothing read ahead

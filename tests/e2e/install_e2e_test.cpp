@@ -66,7 +66,7 @@ TEST_F(InstalledProgram, BringsItsManualPageReadmeAndFontLicence) {
     const std::pair<const char*, const char*> files[] = {
         {"share/man/man1/smalltxt.1", "docs/smalltxt.1"},
         {"share/doc/smalltxt/README.md", "README.md"},
-        {"share/doc/smalltxt/LICENSE-DejaVu", "src/output/fonts/LICENSE-DejaVu"},
+        {"share/doc/smalltxt/LICENSE-DejaVu", "src/fonts/LICENSE-DejaVu"},
     };
     for (auto [target, source] : files) {
         SCOPED_TRACE(target);

@@ -192,3 +192,57 @@ TEST_F(PclLayout, ComputedCoordinatesAreNeverNegative) {
 }
 
 } // namespace
+
+namespace {
+
+std::string marksOf(const pcltest::Page& page) {
+    std::string text;
+    for (const pcltest::GlyphMark& g : page.glyphs)
+        text += std::to_string(g.x) + "," + std::to_string(g.y) + ":" +
+                std::to_string(g.character) + " ";
+    for (const pcltest::RuleMark& r : page.rules)
+        text += rule(r) + " ";
+    return text;
+}
+
+// -2d into a file: the job asks for both sides after its reset, and its
+// pages, in order, are the pages of the odd and the even pass; a following
+// file on the next sheet leaves the back before it empty.
+TEST_F(PclLayout, BothSidesJobHoldsThePagesOfTheTwoPassesInOrder) {
+    std::string a = dir.write("a.txt", numberedLines(2 * 264 + 50, "A"));
+    std::string b = dir.write("b.txt", numberedLines(600, "B"));
+    for (const char* orientation : {"-Op", "-Ol"}) {
+        SCOPED_TRACE(orientation);
+        const Strings layout = {orientation, "-n5", "-Ns", "-l132", "-s2", a, b};
+        auto job = [&](const char* sides) {
+            Strings args = {sides};
+            args.insert(args.end(), layout.begin(), layout.end());
+            return print(args);
+        };
+        PclJobRun both = job("-2d"), odd = job("-2o"), even = job("-2e");
+        bool landscape = orientation[2] == 'l';
+        std::string request = landscape ? "\x1b&l2S" : "\x1b&l1S";
+        EXPECT_EQ(both.bytes.substr(0, 2 + request.size()), "\x1b" "E" + request);
+        EXPECT_EQ(std::count(both.job.events.begin(), both.job.events.end(),
+                             landscape ? "sides 2" : "sides 1"),
+                  1);
+        EXPECT_EQ(odd.bytes.find("\x1b&l1S"), std::string::npos);
+        ASSERT_EQ(both.job.pages.size(), odd.job.pages.size() + even.job.pages.size());
+        for (std::size_t n = 0; n < both.job.pages.size(); ++n) {
+            SCOPED_TRACE("page " + std::to_string(n + 1));
+            const pcltest::Page& pass = n % 2 == 0 ? odd.job.pages[n / 2] : even.job.pages[n / 2];
+            EXPECT_EQ(marksOf(both.job.pages[n]), marksOf(pass));
+        }
+        EXPECT_TRUE(both.job.pages[3].glyphs.empty()); // the back of a's last sheet
+    }
+}
+
+TEST_F(PclLayout, CopiesIntoAFileAreAskedOfThePrinter) {
+    std::string a = dir.write("a.txt", "one line\n");
+    PclJobRun one = print({a});
+    PclJobRun two = print({"-#2", a});
+    EXPECT_EQ(two.bytes.substr(0, 7), "\x1b" "E\x1b&l2X");
+    EXPECT_EQ(two.bytes.substr(7), one.bytes.substr(2));
+}
+
+} // namespace

@@ -224,7 +224,8 @@ TEST_F(PsLayout, TwoSidedIntoAFilePrintsTheOddSidesOnly) {
     std::string output = dir.file("job.ps");
     PsJob job = print({"-2", file("a.txt", fivePages())});
     EXPECT_EQ(job.run.err,
-              "Printing odd sides only to '" + output + "'\nuse -2e to print even sides.\n");
+              "Printing odd sides only to '" + output +
+                  "'\nuse -2e to print even sides, or -2d for a printer that prints both sides.\n");
     ASSERT_EQ(job.document.pages.size(), 3u);
     EXPECT_EQ(where(job, "L1"), "0 148 48");
     EXPECT_EQ(where(job, "L529"), "1 148 48");

@@ -181,3 +181,43 @@ TEST_F(PsPages, ConvertedToPdfTheDocumentKeepsItsTitle) {
 }
 
 } // namespace
+
+namespace {
+
+// -2d into a file: the document asks for both sides in its setup, and each
+// of its pages alone prints as the two passes print that page.
+TEST_F(PsPages, BothSidesDocumentPrintsEachPageAsTheTwoPassesDo) {
+    std::string gs = need("gs", "ghostscript"), psselect = need("psselect", "psutils");
+    SKIP_IF_MISSING();
+    std::string a = dir.write("a.txt", numberedLines(2 * 264 + 50));
+    std::string b = dir.write("b.txt", numberedLines(600));
+    for (const char* orientation : {"-Op", "-Ol"}) {
+        SCOPED_TRACE(orientation);
+        auto job = [&](const char* sides) {
+            PsJob made = printPostScript(dir, {sides, orientation, "-n5", "-Ns", "-l132", a, b});
+            EXPECT_EQ(made.run.exitCode, 0) << made.run.err;
+            return made;
+        };
+        PsJob both = job("-2d"), odd = job("-2o"), even = job("-2e");
+        bool landscape = orientation[2] == 'l';
+        std::string feature = landscape ? "%%BeginFeature: *Duplex DuplexTumble\n"
+                                        : "%%BeginFeature: *Duplex DuplexNoTumble\n";
+        std::size_t setup = both.bytes.find("%%BeginSetup\n");
+        EXPECT_EQ(both.bytes.find(feature), setup + 13);
+        EXPECT_EQ(both.document.trailerPages, "7"); // a on 1 to 3, an empty back, b on 5 to 7
+        GhostscriptRun odds = render(odd.bytes, 4), evens = render(even.bytes, 3);
+        ASSERT_EQ(odds.pages.size(), 4u);
+        ASSERT_EQ(evens.pages.size(), 3u);
+        for (int n = 1; n <= 7; ++n) {
+            SCOPED_TRACE("page " + std::to_string(n));
+            GhostscriptRun alone =
+                render(transform(psselect, {"-p" + std::to_string(n)}, both), 1);
+            ASSERT_EQ(alone.pages.size(), 1u);
+            const GhostscriptPage& pass = n % 2 == 1 ? odds.pages[n / 2] : evens.pages[n / 2 - 1];
+            EXPECT_TRUE(alone.pages[0].bits == pass.bits);
+        }
+        EXPECT_EQ(inkOf(evens.pages[1]), 0); // the empty back
+    }
+}
+
+} // namespace

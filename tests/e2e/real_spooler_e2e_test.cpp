@@ -54,6 +54,7 @@ class RealSpoolerE2E : public PrivateSchedulerTest {
     }
 };
 
+// Without an -M word the raw queue takes PCL, as the spooler says it is raw.
 TEST_F(RealSpoolerE2E, RawQueueHandsThePrinterTheBytesOfTheFileJob) {
     dir.write("listing.txt", twoPageListing("int main(void)"));
     ASSERT_EQ(print({"-Pjob.pcl", "listing.txt"}).exitCode, 0);
@@ -64,6 +65,10 @@ TEST_F(RealSpoolerE2E, RawQueueHandsThePrinterTheBytesOfTheFileJob) {
     ASSERT_EQ(lease.setup().exitCode, 0) << lease.setup().err;
     RunResult run = print({std::string("-P@") + kRawQueue, "listing.txt"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(std::string("print queue ") + kRawQueue +
+                           " is raw (Local Raw Printer): the job is PCL, sent unchanged\n"),
+              std::string::npos)
+        << run.err;
 
     std::optional<std::string> arrived = printer.receive(std::chrono::seconds(30));
     ASSERT_TRUE(arrived.has_value()) << "nothing reached the printer's port";
@@ -95,8 +100,12 @@ TEST_F(RealSpoolerE2E, PdfQueueMakesInkedPagesThatHoldTheFirstLine) {
     std::string title =
         "pdf-queue-" + std::to_string(getpid()) + "-" + std::to_string(time(nullptr));
     dir.write(title + ".txt", twoPageListing("static int first_line_of_the_listing;"));
-    RunResult run = print({"-Mps", std::string("-P@") + kPdfQueue, title + ".txt"});
+    // The format the queue takes: no -M word.
+    RunResult run = print({std::string("-P@") + kPdfQueue, title + ".txt"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(std::string("print queue ") + kPdfQueue + " has a driver ("),
+              std::string::npos)
+        << run.err;
     JobAttributes job = finishedJob(run, kPdfQueue);
     ASSERT_EQ(job.state, "completed") << job.stateReasons;
 
@@ -163,6 +172,32 @@ TEST_F(RealSpoolerE2E, CopiesAndQueueOptionsReachTheJobsAttributes) {
     EXPECT_EQ(job.copies, 2);
     EXPECT_EQ(job.sides, "two-sided-short-edge");
     EXPECT_EQ(job.all["job-priority"], "60");
+}
+
+// Both sides and copies through a queue in the format it takes: the job's
+// attributes show them, and -2 to a queue is -2d.
+TEST_F(RealSpoolerE2E, BothSidesAndCopiesReachTheJobsAttributes) {
+    dir.write("listing.txt", twoPageListing("int main(void)"));
+    struct Case {
+        std::vector<std::string> words;
+        int copies;
+        const char* sides;
+    } cases[] = {
+        {{"-2d", "-#2"}, 2, "two-sided-long-edge"},
+        {{"-2", "-Ol"}, 1, "two-sided-short-edge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sides);
+        std::vector<std::string> args = c.words;
+        args.insert(args.end(), {std::string("-P@") + kPsQueue, "listing.txt"});
+        RunResult run = print(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        JobAttributes job = finishedJob(run, kPsQueue);
+        EXPECT_EQ(job.state, "completed") << job.stateReasons;
+        EXPECT_EQ(job.copies, c.copies);
+        EXPECT_EQ(job.sides, c.sides);
+        EXPECT_EQ(job.documentFormat, "application/postscript");
+    }
 }
 
 // The inodes of the sockets that listen on a network port, from the

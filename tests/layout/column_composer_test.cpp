@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "layout/column_composer.h"
 #include "layout/line_renderer.h"
+#include "layout/sheet_sequencing.h"
 #include "run/file_list.h"
-#include "run/settings.h"
 #include "support/layout_fixture.h"
 #include "support/recording_device.h"
 #include "support/scoped_env.h"
+#include "text/line_reader.h"
 
 namespace {
 
@@ -25,8 +27,8 @@ class ComposerTest : public LayoutTest {
   protected:
     void SetUp() override {
         LayoutTest::SetUp();
-        settings.atEof = 0;
-        settings.fileColumnNo = 1;
+        reading.atEof = false;
+        sheets.fileColumnNo = 1;
     }
     // One file, opened, as the current input.
     void input(const std::string& content, const std::string& name = "in.txt") {
@@ -44,8 +46,8 @@ class ComposerTest : public LayoutTest {
 TEST_F(ComposerTest, FullColumnPlacesItsLinesAndClosesTheBox) {
     input(numberedLines(140));
     EXPECT_EQ(compose(), 132);
-    EXPECT_EQ(settings.lineCounter, 132);
-    EXPECT_EQ(settings.atEof, 0);
+    EXPECT_EQ(reading.lineCounter, 132);
+    EXPECT_EQ(reading.atEof, 0);
     DrawnText first = find("L1");
     EXPECT_EQ(first.x, 148);
     EXPECT_EQ(first.y, 48);
@@ -60,8 +62,8 @@ TEST_F(ComposerTest, FullColumnPlacesItsLinesAndClosesTheBox) {
 TEST_F(ComposerTest, ShortFileEndsTheBoxUnderItsLastLine) {
     input(numberedLines(10));
     EXPECT_EQ(compose(), 10);
-    EXPECT_EQ(settings.atEof, 1);
-    EXPECT_EQ(settings.lineCounter, 10);
+    EXPECT_EQ(reading.atEof, 1);
+    EXPECT_EQ(reading.lineCounter, 10);
     EXPECT_EQ(find("L10").y, 264);
     EXPECT_EQ(rules(), (Calls{"horizontalRule 135 0 1066", "horizontalRule 135 264 1066",
                               "verticalRule 135 0 264", "verticalRule 1201 0 264"}));
@@ -116,32 +118,32 @@ INSTANTIATE_TEST_SUITE_P(OnLine, ComposerFormFeed,
 TEST_F(ComposerTest, EmptyLineAtTheEndOfTheInputIsNeitherCountedNorDrawn) {
     input("a\nb\n");
     EXPECT_EQ(compose(), 2);
-    EXPECT_EQ(settings.lineCounter, 2);
-    EXPECT_EQ(settings.atEof, 1);
+    EXPECT_EQ(reading.lineCounter, 2);
+    EXPECT_EQ(reading.atEof, 1);
     EXPECT_EQ(drawnTexts().size(), 2u + 2u + 2u); // two lines, the name twice, the footer twice
 }
 
 TEST_F(ComposerTest, EmptyInputAtTheTopOfTheFirstColumnStillGetsItsDecorations) {
     input("");
     EXPECT_EQ(compose(), 0);
-    EXPECT_EQ(settings.atEof, 1);
-    EXPECT_EQ(settings.lineCounter, 0);
+    EXPECT_EQ(reading.atEof, 1);
+    EXPECT_EQ(reading.lineCounter, 0);
     EXPECT_EQ(rules(), (Calls{"horizontalRule 135 0 1066", "horizontalRule 135 24 1066",
                               "verticalRule 135 0 24", "verticalRule 1201 0 24"}));
-    EXPECT_EQ(find(settings.currentFile->name).y, 4);
+    EXPECT_EQ(find(inputFiles.current->name).y, 4);
     EXPECT_EQ(find("1").y, 60);
 }
 
 TEST_F(ComposerTest, EmptyInputAtTheTopOfALaterColumnGetsNothing) {
     input("");
-    settings.fileColumnNo = 2;
+    sheets.fileColumnNo = 2;
     EXPECT_EQ(compose(2, 1214), 0);
-    EXPECT_EQ(settings.atEof, 1);
+    EXPECT_EQ(reading.atEof, 1);
     EXPECT_EQ(recordedCalls, Calls{});
 }
 
 TEST_F(ComposerTest, PositiveIntervalNumbersLinesByTheirCountInTheFile) {
-    settings.lineNumbering = 5;
+    writableSettings.lineNumbering = 5;
     input(numberedLines(12));
     compose();
     // Right-aligned to end 2 dots left of the column edge, in fixed spacing.
@@ -154,8 +156,8 @@ TEST_F(ComposerTest, PositiveIntervalNumbersLinesByTheirCountInTheFile) {
 }
 
 TEST_F(ComposerTest, NumbersGoRightOfTheColumnInTheEvenLayout) {
-    settings.lineNumbering = 5;
-    settings.evenLayoutAlways = 1;
+    writableSettings.lineNumbering = 5;
+    writableSettings.evenLayoutAlways = true;
     input(numberedLines(10));
     compose();
     EXPECT_EQ(find("5").x, 1207);
@@ -165,10 +167,10 @@ TEST_F(ComposerTest, NumbersGoRightOfTheColumnInTheEvenLayout) {
 TEST_F(ComposerTest, NumbersContinueWithTheFilesLineCounter) {
     // A later column of a long file: numbers count lines of the file, not
     // positions.
-    settings.lineNumbering = 100;
+    writableSettings.lineNumbering = 100;
     input(numberedLines(300));
     compose();
-    settings.fileColumnNo = 2;
+    sheets.fileColumnNo = 2;
     compose(2, 1214);
     EXPECT_EQ(find("100").y, find("L100").y);
     EXPECT_EQ(find("200").y, find("L200").y);
@@ -176,9 +178,9 @@ TEST_F(ComposerTest, NumbersContinueWithTheFilesLineCounter) {
 }
 
 TEST_F(ComposerTest, NegativeIntervalIsARulerInTheOuterColumnOnly) {
-    settings.lineNumbering = -10;
+    writableSettings.lineNumbering = -10;
     input(numberedLines(300));
-    settings.lineCounter = 3; // the ruler counts positions, not lines
+    reading.lineCounter = 3; // the ruler counts positions, not lines
     compose(1, 135);
     for (int position = 10; position <= 130; position += 10) {
         SCOPED_TRACE(position);
@@ -193,8 +195,8 @@ TEST_F(ComposerTest, NegativeIntervalIsARulerInTheOuterColumnOnly) {
 }
 
 TEST_F(ComposerTest, RulerMovesToTheLastColumnOnAnEvenSide) {
-    settings.lineNumbering = -10;
-    settings.twoSided = 1;
+    writableSettings.lineNumbering = -10;
+    writableSettings.twoSided = true;
     input(numberedLines(300));
     compose(1, 50, 0, 2);
     EXPECT_FALSE(wasDrawn("10"));
@@ -204,9 +206,9 @@ TEST_F(ComposerTest, RulerMovesToTheLastColumnOnAnEvenSide) {
 }
 
 TEST_F(ComposerTest, DumpLinesAreNumberedByTheirFirstByte) {
-    settings.dumpMode = 'x';
-    settings.inputOpenMode = "rb";
-    settings.lineNumbering = 2;
+    writableSettings.dumpMode = 'x';
+    writableSettings.inputOpenMode = "rb";
+    writableSettings.lineNumbering = 2;
     input(std::string(19 * 5, 'A'));
     compose();
     Calls numbers;
@@ -216,9 +218,9 @@ TEST_F(ComposerTest, DumpLinesAreNumberedByTheirFirstByte) {
 }
 
 TEST_F(ComposerTest, NumbersOfLongFilesDoNotWrapAt16Bits) {
-    settings.lineNumbering = 1;
+    writableSettings.lineNumbering = 1;
     input("x\n");
-    settings.lineCounter = 40000;
+    reading.lineCounter = 40000;
     compose();
     EXPECT_TRUE(wasDrawn("40001"));
 }
@@ -235,13 +237,13 @@ using ComposerHeaderLevel = ComposerCases<HeaderLevelCase>;
 TEST_P(ComposerHeaderLevel, ChoosesNameDateAndFooter) {
     const HeaderLevelCase& c = GetParam();
     ScopedEnvironment tz("TZ", "UTC");
-    settings.headerLevel = c.level;
-    settings.prescan = 1;
+    writableSettings.headerLevel = c.level;
+    writableSettings.prescan = true;
     input("a\n");
-    settings.currentFile->fullColumns = 2;
-    settings.currentFile->leftoverLines = 5;
+    inputFiles.current->fullColumns = 2;
+    inputFiles.current->leftoverLines = 5;
     compose();
-    const std::string& name = settings.currentFile->name;
+    const std::string& name = inputFiles.current->name;
     EXPECT_EQ(countDrawn(name, 1), c.name ? 2 : 0);
     EXPECT_EQ(wasDrawn(dateLabel(name.c_str())), c.date);
     EXPECT_EQ(countDrawn("1", 1), c.footer ? 2 : 0);
@@ -259,10 +261,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, ComposerHeaderLevel,
 
 TEST_F(ComposerTest, HeaderTextsAlignRightAndTheDateEndsBeforeTheName) {
     ScopedEnvironment tz("TZ", "UTC");
-    settings.headerLevel = 4;
+    writableSettings.headerLevel = 4;
     input("a\n");
     compose();
-    const std::string& name = settings.currentFile->name;
+    const std::string& name = inputFiles.current->name;
     std::string date = dateLabel(name.c_str());
     int nw = textWidth(name.c_str());
     DrawnText header = find(name);
@@ -277,12 +279,12 @@ TEST_F(ComposerTest, HeaderTextsAlignRightAndTheDateEndsBeforeTheName) {
 
 TEST_F(ComposerTest, EvenLayoutAlignsHeaderAndFooterTextsLeft) {
     ScopedEnvironment tz("TZ", "UTC");
-    settings.headerLevel = 4;
-    settings.prescan = 1;
-    settings.evenLayoutAlways = 1;
+    writableSettings.headerLevel = 4;
+    writableSettings.prescan = true;
+    writableSettings.evenLayoutAlways = true;
     input("a\n");
     compose();
-    const std::string& name = settings.currentFile->name;
+    const std::string& name = inputFiles.current->name;
     int nw = textWidth(name.c_str());
     EXPECT_EQ(find(name).x, 135);
     EXPECT_EQ(find(dateLabel(name.c_str())).x, 135 + nw + 26);
@@ -301,11 +303,11 @@ using ComposerFooterCount = ComposerCases<FooterCountCase>;
 
 TEST_P(ComposerFooterCount, CountsTheFilesColumns) {
     const FooterCountCase& c = GetParam();
-    settings.headerLevel = 4;
-    settings.prescan = 1;
+    writableSettings.headerLevel = 4;
+    writableSettings.prescan = true;
     input("a\n");
-    settings.currentFile->fullColumns = c.full;
-    settings.currentFile->leftoverLines = c.leftover;
+    inputFiles.current->fullColumns = c.full;
+    inputFiles.current->leftoverLines = c.leftover;
     compose();
     DrawnText count = find(c.text);
     EXPECT_EQ(count.x, 135 + 1066 - textWidth(c.text) - textWidth("1") - 26);
@@ -324,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(FullAndLeftover, ComposerFooterCount,
                          });
 
 TEST_F(ComposerTest, ColumnCountNeedsThePrescan) {
-    settings.headerLevel = 4;
+    writableSettings.headerLevel = 4;
     input("a\n");
     compose();
     EXPECT_TRUE(wasDrawn("1"));
@@ -339,11 +341,11 @@ TEST_F(ComposerTest, NameBytesOutsidePrintableAsciiShowAsQuestionMarks) {
 
 TEST_F(ComposerTest, StandardInputIsHeadedAndDatedAsPrinted) {
     ScopedEnvironment tz("TZ", "UTC");
-    settings.headerLevel = 4;
-    settings.startTime = 662722215;
-    settings.inputStream = &standardInputFile;
-    settings.currentFile = nullptr;
-    settings.atEof = 1; // nothing to read; the decorations of an empty column remain
+    writableSettings.headerLevel = 4;
+    writableSettings.startTime = 662722215;
+    reading.inputStream = &standardInputFile;
+    inputFiles.current = nullptr;
+    reading.atEof = true; // nothing to read; the decorations of an empty column remain
     compose();
     EXPECT_EQ(countDrawn("(standard input)", 1), 2);
     EXPECT_TRUE(wasDrawn("(printed:  Tue Jan 01 09:30 1991)"));
@@ -361,7 +363,7 @@ using ComposerFrameStyle = ComposerCases<FrameStyleCase>;
 
 TEST_P(ComposerFrameStyle, DrawsItsRules) {
     const FrameStyleCase& c = GetParam();
-    settings.frameStyle = c.style;
+    writableSettings.frameStyle = c.style;
     input(numberedLines(10));
     compose(c.column, c.x);
     EXPECT_EQ(rules(), c.rules);
@@ -396,22 +398,22 @@ TEST_F(ComposerTest, SegmentOfALaterFileStartsBelowTheGap) {
     EXPECT_EQ(find("L1").y, 57 * 24);
     EXPECT_EQ(rules(), (Calls{"horizontalRule 1214 1320 1066", "horizontalRule 1214 1416 1066",
                               "verticalRule 1214 1320 96", "verticalRule 2280 1320 96"}));
-    EXPECT_EQ(find(settings.currentFile->name).y, 1324);
+    EXPECT_EQ(find(inputFiles.current->name).y, 1324);
 }
 
 TEST_F(ComposerTest, SegmentOfALaterFileUnderStyleOneRulesTheRestOfTheColumn) {
-    settings.frameStyle = 1;
+    writableSettings.frameStyle = 1;
     input(numberedLines(3));
     compose(2, 1214, 55);
     EXPECT_EQ(rules(), Calls{"verticalRule 1207 1320 " + std::to_string((132 - 55 + 1) * 24)});
 }
 
 TEST_F(ComposerTest, GeometryFollowsPitchOffsetAndWidth) {
-    settings.linePitch = 30;
-    settings.topOffset = 100;
-    settings.columnWidth = 40;
-    settings.columnWidthDots = 520;
-    settings.linesPerColumn = 5;
+    writableSettings.linePitch = 30;
+    writableSettings.topOffset = 100;
+    writableSettings.columnWidth = 40;
+    writableSettings.columnWidthDots = 520;
+    writableSettings.linesPerColumn = 5;
     input(numberedLines(9));
     EXPECT_EQ(compose(), 5);
     EXPECT_EQ(find("L1").y, 160);
@@ -422,16 +424,16 @@ TEST_F(ComposerTest, GeometryFollowsPitchOffsetAndWidth) {
 }
 
 TEST_F(ComposerTest, SuppressedColumnReadsTheSameLinesAndSendsNothing) {
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     input(numberedLines(10) + "FF\f" + numberedLines(200, "M"));
     EXPECT_EQ(compose(1, 135, 0, 1, true), 132);
     EXPECT_EQ(recordedCalls, Calls{});
     EXPECT_EQ(fakeConsole.errors, "");
-    EXPECT_EQ(settings.lineCounter, 11 + 66);
+    EXPECT_EQ(reading.lineCounter, 11 + 66);
     EXPECT_EQ(compose(2, 1214, 0, 1, true), 132);
     EXPECT_EQ(compose(1, 135, 0, 2, true), 2);
-    EXPECT_EQ(settings.atEof, 1);
-    EXPECT_EQ(settings.lineCounter, 211);
+    EXPECT_EQ(reading.atEof, 1);
+    EXPECT_EQ(reading.lineCounter, 211);
 }
 
 struct ProgressCase {
@@ -445,7 +447,7 @@ using ComposerProgress = ComposerCases<ProgressCase>;
 
 TEST_P(ComposerProgress, ShowsPageColumnAndPositionByVerbosity) {
     const ProgressCase& c = GetParam();
-    settings.verbosity = c.verbosity;
+    writableSettings.verbosity = c.verbosity;
     input("a\nb\n");
     compose();
     EXPECT_EQ(fakeConsole.errors, c.shown);
@@ -466,7 +468,7 @@ TEST_F(ComposerTest, ProgressIsOnePlainLinePerPageWhenMessagesGoToNoTerminal) {
     for (int16_t verbosity : {2, 4}) {
         SCOPED_TRACE(verbosity);
         fakeConsole.errors.clear();
-        settings.verbosity = verbosity;
+        writableSettings.verbosity = verbosity;
         if (verbosity == 2) input("a\nb\n");
         compose();
         EXPECT_EQ(fakeConsole.errors, "page 1\n");
@@ -480,7 +482,7 @@ TEST_F(ComposerTest, ProgressIsOnePlainLinePerPageWhenMessagesGoToNoTerminal) {
         EXPECT_EQ(fakeConsole.errors, "page 3\n");
     }
     fakeConsole.errors.clear();
-    settings.verbosity = 1;
+    writableSettings.verbosity = 1;
     compose();
     EXPECT_EQ(fakeConsole.errors, "");
 }
@@ -492,7 +494,7 @@ TEST_P(ComposerAbortAnswer, YesEndsTheRunWithCodeZero) {
     fakeKeyboard.pollsBeforeKey = 2;
     input(numberedLines(10));
     EXPECT_EQ(EXIT_CODE_OF(compose()), 0);
-    EXPECT_EQ(settings.lineCounter, 3);
+    EXPECT_EQ(reading.lineCounter, 3);
     EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] \r" + std::string(79, ' ') + "\r");
     // The output stops in the middle of the column: no frame was drawn.
     EXPECT_EQ(rules(), Calls{});
@@ -526,7 +528,7 @@ TEST_F(ComposerTest, AbortAnsweredYesEndsASuppressedColumnToo) {
 }
 
 TEST_F(ComposerTest, QuietRunNeverPollsTheKeyboard) {
-    settings.verbosity = 0;
+    writableSettings.verbosity = 0;
     fakeKeyboard.keys = {'y', 'y'};
     input(numberedLines(10));
     EXPECT_EQ(compose(), 10);
@@ -540,7 +542,7 @@ TEST_F(ComposerTest, DateLabelCutsTheSecondsOfTheModificationTime) {
     auto when = std::chrono::sys_seconds{std::chrono::seconds{668182053}};
     std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(when));
     EXPECT_EQ(dateLabel(path.c_str()), "(last modified:  Tue Mar 05 14:07 1991)");
-    settings.startTime = 662722215;
+    writableSettings.startTime = 662722215;
     EXPECT_EQ(dateLabel(nullptr), "(printed:  Tue Jan 01 09:30 1991)");
     EXPECT_EQ(dateLabel(dir.file("missing").c_str()), "(printed:  Tue Jan 01 09:30 1991)");
 }

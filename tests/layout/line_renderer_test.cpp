@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "layout/line_renderer.h"
+#include "fonts/font_ids.h"
 #include "output/output_channel.h"
-#include "output/fonts/font_ids.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
-#include "run/settings.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/readable_bytes.h"
 #include "support/recording_device.h"
@@ -26,9 +27,9 @@ class LineRendererTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        settings.tabWidth = 3;
-        settings.columnWidth = 10;
-        settings.columnWidthDots = 130;
+        writableSettings.tabWidth = 3;
+        writableSettings.columnWidth = 10;
+        writableSettings.columnWidthDots = 130;
         startRecording();
     }
     // A line with its overstrike list, or with nullptr a plain text.
@@ -109,8 +110,8 @@ TEST_F(LineRendererTest, MarksStandAtTheCandidateCellsByGridMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("gridMode ") + std::to_string(c.gridMode) + " gridAll " +
                      std::to_string(c.gridAll) + " text \"" + c.text + "\"");
-        settings.gridMode = c.gridMode;
-        settings.gridAll = c.gridAll;
+        writableSettings.gridMode = c.gridMode;
+        writableSettings.gridAll = c.gridAll;
         recordedCalls.clear();
         draw(c.text, &none);
         EXPECT_EQ(markedCells(), c.markedCells);
@@ -121,7 +122,7 @@ TEST_F(LineRendererTest, MarksStandAtTheCandidateCellsByGridMode) {
 }
 
 TEST_F(LineRendererTest, MarkStretchesAreTheLeadingBlanksAndWhatLiesPastTheEnd) {
-    settings.gridMode = 2;
+    writableSettings.gridMode = 2;
     const OverstrikeList none = overstrikesOf({});
     draw("      x", &none);
     EXPECT_EQ(recordedCalls, (Calls{"marks 100 200 1 4 3 0", "marks 100 200 10 10 3 4",
@@ -129,7 +130,7 @@ TEST_F(LineRendererTest, MarkStretchesAreTheLeadingBlanksAndWhatLiesPastTheEnd) 
 }
 
 TEST_F(LineRendererTest, NoMarksWithProportionalSpacingOrWithoutAList) {
-    settings.gridMode = 3;
+    writableSettings.gridMode = 3;
     const OverstrikeList none = overstrikesOf({});
     draw("  a", &none, 1);
     draw("  a", nullptr);
@@ -153,14 +154,14 @@ TEST(TextWidth, SumsTheProportionalAdvances) {
 // Whole lines through the real PostScript driver.
 class LineRendererPsBytesTest : public ProgramTest {
 protected:
-    std::string sink;
+    CapturedJob sink;
     void SetUp() override {
         ProgramTest::SetUp();
-        settings.tabWidth = 3;
-        settings.columnWidth = 10;
-        settings.columnWidthDots = 130;
+        writableSettings.tabWidth = 3;
+        writableSettings.columnWidth = 10;
+        writableSettings.columnWidthDots = 130;
         useDevice(postScriptDevice);
-        captureChannel(&sink);
+        sink.start();
     }
 };
 
@@ -171,7 +172,7 @@ TEST_F(LineRendererPsBytesTest, EmptyLineSendsNothing) {
 }
 
 TEST_F(LineRendererPsBytesTest, LineWithMarksAndOverstrikeIsCompact) {
-    settings.gridMode = 2;
+    writableSettings.gridMode = 2;
     drawLine(100, 200, 0, textLineOf("      x"), overstrikesOf({{'_', 7}}));
     EXPECT_EQ(sink, " 179 3169 m fixed\n (_) sh\n"
                     "  93 3173 m 1 g 3 g 6 g s\n"
@@ -181,15 +182,15 @@ TEST_F(LineRendererPsBytesTest, LineWithMarksAndOverstrikeIsCompact) {
 // Whole lines through the real PCL driver.
 class LineRendererPclBytesTest : public ProgramTest {
 protected:
-    std::string sink;
+    CapturedJob sink;
     void SetUp() override {
         ProgramTest::SetUp();
-        settings.tabWidth = 3;
-        settings.columnWidth = 10;
-        settings.columnWidthDots = 130;
+        writableSettings.tabWidth = 3;
+        writableSettings.columnWidth = 10;
+        writableSettings.columnWidthDots = 130;
         pcl::assumeFont(fixedFont); // as beginJob leaves it in fixed mode
         useDevice(pclDevice);
-        captureChannel(&sink);
+        sink.start();
     }
 };
 
@@ -232,7 +233,7 @@ TEST_F(LineRendererPclBytesTest, SecondOverstrikeOnACellResendsTheHorizontalPosi
 }
 
 TEST_F(LineRendererPclBytesTest, MarksAreOneDotRectangles) {
-    settings.gridMode = 1;
+    writableSettings.gridMode = 1;
     drawLine(100, 200, 0, textLineOf("      x"), overstrikesOf({}));
     const std::string dot = "\x1b*c1A\x1b*c1B\x1b*c0P";
     EXPECT_EQ(readable(sink), readable("\x1b*p179Y\x1b*p106X" + dot + "\x1b*p145X" + dot +

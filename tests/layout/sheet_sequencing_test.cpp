@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "layout/sheet_sequencing.h"
 #include "platform/printer_port.h"
 #include "run/file_list.h"
 #include "run/program_run.h"
-#include "run/settings.h"
 #include "support/fake_printer_port.h"
 #include "support/layout_fixture.h"
 #include "support/recording_device.h"
+#include "text/line_reader.h"
 
 namespace {
 
@@ -82,11 +83,11 @@ TEST_F(SheetTest, ColumnsStandSideBySideFromTheOddOffset) {
     expectAt("L1", 0, 148);
     expectAt("L133", 0, 1227);
     expectAt("L265", 1, 148);
-    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(sheets.pageCount, 2);
 }
 
 TEST_F(SheetTest, LineNumbersWidenTheColumnSlot) {
-    settings.lineNumbering = 5;
+    writableSettings.lineNumbering = 5;
     addFile("a.txt", numberedLines(200));
     print();
     expectAt("L133", 0, 1279);
@@ -96,22 +97,22 @@ TEST_F(SheetTest, OneSidedPassEmitsEveryPageWithItsComment) {
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(5));
-    EXPECT_EQ(settings.pageCount, 5);
+    EXPECT_EQ(sheets.pageCount, 5);
     for (int page = 0; page < 5; ++page)
         expectAt("L" + std::to_string(264 * page + 1), page, 148);
-    EXPECT_EQ(settings.atEof, 1);
-    EXPECT_EQ(settings.inputStream, nullptr);
+    EXPECT_EQ(reading.atEof, 1);
+    EXPECT_EQ(reading.inputStream, nullptr);
 }
 
 TEST_F(SheetTest, TwoSidedPrintsOddSidesThenAsksAndPrintsEvenSides) {
-    settings.twoSided = 1;
+    writableSettings.twoSided = true;
     fakeKeyboard.keys = {'k'};
     fakeKeyboard.pollsBeforeKey = 1L << 40; // the abort poll never sees it
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(5));
     EXPECT_EQ(pageLabels(), (std::vector<int>{1, 3, 5, 2, 4}));
-    EXPECT_EQ(settings.pageCount, 5);
+    EXPECT_EQ(sheets.pageCount, 5);
     expectAt("L1", 0, 148);
     expectAt("L529", 1, 148);
     expectAt("L1057", 2, 148);
@@ -123,18 +124,18 @@ TEST_F(SheetTest, TwoSidedPrintsOddSidesThenAsksAndPrintsEvenSides) {
 }
 
 TEST_F(SheetTest, TurnOverPromptIsShownAlsoWhenQuiet) {
-    settings.twoSided = 1;
-    settings.verbosity = 0;
+    writableSettings.twoSided = true;
+    writableSettings.verbosity = 0;
     fakeKeyboard.keys = {'k'};
     addFile("a.txt", numberedLines(300));
     print();
-    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(sheets.pageCount, 2);
     EXPECT_EQ(fakeConsole.errors,
               "hit any key to print even sides ... \r" + std::string(79, ' ') + "\r");
 }
 
 TEST_F(SheetTest, TwoSidedTextOnOnePageHasNoEvenPass) {
-    settings.twoSided = 1;
+    writableSettings.twoSided = true;
     addFile("a.txt", numberedLines(100));
     print();
     EXPECT_EQ(pageCalls(), printedPages(1));
@@ -143,8 +144,8 @@ TEST_F(SheetTest, TwoSidedTextOnOnePageHasNoEvenPass) {
 }
 
 TEST_F(SheetTest, OddSidesOnlyStopsAfterTheFirstPass) {
-    settings.twoSided = 1;
-    settings.oddSidesOnly = 1;
+    writableSettings.twoSided = true;
+    writableSettings.oddSidesOnly = true;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(3));
@@ -154,8 +155,8 @@ TEST_F(SheetTest, OddSidesOnlyStopsAfterTheFirstPass) {
 }
 
 TEST_F(SheetTest, EvenSidesOnlyPrintsEvenPagesWithTheEvenOffset) {
-    settings.twoSided = 1;
-    settings.evenSidesOnly = 1;
+    writableSettings.twoSided = true;
+    writableSettings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
@@ -166,7 +167,7 @@ TEST_F(SheetTest, EvenSidesOnlyPrintsEvenPagesWithTheEvenOffset) {
 }
 
 TEST_F(SheetTest, EvenSidesOnlyWithoutTwoSidedPrintsEveryPageAsEven) {
-    settings.evenSidesOnly = 1;
+    writableSettings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(300));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
@@ -175,47 +176,168 @@ TEST_F(SheetTest, EvenSidesOnlyWithoutTwoSidedPrintsEveryPageAsEven) {
 }
 
 TEST_F(SheetTest, LandscapeEvenSidesMoveDownInsteadOfRight) {
-    settings.orientation = 'l';
-    settings.twoSided = 1;
-    settings.evenSidesOnly = 1;
+    writableSettings.orientation = 'l';
+    writableSettings.twoSided = true;
+    writableSettings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(300));
     print();
     expectAt("L265", 0, 148, 48 + 50);
 }
 
 TEST_F(SheetTest, EvenLayoutAlwaysUsesTheEvenOffsetAndMirrorsTheHeader) {
-    settings.evenLayoutAlways = 1;
+    writableSettings.evenLayoutAlways = true;
     addFile("a.txt", numberedLines(10));
     print();
     expectAt("L1", 0, 63);
-    EXPECT_EQ(find(settings.fileList->name).x, 50);
+    EXPECT_EQ(find(inputFiles.first->name).x, 50);
+}
+
+// Both sides in one pass: every page in order, each with its own side's
+// offset, and no prompt.
+TEST_F(SheetTest, BothSidesInOnePassLayEachPageOutAsItsSide) {
+    writableSettings.duplex = 1;
+    addFile("a.txt", numberedLines(kFivePages));
+    print();
+    EXPECT_EQ(pageCalls(), printedPages(5));
+    EXPECT_EQ(pageLabels(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(sheets.pageCount, 5);
+    for (int page = 0; page < 5; ++page)
+        expectAt("L" + std::to_string(264 * page + 1), page, page % 2 == 0 ? 148 : 63);
+    EXPECT_EQ(fakeKeyboard.reads, 0);
+    EXPECT_EQ(fakeConsole.errors, "");
+}
+
+// Each page of the one pass is drawn exactly as the pass of its side draws
+// it: offsets, mirrored headers and footers, line numbers in the outer
+// column, frames, the placement of a following file on the next sheet.
+TEST_F(SheetTest, BothSidesDrawEachPageAsThePassOfItsSide) {
+    for (char orientation : {'p', 'l'}) {
+        SCOPED_TRACE(orientation);
+        auto pages = [&](int16_t duplex, int16_t evenSidesOnly, int16_t oddSidesOnly) {
+            resetAllState();
+            writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+            reading.inputStream = nullptr;
+            startRecording();
+            writableSettings.orientation = orientation;
+            writableSettings.lineNumbering = 5;
+            writableSettings.headerLevel = 3;
+            writableSettings.newFileMode = 's';
+            writableSettings.duplex = duplex;
+            writableSettings.twoSided = duplex != 0 ? 0 : 1;
+            writableSettings.evenSidesOnly = evenSidesOnly;
+            writableSettings.oddSidesOnly = oddSidesOnly;
+            addFile("a.txt", numberedLines(2 * 264 + 50, "A"));
+            addFile("b.txt", numberedLines(600, "B"));
+            print();
+            std::vector<Calls> found;
+            for (const std::string& call : recordedCalls) {
+                if (call.rfind("beginPage ", 0) == 0)
+                    found.emplace_back();
+                else if (call != "endPage" && !found.empty())
+                    found.back().push_back(call);
+            }
+            return found;
+        };
+        std::vector<Calls> odd = pages(0, 0, 1), even = pages(0, 1, 0), both = pages(1, 0, 0);
+        ASSERT_EQ(both.size(), odd.size() + even.size());
+        ASSERT_EQ(both.size(), 7u); // A on 1 to 3, the empty back 4, B on 5 to 7
+        EXPECT_TRUE(both[3].empty());
+        for (std::size_t n = 0; n < both.size(); ++n) {
+            SCOPED_TRACE("page " + std::to_string(n + 1));
+            EXPECT_EQ(both[n], n % 2 == 0 ? odd[n / 2] : even[n / 2]);
+        }
+    }
+}
+
+TEST_F(SheetTest, BothSidesInLandscapeMoveTheEvenSidesDownOnly) {
+    writableSettings.duplex = 1;
+    writableSettings.orientation = 'l';
+    writableSettings.topOffset = 10;
+    addFile("a.txt", numberedLines(3 * 264));
+    print();
+    expectAt("L1", 0, 148, 48 + 10);
+    expectAt("L265", 1, 148, 48 + 50);
+    expectAt("L529", 2, 148, 48 + 10);
+    EXPECT_EQ(sheets.pageCount, 3);
+}
+
+TEST_F(SheetTest, BothSidesKeepThePageRangeAndTheSidesOfItsPages) {
+    writableSettings.duplex = 1;
+    writableSettings.firstPage = 2;
+    writableSettings.lastPage = 3;
+    writableSettings.lastPageGiven = 1;
+    addFile("a.txt", numberedLines(kFivePages));
+    print();
+    EXPECT_EQ(pageLabels(), (std::vector<int>{2, 3}));
+    expectAt("L265", 0, 63);
+    expectAt("L529", 1, 148);
+    EXPECT_FALSE(wasDrawn("L1"));
+    EXPECT_FALSE(wasDrawn("L793"));
+}
+
+// A file placed on the next sheet leaves the back of the sheet before it
+// empty: a page of its own after the page it follows, as the even pass
+// emits it; one the range leaves out is not emitted.
+TEST_F(SheetTest, BothSidesEmitTheEmptyBackAfterThePageItFollows) {
+    struct Case {
+        int16_t firstPage, lastPage;
+        std::vector<int> labels;
+        Calls pages;
+    } cases[] = {
+        {0, 32767, {1, 2, 3, 4, 5}, printedPages(5)},
+        {4, 32767, {4, 5}, printedPages(2)},
+        {5, 32767, {5}, printedPages(1)},
+        {0, 3, {1, 2, 3}, printedPages(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pages " + std::to_string(c.firstPage) + " to " + std::to_string(c.lastPage));
+        resetAllState();
+        writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        reading.inputStream = nullptr;
+        startRecording();
+        writableSettings.duplex = 1;
+        writableSettings.newFileMode = 's';
+        writableSettings.firstPage = c.firstPage;
+        writableSettings.lastPage = c.lastPage;
+        writableSettings.lastPageGiven = c.lastPage != 32767 ? 1 : 0;
+        addFile("a.txt", numberedLines(2 * 264 + 50, "A")); // ends on page 3
+        addFile("b.txt", numberedLines(20, "B"));           // on page 5
+        print();
+        EXPECT_EQ(pageCalls(), c.pages);
+        EXPECT_EQ(pageLabels(), c.labels);
+        if (c.lastPage >= 5) {
+            DrawnText b = find("B1");
+            EXPECT_EQ(b.page, static_cast<int>(c.labels.size()) - 1);
+            EXPECT_EQ(b.x, 148);
+        }
+    }
 }
 
 TEST_F(SheetTest, PageRangeReadsEarlierPagesSilentlyAndClosesTheInputAfterIt) {
-    settings.firstPage = 3;
-    settings.lastPage = 4;
-    settings.lastPageGiven = 1;
+    writableSettings.firstPage = 3;
+    writableSettings.lastPage = 4;
+    writableSettings.lastPageGiven = true;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
     EXPECT_EQ(pageLabels(), (std::vector<int>{3, 4}));
-    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(sheets.pageCount, 2);
     expectAt("L529", 0, 148);
     expectAt("L793", 1, 148);
     EXPECT_FALSE(wasDrawn("L528"));
     EXPECT_FALSE(wasDrawn("L1057"));
-    EXPECT_EQ(settings.lineCounter, 1056);
-    EXPECT_EQ(settings.inputStream, nullptr);
+    EXPECT_EQ(reading.lineCounter, 1056);
+    EXPECT_EQ(reading.inputStream, nullptr);
 }
 
 TEST_F(SheetTest, LastPageZeroEmitsNothing) {
-    settings.lastPage = 0;
-    settings.lastPageGiven = 1;
+    writableSettings.lastPage = 0;
+    writableSettings.lastPageGiven = true;
     addFile("a.txt", numberedLines(300));
     print();
     EXPECT_EQ(recordedCalls, Calls{});
-    EXPECT_EQ(settings.pageCount, 0);
-    EXPECT_EQ(settings.lineCounter, 0);
+    EXPECT_EQ(sheets.pageCount, 0);
+    EXPECT_EQ(reading.lineCounter, 0);
 }
 
 TEST_F(SheetTest, PageWhoseFirstColumnFindsTheEndIsStillEjected) {
@@ -223,7 +345,7 @@ TEST_F(SheetTest, PageWhoseFirstColumnFindsTheEndIsStillEjected) {
     addFile("a.txt", numberedLines(264) + "\n");
     print();
     EXPECT_EQ(pageCalls(), printedPages(2));
-    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(sheets.pageCount, 2);
 }
 
 // A table of cases, each run in a fresh SheetTest.
@@ -242,7 +364,7 @@ using SheetNewFileMode = SheetCases<NewFileModeCase>;
 
 TEST_P(SheetNewFileMode, PlacesTheFollowingFile) {
     const NewFileModeCase& c = GetParam();
-    settings.newFileMode = c.mode;
+    writableSettings.newFileMode = c.mode;
     addFile("a.txt", numberedLines(c.firstLines, "A"));
     addFile("b.txt", numberedLines(20, "B"));
     print();
@@ -267,8 +389,8 @@ INSTANTIATE_TEST_SUITE_P(ModeAfterLines, SheetNewFileMode,
                          });
 
 TEST_F(SheetTest, NextFileStartsItsLineCountAndColumnNumbersAfresh) {
-    settings.newFileMode = 'l';
-    settings.lineNumbering = 1;
+    writableSettings.newFileMode = 'l';
+    writableSettings.lineNumbering = 1;
     addFile("a.txt", numberedLines(200, "A"));
     addFile("b.txt", numberedLines(100, "B"));
     print();
@@ -293,8 +415,8 @@ TEST_F(SheetTest, NextFileStartsItsLineCountAndColumnNumbersAfresh) {
 }
 
 TEST_F(SheetTest, NextSheetSkipsTheEvenPageInTheOddPass) {
-    settings.newFileMode = 's';
-    settings.verbosity = 2;
+    writableSettings.newFileMode = 's';
+    writableSettings.verbosity = 2;
     addFile("a.txt", numberedLines(2 * 264 + 50, "A")); // ends on page 3
     addFile("b.txt", numberedLines(20, "B"));
     print();
@@ -305,9 +427,9 @@ TEST_F(SheetTest, NextSheetSkipsTheEvenPageInTheOddPass) {
 }
 
 TEST_F(SheetTest, NextSheetEjectsTheSkippedPageInTheEvenPass) {
-    settings.newFileMode = 's';
-    settings.twoSided = 1;
-    settings.evenSidesOnly = 1;
+    writableSettings.newFileMode = 's';
+    writableSettings.twoSided = true;
+    writableSettings.evenSidesOnly = true;
     addFile("a.txt", numberedLines(2 * 264 + 50, "A"));
     addFile("b.txt", numberedLines(300, "B"));
     print();
@@ -315,18 +437,18 @@ TEST_F(SheetTest, NextSheetEjectsTheSkippedPageInTheEvenPass) {
     // page. The empty page is a page of the document like any other.
     EXPECT_EQ(pageCalls(), printedPages(3));
     EXPECT_EQ(pageLabels(), (std::vector<int>{2, 4, 6}));
-    EXPECT_EQ(settings.pageCount, 3);
+    EXPECT_EQ(sheets.pageCount, 3);
     expectAt("A265", 0, 63);
     expectAt("B265", 2, 63);
 }
 
 TEST_F(SheetTest, NextSheetOnAnEvenPageGoesToTheNextPage) {
-    settings.newFileMode = 's';
+    writableSettings.newFileMode = 's';
     addFile("a.txt", numberedLines(264 + 50, "A")); // ends on page 2
     addFile("b.txt", numberedLines(20, "B"));
     print();
     expectAt("B1", 2, 148);
-    EXPECT_EQ(settings.pageCount, 3);
+    EXPECT_EQ(sheets.pageCount, 3);
 }
 
 struct BySizeCase {
@@ -343,9 +465,9 @@ using SheetBySize = SheetCases<BySizeCase>;
 
 TEST_P(SheetBySize, PlacementFollowsThePrescanCounts) {
     const BySizeCase& c = GetParam();
-    settings.newFileMode = 'x';
-    settings.prescan = 1;
-    settings.verbosity = 2;
+    writableSettings.newFileMode = 'x';
+    writableSettings.prescan = true;
+    writableSettings.verbosity = 2;
     FileEntry* a = addFile("a.txt", numberedLines(50, "A"));
     a->leftoverLines = 50;
     FileEntry* b = addFile("b.txt", numberedLines(c.lines, "B"));
@@ -367,7 +489,7 @@ INSTANTIATE_TEST_SUITE_P(SecondFileLines, SheetBySize,
                          });
 
 TEST_F(SheetTest, UnknownModeWithoutPrescanActsAsNextColumn) {
-    settings.newFileMode = 'z';
+    writableSettings.newFileMode = 'z';
     addFile("a.txt", numberedLines(10, "A"));
     addFile("b.txt", numberedLines(10, "B"));
     print();
@@ -377,13 +499,13 @@ TEST_F(SheetTest, UnknownModeWithoutPrescanActsAsNextColumn) {
 TEST_F(SheetTest, PrescanCountsFinishAFileAfterItsLastFullColumn) {
     // 264 lines and an empty last line: without the counts the empty line
     // would be read in a third column of its own.
-    settings.prescan = 1;
+    writableSettings.prescan = true;
     FileEntry* a = addFile("a.txt", numberedLines(264, "A") + "\n");
     a->fullColumns = 2;
     addFile("b.txt", numberedLines(10, "B"));
     print();
     expectAt("B1", 1, 148);
-    EXPECT_EQ(settings.pageCount, 2);
+    EXPECT_EQ(sheets.pageCount, 2);
 }
 
 TEST_F(SheetTest, WithoutCountsTheEmptyLastLineTakesAColumn) {
@@ -396,8 +518,8 @@ TEST_F(SheetTest, WithoutCountsTheEmptyLastLineTakesAColumn) {
 TEST_F(SheetTest, PrescanCountsDoNotFinishAFileThatBeganPartWayDown) {
     // b starts at line 46; its counts (one full column) are taken from the
     // top of a column, so they must not cut it off when column 1 fills.
-    settings.newFileMode = 'l';
-    settings.prescan = 1;
+    writableSettings.newFileMode = 'l';
+    writableSettings.prescan = true;
     addFile("a.txt", numberedLines(40, "A"))->leftoverLines = 40;
     addFile("b.txt", numberedLines(132, "B"))->fullColumns = 1;
     addFile("c.txt", numberedLines(5, "C"));
@@ -424,43 +546,43 @@ TEST_P(SheetReopen, FileThatCannotBeOpenedIsLeftOut) {
     // reported once, here.
     EXPECT_EQ(fakeConsole.errors,
               unopenable ? "" : "cannot open " + b->name + ": No such file or directory\n");
-    EXPECT_EQ(settings.inputFailed, unopenable ? 0 : 1);
+    EXPECT_EQ(reading.inputFailed, unopenable ? 0 : 1);
     EXPECT_TRUE(b->unopenable);
     EXPECT_FALSE(wasDrawn("gone"));
     // c.txt follows a.txt as if b.txt were not in the list.
     expectAt("A10", 0, 148, 264);
     expectAt("C1", 0, 1227);
-    EXPECT_EQ(settings.pageCount, 1);
+    EXPECT_EQ(sheets.pageCount, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondFile, SheetReopen, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Unopenable" : "Removed"; });
 
 TEST_F(SheetTest, EvenPassWithTheFirstFileGoneIsLeftOut) {
-    settings.twoSided = 1;
+    writableSettings.twoSided = true;
     addFile("a.txt", numberedLines(300));
     openFirstFile();
-    std::remove(settings.fileList->name.c_str());
+    std::remove(inputFiles.first->name.c_str());
     EXPECT_EQ(EXIT_CODE_OF(printSheets()), -1);
     EXPECT_EQ(fakeConsole.errors,
-              "cannot open " + settings.fileList->name + ": No such file or directory\n");
+              "cannot open " + inputFiles.first->name + ": No such file or directory\n");
     EXPECT_EQ(fakeKeyboard.reads, 0);
-    EXPECT_EQ(settings.pageCount, 1);
-    EXPECT_EQ(settings.inputFailed, 1);
+    EXPECT_EQ(sheets.pageCount, 1);
+    EXPECT_EQ(reading.inputFailed, 1);
 }
 
 TEST_F(SheetTest, SuppressedPagesStillPollForAbort) {
-    settings.firstPage = 3;
+    writableSettings.firstPage = 3;
     fakeKeyboard.keys = {' ', 'n'};
     fakeKeyboard.pollsBeforeKey = 10;
     addFile("a.txt", numberedLines(kFivePages));
     print();
     EXPECT_EQ(fakeConsole.errors, "*** abort ? [n] ");
-    EXPECT_EQ(settings.pageCount, 3);
+    EXPECT_EQ(sheets.pageCount, 3);
 }
 
 TEST_F(SheetTest, AbortAnsweredYesOnASuppressedPageSendsNothing) {
-    settings.firstPage = 3;
+    writableSettings.firstPage = 3;
     fakeKeyboard.keys = {' ', 'y'};
     fakeKeyboard.pollsBeforeKey = 10;
     addFile("a.txt", numberedLines(kFivePages));

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "output/device.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/readable_bytes.h"
 #include "support/run_binary.h"
@@ -91,7 +91,7 @@ template <typename Draw>
 std::string drawnInto(const TempDir& dir, const Device& to, Draw draw) {
     resetAllState();
     useDevice(to);
-    settings.outputName = dir.file("job");
+    writableSettings.outputName = dir.file("job");
     if (to.beginJob({&a4Paper(), false}) != 0) return "not opened";
     for (const LineCase& c : lineCases()) {
         TextLine line;

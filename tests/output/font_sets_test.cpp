@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "output/fonts/font_ids.h"
-#include "output/fonts/prop_widths.h"
+#include "fonts/font_ids.h"
+#include "fonts/prop_widths.h"
 #include "output/soft_fonts.h"
 #include "support/pcl_decoder.h"
 

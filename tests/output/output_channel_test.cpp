@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
-#include "run/settings.h"
 #include "support/fake_printer_port.h"
 #include "support/fakes.h"
 
@@ -98,8 +98,8 @@ TEST_F(PrinterChannel, StartUpMessageNamesEveryProblemInOrder) {
         SCOPED_TRACE(c.message);
         resetOutputChannel();
         fakeConsole.errors.clear();
-        settings.printerPort = c.port;
-        settings.verbosity = c.verbosity;
+        writableSettings.printerPort = c.port;
+        writableSettings.verbosity = c.verbosity;
         port.idleStatus = c.status;
         fakeClock.step = 1;
         EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
@@ -110,7 +110,7 @@ TEST_F(PrinterChannel, StartUpMessageNamesEveryProblemInOrder) {
 TEST_F(PrinterChannel, PortThatCannotBeOpenedEndsTheWaitAtOnce) {
     port.openSucceeds = false;
     port.openReason = "No such file or directory";
-    settings.printerPort = -1; // what -P0 gives
+    writableSettings.printerPort = -1; // what -P0 gives
     EXPECT_EQ(openChannel(channelJobOf(pclDevice)), -1);
     EXPECT_EQ(port.openedPort, -1);
     EXPECT_EQ(fakeConsole.errors, "printer port 0: No such file or directory\n"
@@ -182,7 +182,7 @@ TEST_F(PrinterChannel, NoInEitherCaseStopsWithCodeZero) {
 }
 
 TEST_F(PrinterChannel, QuietModeStopsWithCodeZeroWithoutPromptOrKey) {
-    settings.verbosity = 0;
+    writableSettings.verbosity = 0;
     port.then(kOffLine);
     fakeKeyboard.keys = {'y'};
     EXPECT_EQ(EXIT_CODE_OF(sendByte('x')), 0);
@@ -213,7 +213,7 @@ TEST_F(PrinterChannel, KeyWhileBusyThenNoStops) {
 }
 
 TEST_F(PrinterChannel, KeyWhileBusyInQuietModeStopsWithoutPrompt) {
-    settings.verbosity = 0;
+    writableSettings.verbosity = 0;
     port.idleStatus = kPrinterBusy;
     fakeKeyboard.keys = {'x'};
     EXPECT_EQ(EXIT_CODE_OF(sendByte('x')), 0);
@@ -239,7 +239,7 @@ TEST_F(PrinterChannel, PrintResultWithAProblemEndsWithCodeOneUnretried) {
         SCOPED_TRACE(c.result);
         fakeConsole.errors.clear();
         port.statusReads = 0;
-        settings.verbosity = c.verbosity;
+        writableSettings.verbosity = c.verbosity;
         port.printResults = {c.result};
         EXPECT_EQ(EXIT_CODE_OF(sendByte('x')), c.exitCode);
         EXPECT_EQ(fakeConsole.errors, c.message);
@@ -266,7 +266,7 @@ std::string ticks(const std::string& letters) {
 }
 
 TEST_F(PrinterChannel, TickerShowsOnThe10002ndBusyPollOfEachByte) {
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     port.then(kPrinterBusy, 10001);
     sendByte('a');
     EXPECT_EQ(fakeConsole.errors, "");
@@ -284,7 +284,7 @@ TEST_F(PrinterChannel, TickerShowsOnThe10002ndBusyPollOfEachByte) {
 }
 
 TEST_F(PrinterChannel, TickerWrapsAroundAndContinuesAcrossBytes) {
-    settings.verbosity = 5;
+    writableSettings.verbosity = 5;
     for (int i = 0; i < 15; ++i) {
         port.then(kPrinterBusy, 10002);
         sendByte('x');
@@ -294,7 +294,7 @@ TEST_F(PrinterChannel, TickerWrapsAroundAndContinuesAcrossBytes) {
 }
 
 TEST_F(PrinterChannel, TickerCountGoesOnAcrossARetryOfTheSameByte) {
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     port.then(kPrinterBusy, 6000).then(kOffLine).then(kPrinterBusy, 4002);
     fakeKeyboard.keys = {'y'};
     fakeKeyboard.pollsBeforeKey = 1000000;
@@ -305,7 +305,7 @@ TEST_F(PrinterChannel, TickerCountGoesOnAcrossARetryOfTheSameByte) {
 TEST_F(PrinterChannel, NoTickerBelowVerbosityFourOrAwayFromATerminal) {
     for (bool terminal : {true, false}) {
         SCOPED_TRACE(terminal ? "terminal" : "no terminal");
-        settings.verbosity = terminal ? 3 : 4;
+        writableSettings.verbosity = terminal ? 3 : 4;
         fakeConsole.errorTerminal = terminal;
         port.then(kPrinterBusy, 3 * 10002);
         sendByte('x');

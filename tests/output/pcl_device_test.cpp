@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "output/device.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
 #include "output/soft_fonts.h"
-#include "run/settings.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/pcl_decoder.h"
 #include "support/pcl_fixtures.h"
@@ -28,17 +29,17 @@ std::string bytesOf(const FontSet& set) {
 // which a capture skips, then run.
 void openPclJobFile(const TempDir& dir) {
     resetAllState();
-    settings.outputName = dir.file("job");
+    writableSettings.outputName = dir.file("job");
     ASSERT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     pcl::forgetCursor(pcl::CursorAxes::both);
 }
 
 class PclDevice : public ProgramTest {
   protected:
-    std::string sink;
+    CapturedJob sink;
     void SetUp() override {
         ProgramTest::SetUp();
-        captureChannel(&sink);
+        sink.start();
     }
     // The bytes sent since the last call, ESC shown as "<ESC>".
     std::string sent() {
@@ -176,8 +177,8 @@ TEST_F(PclDevice, JobStartsWithResetFontsOrientationAndFont) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("orientation ") + c.orientation + ", proportional " +
                      std::to_string(c.proportional));
-        settings.orientation = c.orientation;
-        settings.proportional = c.proportional;
+        writableSettings.orientation = c.orientation;
+        writableSettings.proportional = c.proportional;
         pcl::assumeFont(0);
         EXPECT_EQ(pcl::beginJob({&a4Paper(), false}), 0);
         EXPECT_EQ(sent(), c.bytes);
@@ -208,17 +209,42 @@ TEST_F(PclDevice, PageSizeFollowsTheResetWhenTheJobAsksForItsPaper) {
     }
 }
 
+TEST_F(PclDevice, SidesAndCopiesFollowTheResetBeforeThePaper) {
+    struct Case {
+        JobSides sides;
+        int copies;
+        bool requested;
+        const char* commands; // after the reset, before the font download
+    } cases[] = {
+        {JobSides::One, 0, false, ""},
+        {JobSides::LongEdge, 0, false, "<ESC>&l1S"},
+        {JobSides::ShortEdge, 0, false, "<ESC>&l2S"},
+        {JobSides::One, 2, false, "<ESC>&l2X"},
+        {JobSides::One, 999, false, "<ESC>&l999X"},
+        {JobSides::LongEdge, 12, true, "<ESC>&l1S<ESC>&l12X<ESC>&l2A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.commands) + ", copies " + std::to_string(c.copies));
+        EXPECT_EQ(pcl::beginJob({findPaper(c.requested ? "letter" : "a4"), c.requested, c.sides,
+                                 c.copies}),
+                  0);
+        std::string bytes = sent();
+        std::string lead = "<ESC>E" + std::string(c.commands);
+        EXPECT_EQ(bytes.substr(0, lead.size() + 6), lead + "<ESC>*");
+        EXPECT_EQ(bytes.find("&l", lead.size()), std::string::npos);
+    }
+}
+
 TEST_F(PclDevice, JobThatCannotOpenItsOutputSendsNothing) {
     captureChannel(nullptr);
-    settings.outputName = "/nonexistent-directory/job.pcl";
+    writableSettings.outputName = "/nonexistent-directory/job.pcl";
     EXPECT_EQ(pcl::beginJob({&a4Paper(), false}), 1);
     EXPECT_EQ(pcl::fontInForce(), 0);
 }
 
 // The whole-line glyph run sends what the per-glyph walk sends: font
 // changes inside a run, codes without a glyph, blanks before, between and
-// after glyphs, both spacings. Written to a file, since the run's fast path
-// stores into the channel's buffer, which a capture bypasses.
+// after glyphs, both spacings. Written to a file, as a real job is.
 TEST(PclGlyphRun, SendsWhatTheGlyphWalkSends) {
     const char* lines[] = {"ab", "  a  b ", "a\x80\x81z\xff\x7f\x01q", "\xde\xdf\xe0 \x20x", " ",
                            "xy\x1f\x05\x80\xfe",
@@ -406,9 +432,9 @@ TEST(PclTextLine, OneReservationSendsWhatItsPartsSend) {
     }
 }
 
-// Rules into a file (where marks take the buffer's fast path) hold the
-// bytes of the same rules captured (where every byte goes singly): marks
-// on one line, at the cached x, beyond the ready digits, on a new line.
+// Rules into a file hold the bytes of the same rules captured in memory:
+// marks on one line, at the cached x, beyond the ready digits, on a new
+// line.
 TEST(PclRules, MarksStoredAtOnceMatchTheCapturedBytes) {
     struct Rule {
         int16_t x, y, length;
@@ -426,7 +452,7 @@ TEST(PclRules, MarksStoredAtOnceMatchTheCapturedBytes) {
     captureChannel(nullptr);
     TempDir dir;
     resetAllState();
-    settings.outputName = dir.file("job");
+    writableSettings.outputName = dir.file("job");
     ASSERT_EQ(openChannel(channelJobOf(pclDevice)), 0);
     send();
     ASSERT_EQ(closeChannel(0), 0);

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "output/device.h"
-#include "output/fonts/prop_widths.h"
+#include "fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
-#include "run/settings.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/pcl_decoder.h"
 
@@ -16,14 +17,14 @@ namespace {
 
 class PclJob : public ProgramTest {
   protected:
-    std::string sink;
+    CapturedJob sink;
     void SetUp() override {
         ProgramTest::SetUp();
-        captureChannel(&sink);
+        sink.start();
     }
     void beginIn(char orientation, int16_t proportional = 0) {
-        settings.orientation = orientation;
-        settings.proportional = proportional;
+        writableSettings.orientation = orientation;
+        writableSettings.proportional = proportional;
         ASSERT_EQ(pcl::beginJob({&a4Paper(), false}), 0);
     }
     // One line of text through putGlyph, as the line renderer prints it.

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "output/fonts/prop_widths.h"
+#include "base/settings.h"
+#include "fonts/prop_widths.h"
 #include "output/output_channel.h"
 #include "output/paper_sizes.h"
 #include "output/pdf_device.h"
 #include "output/ps_device.h"
 #include "output/ps_geometry.h"
 #include "output/ps_glyph_font.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/ghostscript_pages.h"
 #include "support/pdf_structure.h"
@@ -428,6 +428,31 @@ TEST_F(PdfDeviceTest, LabelsStartARangeWhereverANumberBreaksTheSequence) {
     }
 }
 
+TEST_F(PdfDeviceTest, SidesAndCopiesTheJobAsksForArePrintPresets) {
+    using Sides = pdf::JobStart::Sides;
+    struct Case {
+        Sides sides;
+        int copies;
+        const char* preferences;
+    };
+    const Case cases[] = {
+        {Sides::one, 0, ""},
+        {Sides::longEdge, 0, "<</Duplex/DuplexFlipLongEdge>>"},
+        {Sides::shortEdge, 3, "<</Duplex/DuplexFlipShortEdge/NumCopies 3>>"},
+        {Sides::one, 2, "<</NumCopies 2>>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preferences);
+        pdf::JobStart job = jobOn(a4Paper(), false);
+        job.sides = c.sides;
+        job.copies = c.copies;
+        const PdfStructure pdf = parsed(document(job, [] { onePage(1, [] {}); }));
+        const PdfObject* root = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Root")));
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(pdfEntry(root->body, "ViewerPreferences"), c.preferences);
+    }
+}
+
 TEST_F(PdfDeviceTest, InfoCarriesTitleCreatorAndTheDateInUtc) {
     struct Case {
         std::string title;
@@ -760,8 +785,8 @@ TEST_F(PdfInkTest, PagesHoldThePostScriptPagesInkAtTheSamePlaces) {
          {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
         SCOPED_TRACE(ticksOnly ? "marks alone" : "everything");
-        settings.orientation = landscape ? 'l' : 'p';
-        settings.charSetGiven = 1;
+        writableSettings.orientation = landscape ? 'l' : 'p';
+        writableSettings.charSetGiven = true;
         std::string postScript;
         captureChannel(&postScript);
         ASSERT_EQ(ps::beginJob({&a4Paper(), false}), 0);

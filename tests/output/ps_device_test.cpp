@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "output/device.h"
-#include "output/fonts/font_ids.h"
+#include "fonts/font_ids.h"
 #include "output/output_channel.h"
 #include "output/ps_device.h"
 #include "output/ps_glyph_font.h"
 #include "run/file_list.h"
-#include "run/settings.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
@@ -123,15 +124,15 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 class PsDeviceTest : public ProgramTest {
 protected:
-    std::string sink;
+    CapturedJob sink;
     ScopedEnvironment timeZone{"TZ", "UTC"};
 
     void SetUp() override {
         ProgramTest::SetUp();
-        settings.printerModel = "ps";
-        settings.startTime = 662722215; // Tue Jan 01 09:30:15 1991 UTC
+        writableSettings.printerModel = "ps";
+        writableSettings.startTime = 662722215; // Tue Jan 01 09:30:15 1991 UTC
         useDevice(postScriptDevice);
-        captureChannel(&sink);
+        sink.start();
     }
 };
 
@@ -162,7 +163,7 @@ TEST_F(PsDeviceTest, BeginJobWritesHeaderPrologAndSetup) {
                      (c.user ? std::string("\"") + c.user + "\"" : "undefined"));
         ScopedEnvironment host("HOST", c.host);
         ScopedEnvironment user("USER", c.user);
-        settings.orientation = c.orientation;
+        writableSettings.orientation = c.orientation;
         ps::assumeFont(0);
         sink.clear();
         bool landscape = c.orientation == 'l';
@@ -211,11 +212,49 @@ TEST_F(PsDeviceTest, PaperGivesTheMediaThePageTopAndTheRequest) {
         sink.clear();
         ps::moveTo(148, 48);
         EXPECT_EQ(sink, c.move);
-        settings.orientation = 'l';
+        writableSettings.orientation = 'l';
         sink.clear();
         ps::moveTo(148, 48);
         EXPECT_EQ(sink, " 148 2292 m"); // the turned page's top is the same on every paper
-        settings.orientation = 'p';
+        writableSettings.orientation = 'p';
+    }
+}
+
+TEST_F(PsDeviceTest, SidesAndCopiesAreGuardedFeaturesOfTheSetupAfterThePaper) {
+    const std::string paper = postScriptDevice.paperRequest(*findPaper("letter"));
+    const std::string longEdge =
+        "%%BeginFeature: *Duplex DuplexNoTumble\n"
+        "/setpagedevice where {pop 2 dict dup /Duplex true put dup /Tumble false put "
+        "setpagedevice} if\n%%EndFeature\n";
+    const std::string shortEdge =
+        "%%BeginFeature: *Duplex DuplexTumble\n"
+        "/setpagedevice where {pop 2 dict dup /Duplex true put dup /Tumble true put "
+        "setpagedevice} if\n%%EndFeature\n";
+    auto copies = [](int n) {
+        std::string count = std::to_string(n);
+        return "%%BeginNonPPDFeature: NumCopies " + count +
+               "\n/setpagedevice where {pop 1 dict dup /NumCopies " + count +
+               " put setpagedevice} if\n%%EndNonPPDFeature\n";
+    };
+    struct Case {
+        JobSides sides;
+        int copies;
+        bool requested;
+        std::string features; // between %%BeginSetup and the setup's own lines
+    } cases[] = {
+        {JobSides::One, 0, false, ""},
+        {JobSides::LongEdge, 0, false, longEdge},
+        {JobSides::ShortEdge, 0, false, shortEdge},
+        {JobSides::One, 3, false, copies(3)},
+        {JobSides::ShortEdge, 999, true, paper + shortEdge + copies(999)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.features);
+        sink.clear();
+        ASSERT_EQ(ps::beginJob({findPaper(c.requested ? "letter" : "a4"), c.requested, c.sides,
+                                c.copies}),
+                  0);
+        EXPECT_NE(sink.find("%%BeginSetup\n" + c.features + kSetup[1]), std::string::npos);
     }
 }
 
@@ -230,7 +269,7 @@ TEST_F(PsDeviceTest, LineEndsInUserAndHostCannotEndTheirComment) {
 
 TEST_F(PsDeviceTest, BeginJobReturnsTheChannelFailureAndWritesNothing) {
     captureChannel(nullptr);
-    settings.outputName = "/nonexistent-dir/job.ps";
+    writableSettings.outputName = "/nonexistent-dir/job.ps";
     EXPECT_EQ(ps::beginJob({settings.paper, false}), 1);
     EXPECT_EQ(sink, "");
 }
@@ -248,7 +287,7 @@ TEST_F(PsDeviceTest, MoveToWritesFlippedFixedWidthFieldsEveryTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        settings.orientation = c.orientation;
+        writableSettings.orientation = c.orientation;
         sink.clear();
         ps::moveTo(c.x, c.y);
         EXPECT_EQ(sink, c.bytes);
@@ -303,7 +342,7 @@ TEST_F(PsDeviceTest, FontCommandOnlyOnChangeAndNotAgainAfterAPage) {
 }
 
 TEST_F(PsDeviceTest, WholeRepertoireDefinesTheGlyphFontOnceInTheProlog) {
-    settings.charSetGiven = 1;
+    writableSettings.charSetGiven = true;
     ASSERT_EQ(ps::beginJob({settings.paper, false}), 0);
     const std::string definition = psGlyphFontDefinition();
     const std::size_t at = sink.find(definition);
@@ -316,7 +355,7 @@ TEST_F(PsDeviceTest, WholeRepertoireDefinesTheGlyphFontOnceInTheProlog) {
 }
 
 TEST_F(PsDeviceTest, WholeRepertoireShowsWhatTheResidentFontsLackWithTheGlyphFont) {
-    settings.charSetGiven = 1;
+    writableSettings.charSetGiven = true;
     const std::string glyphs = " /SmalltxtGlyphs findfont [1 0 0 1 0 -15] makefont setfont\n";
     const struct {
         int16_t proportional;
@@ -366,12 +405,12 @@ TEST_F(PsDeviceTest, TitleIsTheFirstFileShownAsPrintableText) {
         SCOPED_TRACE(c.title);
         FileEntry entry;
         if (c.name != nullptr) entry.name = c.name;
-        settings.fileList = c.name != nullptr ? &entry : nullptr;
+        inputFiles.first = c.name != nullptr ? &entry : nullptr;
         sink.clear();
         ASSERT_EQ(ps::beginJob({settings.paper, false}), 0);
         EXPECT_EQ(sink.substr(0, sink.find("%%Creator")),
                   "%!PS-Adobe-3.0\n%%Title: " + std::string(c.title) + "\n");
-        settings.fileList = nullptr;
+        inputFiles.first = nullptr;
     }
 }
 
@@ -397,7 +436,7 @@ TEST_F(PsDeviceTest, PageCommentLabelsThePageAndItsSetupGivesItsWholeState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        settings.orientation = c.orientation;
+        writableSettings.orientation = c.orientation;
         ps::assumePagesEnded(c.pagesBefore);
         ps::assumeFont(c.fontInForce);
         sink.clear();
@@ -428,9 +467,8 @@ TEST_F(PsDeviceTest, MarkStretchSendsWhatTheStepsSend) {
     }
 }
 
-// The bytes `show` sends captured singly (with the LF of text mode shown as
-// CR LF) and stored into a file, where lines are written into the buffer at
-// once.
+// The bytes `show` sends captured in memory (with the LF of text mode shown
+// as CR LF) and stored into a file, which keeps each LF as CR LF.
 struct CapturedAndStored {
     std::string captured;
     std::string stored;
@@ -449,7 +487,7 @@ template <typename Show> CapturedAndStored captureAndStore(Show show) {
     TempDir dir;
     resetAllState();
     useDevice(postScriptDevice);
-    settings.outputName = dir.file("job.ps");
+    writableSettings.outputName = dir.file("job.ps");
     EXPECT_EQ(openChannel(channelJobOf(postScriptDevice)), 0);
     show();
     EXPECT_EQ(closeChannel(0), 0);
@@ -543,7 +581,7 @@ TEST(PsTextLine, StoredIsTheMoveAndTheRunCaptured) {
     for (const Case c : {Case{"resident fonts", 0}, Case{"-C", 1}}) {
         SCOPED_TRACE(c.name);
         auto run = [&texts, &c](auto line) {
-            settings.charSetGiven = c.charSetGiven;
+            writableSettings.charSetGiven = c.charSetGiven;
             ps::assumeFont(0);
             int16_t y = 0;
             for (const std::string& text : texts) {
@@ -558,7 +596,7 @@ TEST(PsTextLine, StoredIsTheMoveAndTheRunCaptured) {
         };
         const CapturedAndStored bytes = captureAndStore([&run] {
             run([](int16_t x, int16_t y, int16_t proportional, const std::string& text) {
-                if (outputChannel.sink != nullptr) {
+                if (outputChannel.captured != nullptr) {
                     ps::moveTo(x, y);
                     ps::psTextRun(proportional, text.data(), static_cast<int>(text.size()));
                 } else {

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "layout/line_renderer.h"
 #include "output/device.h"
 #include "output/output_channel.h"
 #include "output/ps_device.h"
-#include "run/settings.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/ghostscript_pages.h"
 #include "support/run_binary.h"
@@ -23,7 +24,7 @@ namespace {
 
 class GhostscriptTest : public ProgramTest {
 protected:
-    std::string sink;
+    CapturedJob sink;
     ScopedEnvironment host{"HOST", "lab7"};
     ScopedEnvironment user{"USER", "ann"};
 
@@ -32,11 +33,11 @@ protected:
         if (ghostscriptPath().empty())
             GTEST_SKIP() << "Ghostscript (gs) is not installed: install the Debian package "
                             "ghostscript to run this test";
-        settings.gridMode = 2;
-        settings.columnWidth = 40;
-        settings.columnWidthDots = 520;
+        writableSettings.gridMode = 2;
+        writableSettings.columnWidth = 40;
+        writableSettings.columnWidthDots = 520;
         useDevice(postScriptDevice);
-        captureChannel(&sink);
+        sink.start();
     }
 
     // Two pages: rules, fixed and proportional text, marks, an overstrike,
@@ -64,7 +65,7 @@ protected:
 TEST_F(GhostscriptTest, DocumentInterpretsWithTheTrailersPageCount) {
     for (char orientation : {'p', 'l'}) {
         SCOPED_TRACE(orientation == 'l' ? "landscape" : "portrait");
-        settings.orientation = orientation;
+        writableSettings.orientation = orientation;
         ps::assumeFont(0);
         sink.clear();
         std::string document = twoPageDocument();
@@ -141,7 +142,7 @@ TEST_F(GhostscriptTest, InkLandsWhereTheMovesPutIt) {
 }
 
 TEST_F(GhostscriptTest, LandscapeTurnsThePageAQuarter) {
-    settings.orientation = 'l';
+    writableSettings.orientation = 'l';
     TempDir dir;
     GhostscriptRun rendered = renderWithGhostscript(twoPageDocument(), dir);
     ASSERT_EQ(rendered.pages.size(), 2u) << rendered.run.err;

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
-#include "run/settings.h"
 #include "support/fake_lp.h"
 #include "support/fakes.h"
 #include "support/scoped_env.h"
@@ -33,7 +33,7 @@ TEST_F(QueueChannel, OnlyACompleteJobOfASuccessfulRunIsSubmitted) {
         // Waits for the end of its input, so a withdrawal always finds it.
         FakeLp lp(kLpSubmits);
         ScopedEnvironment path("PATH", lp.directory().c_str());
-        settings.outputName = "@office";
+        writableSettings.outputName = "@office";
         ASSERT_EQ(openChannel(channelJobOf(pclDevice)), 0);
         sendString("job\n");
         if (c.complete) markJobComplete();
@@ -46,7 +46,7 @@ TEST_F(QueueChannel, OnlyACompleteJobOfASuccessfulRunIsSubmitted) {
 TEST_F(QueueChannel, LpThatFailsTurnsASuccessIntoCodeOne) {
     FakeLp lp(kLpRefuses);
     ScopedEnvironment path("PATH", lp.directory().c_str());
-    settings.outputName = "@nowhere";
+    writableSettings.outputName = "@nowhere";
     ASSERT_EQ(openChannel(channelJobOf(postScriptDevice)), 0);
     sendString("%!PS\n");
     markJobComplete();

@@ -11,14 +11,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "base/settings.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
+#include "platform/console.h"
 #include "run/file_list.h"
-#include "run/settings.h"
+#include "support/captured_job.h"
 #include "support/fake_printer_port.h"
 #include "support/fakes.h"
-#include "platform/console.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST_F(RedirectedChannel, FileGetsPclUnchangedAndPostScriptAsText) {
             SCOPED_TRACE(testing::Message() << "text " << text << ", " << job.size() << " bytes");
             resetOutputChannel();
             useText(text);
-            settings.outputName = dir.file("job");
+            writableSettings.outputName = dir.file("job");
             EXPECT_EQ(writeJob(job), 0);
             std::string stored = readFile(settings.outputName);
             EXPECT_TRUE(stored == (text != 0 ? asText(job) : job)) << stored.size() << " bytes stored";
@@ -150,7 +151,7 @@ TEST_F(RedirectedChannel, RunsAndNumbersStoreWhatSingleBytesStore) {
             for (const std::string& file : {std::string("single"), std::string("runs")}) {
                 resetOutputChannel();
                 useText(text);
-                settings.outputName = dir.file(file);
+                writableSettings.outputName = dir.file(file);
                 ASSERT_EQ(openJob(), 0);
                 EXPECT_EQ(EXIT_CODE_OF({
                               for (std::size_t at = 0; at < big.size(); at += piece) {
@@ -181,7 +182,7 @@ TEST_F(RedirectedChannel, RunsAndNumbersStoreWhatSingleBytesStore) {
 }
 
 TEST_F(RedirectedChannel, ExistingFileIsEmptiedFirst) {
-    settings.outputName = dir.write("job.pcl", std::string(1000, 'o'));
+    writableSettings.outputName = dir.write("job.pcl", std::string(1000, 'o'));
     EXPECT_EQ(writeJob("new"), 0);
     EXPECT_EQ(readFile(settings.outputName), "new");
 }
@@ -203,7 +204,7 @@ TEST_F(RedirectedChannel, OnlyTheExactNameStdoutMeansStandardOutput) {
         std::string captured = dir.file("captured");
         int fd = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(fd, 0);
-        settings.outputName = c.name;
+        writableSettings.outputName = c.name;
         useText(c.text);
         int code;
         {
@@ -229,8 +230,8 @@ TEST_F(RedirectedChannel, UnopenableOutputIsReportedWithResultOne) {
     for (int16_t verbosity : {1, 0}) {
         SCOPED_TRACE(verbosity);
         fakeConsole.errors.clear();
-        settings.verbosity = verbosity;
-        settings.outputName = dir.file("no/such/dir/job.pcl");
+        writableSettings.verbosity = verbosity;
+        writableSettings.outputName = dir.file("no/such/dir/job.pcl");
         EXPECT_EQ(openJob(), 1);
         EXPECT_EQ(fakeConsole.errors,
                   verbosity != 0 ? "redirection: open failed for " + settings.outputName +
@@ -248,8 +249,8 @@ TEST_F(RedirectedChannel, FullDiskIsAWriteErrorWithCodeOne) {
             SCOPED_TRACE(testing::Message() << size << " bytes, verbosity " << verbosity);
             resetOutputChannel();
             fakeConsole.errors.clear();
-            settings.verbosity = verbosity;
-            settings.outputName = "/dev/full";
+            writableSettings.verbosity = verbosity;
+            writableSettings.outputName = "/dev/full";
             EXPECT_EQ(writeJob(std::string(size, 'x')), 1);
             EXPECT_EQ(fakeConsole.errors,
                       verbosity != 0
@@ -263,7 +264,7 @@ TEST_F(RedirectedChannel, ClosedPipeIsAWriteErrorNotASignal) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     close(ends[0]);
-    settings.outputName = "stdout";
+    writableSettings.outputName = "stdout";
     int code;
     {
         StreamSwap swap(1, ends[1]);
@@ -291,7 +292,7 @@ TEST_F(RedirectedChannel, JobFileOfAFailedRunIsRemovedOthersAreKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.output << " ending with " << c.code);
         resetOutputChannel();
-        settings.outputName = dir.file(c.output);
+        writableSettings.outputName = dir.file(c.output);
         ASSERT_EQ(openJob(), 0);
         sendAll("job");
         if (c.complete) markJobComplete();
@@ -300,7 +301,7 @@ TEST_F(RedirectedChannel, JobFileOfAFailedRunIsRemovedOthersAreKept) {
         unlink(settings.outputName.c_str());
     }
     // A device is never removed.
-    settings.outputName = "/dev/null";
+    writableSettings.outputName = "/dev/null";
     ASSERT_EQ(openJob(), 0);
     EXPECT_EQ(EXIT_CODE_OF(endProgram(1)), 1);
     EXPECT_EQ(access("/dev/null", F_OK), 0);
@@ -330,7 +331,7 @@ private:
 };
 
 TEST_F(RedirectedChannel, FileThatCannotBeWrittenWholeIsNamedAndRemoved) {
-    settings.outputName = dir.file("job.ps");
+    writableSettings.outputName = dir.file("job.ps");
     useText(1);
     int code;
     {
@@ -350,7 +351,7 @@ TEST_F(RedirectedChannel, PclJobIsNotWrittenToATerminalPostScriptIs) {
     ASSERT_EQ(unlockpt(terminal), 0);
     int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
     ASSERT_GE(screen, 0);
-    settings.outputName = "stdout";
+    writableSettings.outputName = "stdout";
     int pcl, ps;
     {
         StreamSwap swap(1, screen);
@@ -377,14 +378,14 @@ TEST_F(RedirectedChannel, OutputThatIsAnInputFileIsRefusedAndLeftIntact) {
     for (const char* name : {"in.txt", "hard.txt", "soft.txt", "./in.txt", "other.txt"}) {
         SCOPED_TRACE(name);
         fakeConsole.errors.clear();
-        settings.outputName = dir.file(name);
+        writableSettings.outputName = dir.file(name);
         EXPECT_EQ(openJob(), 1);
         EXPECT_EQ(fakeConsole.errors, "redirection: " + settings.outputName + " is an input file\n");
     }
     EXPECT_EQ(readFile(input), "precious\n");
     EXPECT_EQ(readFile(other), "other\n");
     // Any other file is fine.
-    settings.outputName = dir.file("job.pcl");
+    writableSettings.outputName = dir.file("job.pcl");
     EXPECT_EQ(writeJob("job"), 0);
     EXPECT_EQ(readFile(dir.file("job.pcl")), "job");
 }
@@ -398,10 +399,10 @@ TEST_F(RedirectedChannel, OutputThatIsTheStandardInputIsRefused) {
     int fileResult, stdoutResult;
     {
         StreamSwap swapIn(0, in);
-        settings.outputName = input;
+        writableSettings.outputName = input;
         fileResult = openJob();
         StreamSwap swapOut(1, appended); // smalltxt -Pstdout < in.txt >> in.txt
-        settings.outputName = "stdout";
+        writableSettings.outputName = "stdout";
         stdoutResult = openJob();
     }
     close(in);
@@ -420,7 +421,7 @@ TEST_F(RedirectedChannel, DevicesShareNoFileWithTheInput) {
     int code;
     {
         StreamSwap swapIn(0, null);
-        settings.outputName = "/dev/null";
+        writableSettings.outputName = "/dev/null";
         code = writeJob("job");
     }
     close(null);
@@ -429,10 +430,10 @@ TEST_F(RedirectedChannel, DevicesShareNoFileWithTheInput) {
 }
 
 TEST_F(RedirectedChannel, CaptureTakesBytesUnchangedAndOpensNothing) {
-    std::string sink;
-    captureChannel(&sink);
+    CapturedJob sink;
+    sink.start();
     useText(1);
-    settings.outputName = dir.file("never");
+    writableSettings.outputName = dir.file("never");
     EXPECT_EQ(openJob(), 0);
     std::string text(100000, 'a');
     text += "\n\r\n";
@@ -443,6 +444,32 @@ TEST_F(RedirectedChannel, CaptureTakesBytesUnchangedAndOpensNothing) {
     EXPECT_EQ(sink, text + std::string("\0\xff", 2));
     EXPECT_NE(access(settings.outputName.c_str(), F_OK), 0);
     captureChannel(nullptr);
+}
+
+// A capture takes the buffer and its inline path as a file does: bytes
+// wait there until a flush, the end of the capture or the channel's close.
+TEST_F(RedirectedChannel, CaptureGoesThroughTheBufferAsAFileDoes) {
+    std::string bytes;
+    captureChannel(&bytes);
+    EXPECT_GT(outputChannel.limit, outputChannel.next);
+    sendByte('a');
+    sendString("bc\n");
+    sendNumber(42, 4);
+    EXPECT_EQ(bytes, "");
+    flushChannel();
+    EXPECT_EQ(bytes, "abc\n  42");
+    sendByte('d');
+    EXPECT_EQ(closeChannel(0), 0);
+    EXPECT_EQ(bytes, "abc\n  42d");
+    sendByte('e');
+    captureChannel(nullptr);
+    EXPECT_EQ(bytes, "abc\n  42de");
+    // What a given-up job still held never arrives.
+    captureChannel(&bytes);
+    sendByte('f');
+    abandonJob();
+    captureChannel(nullptr);
+    EXPECT_EQ(bytes, "abc\n  42de");
 }
 
 TEST_F(RedirectedChannel, NumbersArePaddedOnTheLeftAndNeverCut) {
@@ -467,8 +494,8 @@ TEST_F(RedirectedChannel, NumbersArePaddedOnTheLeftAndNeverCut) {
          "-1000000000000000000000000000000000000000000000000000000000000000"},
         {35, 2, '.', 36, ".z"},
     };
-    std::string sink;
-    captureChannel(&sink);
+    CapturedJob sink;
+    sink.start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         sink.clear();
@@ -485,7 +512,7 @@ protected:
     [[noreturn]] static void runJob(const char* outputName) {
         setConsole(nullptr);
         setTerminator(nullptr);
-        settings.outputName = outputName;
+        writableSettings.outputName = outputName;
         if (openChannel(channelJobOf(pclDevice)) != 0) _exit(2);
         sendString("job\n");
         endProgram(0);

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "output/output_channel.h"
 #include "output/soft_fonts.h"
 #include "platform/console.h"
-#include "run/settings.h"
+#include "support/captured_job.h"
 #include "support/fakes.h"
 #include "support/readable_bytes.h"
 
@@ -17,7 +18,7 @@ namespace {
 // Notes, for every message, how many job bytes had been sent before it.
 class TimedConsole final : public Console {
   public:
-    explicit TimedConsole(const std::string& sink) : sink_(sink) {}
+    explicit TimedConsole(const CapturedJob& sink) : sink_(sink) {}
     struct Write {
         std::size_t bytesSent;
         std::string text;
@@ -38,19 +39,19 @@ class TimedConsole final : public Console {
     bool errorIsTerminal() override { return terminal; }
 
   private:
-    const std::string& sink_;
+    const CapturedJob& sink_;
 };
 
 const std::string kClearLine = "\r" + std::string(79, ' ') + "\r";
 
 class SoftFonts : public ProgramTest {
   protected:
-    std::string sink;
+    CapturedJob sink;
     TimedConsole timed{sink};
     void SetUp() override {
         ProgramTest::SetUp();
         setConsole(&timed);
-        captureChannel(&sink);
+        sink.start();
     }
     // A stream of the given length whose bytes tell their position.
     static std::string stream(std::size_t length) {
@@ -68,7 +69,7 @@ TEST_F(SoftFonts, DownloadSendsEveryByteAndIsSilentUpToVerbosityTwo) {
     const std::string bytes = stream(20295);
     for (int16_t verbosity : {0, 1, 2}) {
         SCOPED_TRACE("verbosity " + std::to_string(verbosity));
-        settings.verbosity = verbosity;
+        writableSettings.verbosity = verbosity;
         sink.clear();
         downloadFontSet(setOf(bytes));
         EXPECT_TRUE(sink == bytes);
@@ -78,7 +79,7 @@ TEST_F(SoftFonts, DownloadSendsEveryByteAndIsSilentUpToVerbosityTwo) {
 
 TEST_F(SoftFonts, VerbosityThreeNamesTheSetAndClearsTheLineAfterTheLastByte) {
     const std::string bytes = stream(20295);
-    settings.verbosity = 3;
+    writableSettings.verbosity = 3;
     downloadFontSet(setOf(bytes));
     ASSERT_EQ(timed.writes.size(), 2u) << readable(timed.errors());
     EXPECT_EQ(timed.writes[0].text, "downloading test: ");
@@ -102,7 +103,7 @@ TEST_F(SoftFonts, VerbosityFourCountsThePercentageByTheStep) {
         {99, 0, 97},       // step 0: after every byte from the second
         {1, 0, -1},        // nothing after the only byte
     };
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     for (const Case& c : cases) {
         SCOPED_TRACE("length " + std::to_string(c.length));
         sink.clear();
@@ -127,7 +128,7 @@ TEST_F(SoftFonts, VerbosityFourCountsThePercentageByTheStep) {
 
 TEST_F(SoftFonts, PercentagesAreRightAlignedInTwoPlaces) {
     const std::string bytes = stream(20295);
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     downloadFontSet(setOf(bytes));
     const std::string all = timed.errors();
     EXPECT_EQ(all.substr(0, 30), "downloading test:  0%\b\b\b 1%\b\b\b");
@@ -139,7 +140,7 @@ TEST_F(SoftFonts, PercentagesAreRightAlignedInTwoPlaces) {
 TEST_F(SoftFonts, PercentageIsLeftOutWhenMessagesGoToNoTerminal) {
     const std::string bytes = stream(20295);
     timed.terminal = false;
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     downloadFontSet(setOf(bytes));
     EXPECT_TRUE(sink == bytes);
     // The line stays in the log, ended, instead of being erased.
@@ -147,7 +148,7 @@ TEST_F(SoftFonts, PercentageIsLeftOutWhenMessagesGoToNoTerminal) {
 }
 
 TEST_F(SoftFonts, DownloadFontsChoosesTheSetByOrientation) {
-    settings.verbosity = 3;
+    writableSettings.verbosity = 3;
     struct Case {
         char orientation;
         const FontSet& set;
@@ -159,7 +160,7 @@ TEST_F(SoftFonts, DownloadFontsChoosesTheSetByOrientation) {
         SCOPED_TRACE(std::string("orientation ") + c.orientation);
         sink.clear();
         timed.writes.clear();
-        settings.orientation = c.orientation;
+        writableSettings.orientation = c.orientation;
         downloadFonts();
         EXPECT_EQ(sink.size(), c.set.length);
         EXPECT_TRUE(c.set.length == 0 ||
@@ -172,12 +173,12 @@ TEST_F(SoftFonts, DownloadFontsChoosesTheSetByOrientation) {
 // The stored sets: every percentage from 0 to 100 shown once, the last one
 // before the end of the stream.
 TEST_F(SoftFonts, StoredSetsShowEveryPercentageFromZeroToHundred) {
-    settings.verbosity = 4;
+    writableSettings.verbosity = 4;
     for (char orientation : {'p', 'l'}) {
         SCOPED_TRACE(std::string("orientation ") + orientation);
         sink.clear();
         timed.writes.clear();
-        settings.orientation = orientation;
+        writableSettings.orientation = orientation;
         downloadFonts();
         const FontSet& set = orientation == 'l' ? landscapeFontSet : portraitFontSet;
         ASSERT_EQ(sink.size(), set.length);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "run/file_list.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 
@@ -21,7 +21,7 @@ protected:
     // The names of the list, relative to the scratch directory.
     std::vector<std::string> names() {
         std::vector<std::string> result;
-        for (FileEntry* e = settings.fileList; e != nullptr; e = e->next)
+        for (FileEntry* e = inputFiles.first; e != nullptr; e = e->next)
             result.push_back(e->name.substr(dir.path().size() + 1));
         return result;
     }
@@ -36,27 +36,27 @@ TEST_F(FileList, AppendsInCommandLineOrder) {
     expand("a.txt");
     expand("c.txt");
     EXPECT_EQ(names(), (Names{"b.txt", "a.txt", "c.txt"}));
-    EXPECT_EQ(settings.currentFile, settings.fileList->next->next);
+    EXPECT_EQ(inputFiles.current, inputFiles.first->next->next);
 }
 
 TEST_F(FileList, SortedInsertionPutsTheLaterDuplicateInFront) {
     touch({"b.txt", "a.txt"});
-    settings.sortMode = 's';
+    writableSettings.sortMode = 's';
     expand("b.txt");
     expand("a.txt");
     expand("b.txt");
     EXPECT_EQ(names(), (Names{"a.txt", "b.txt", "b.txt"}));
-    FileEntry* first = settings.fileList->next;
+    FileEntry* first = inputFiles.first->next;
     FileEntry* second = first->next;
     // The entry inserted last stands in front of the earlier one.
     EXPECT_NE(first, second);
     expandFilePattern(path("b.txt").c_str());
-    EXPECT_EQ(settings.fileList->next->next, first);
+    EXPECT_EQ(inputFiles.first->next->next, first);
 }
 
 TEST_F(FileList, SortingIgnoresCaseAndKeepsIt) {
     touch({"B.txt", "a.txt", "C.TXT"});
-    settings.sortMode = 's';
+    writableSettings.sortMode = 's';
     expand("C.TXT");
     expand("B.txt");
     expand("a.txt");
@@ -66,10 +66,10 @@ TEST_F(FileList, SortingIgnoresCaseAndKeepsIt) {
 TEST_F(FileList, SortingCanBeSwitchedBetweenPatterns) {
     touch({"m.txt", "z.txt", "a.txt", "b.txt"});
     expand("m.txt");       // appended
-    settings.sortMode = 's';
+    writableSettings.sortMode = 's';
     expand("z.txt");       // sorted: after m
     expand("a.txt");       // sorted over the whole list, appended entries included
-    settings.sortMode = 0;
+    writableSettings.sortMode = 0;
     expand("b.txt");       // appended at the very end
     EXPECT_EQ(names(), (Names{"a.txt", "m.txt", "z.txt", "b.txt"}));
 }
@@ -87,15 +87,15 @@ TEST_F(FileList, AbsolutePathsWithBlanksAndOtherBytesAreKept) {
     expand("caf\xc3\xa9.txt");
     expand("br[1].txt");
     EXPECT_EQ(names(), (Names{"with blank.txt", "caf\xc3\xa9.txt", "br[1].txt"}));
-    EXPECT_EQ(settings.fileList->name[0], '/');
+    EXPECT_EQ(inputFiles.first->name[0], '/');
 }
 
 TEST_F(FileList, NoMatchIsReportedWithThePattern) {
     expand("*.none");
-    EXPECT_EQ(settings.fileList, nullptr);
+    EXPECT_EQ(inputFiles.first, nullptr);
     EXPECT_EQ(fakeConsole.errors, "No match for " + path("*.none") + ".\n");
     fakeConsole.errors.clear();
-    settings.verbosity = 0;
+    writableSettings.verbosity = 0;
     expand("missing.txt");
     EXPECT_EQ(fakeConsole.errors, "");
 }
@@ -104,7 +104,7 @@ TEST_F(FileList, DirectoriesAndMissingNamesMatchNothing) {
     dir.write("adir/file", "x");
     expand("adir");
     expand("missing");
-    EXPECT_EQ(settings.fileList, nullptr);
+    EXPECT_EQ(inputFiles.first, nullptr);
 }
 
 TEST_F(FileList, VeryLongPathsAreNotCut) {
@@ -112,8 +112,8 @@ TEST_F(FileList, VeryLongPathsAreNotCut) {
     for (int i = 0; i < 12; ++i) deep += std::string(20, static_cast<char>('a' + i)) + "/";
     dir.write(deep + "file.txt", "x");
     expand(deep + "file.txt");
-    ASSERT_NE(settings.fileList, nullptr);
-    EXPECT_EQ(settings.fileList->name, path(deep + "file.txt"));
+    ASSERT_NE(inputFiles.first, nullptr);
+    EXPECT_EQ(inputFiles.first->name, path(deep + "file.txt"));
 }
 
 TEST_F(FileList, FreeingEmptiesTheList) {
@@ -121,8 +121,8 @@ TEST_F(FileList, FreeingEmptiesTheList) {
     expand("a");
     expand("b");
     freeFileList();
-    EXPECT_EQ(settings.fileList, nullptr);
-    EXPECT_EQ(settings.currentFile, nullptr);
+    EXPECT_EQ(inputFiles.first, nullptr);
+    EXPECT_EQ(inputFiles.current, nullptr);
 }
 
 // The insertion rules written plainly, as a walk over a vector: appended,
@@ -152,12 +152,12 @@ TEST_F(FileList, InsertionMatchesThePlainWalkForAnyMixOfModes) {
             auto* entry = new FileEntry;
             entry->name = std::string(stems[random() % 9]) + stems[random() % 9];
             bool sorted = alwaysSorted || random() % 4 != 0;
-            settings.sortMode = sorted ? 's' : 0;
+            writableSettings.sortMode = sorted ? 's' : 0;
             expected = insertPlainly(expected, entry, sorted);
             insertFileEntry(entry);
         }
         std::vector<const FileEntry*> actual;
-        for (const FileEntry* e = settings.fileList; e != nullptr; e = e->next) actual.push_back(e);
+        for (const FileEntry* e = inputFiles.first; e != nullptr; e = e->next) actual.push_back(e);
         ASSERT_EQ(actual, expected);
     }
 }

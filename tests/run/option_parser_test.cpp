@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/console.h"
 #include "run/option_parser.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "text/char_decoder.h"
 
@@ -22,11 +22,11 @@ void apply(const std::vector<const char*>& words) {
 TEST_F(ParseOption, EveryNumericLetterStoresItsValue) {
     for (const NumericOption& option : kNumericOptions) {
         if (option.bound == Bound::Grid) continue;
-        settings = PrintSettings{};
+        writableSettings = PrintSettings{};
         std::string word = std::string(1, option.letter) + "2";
         SCOPED_TRACE(word);
         ASSERT_EQ(parseOption(word.c_str(), 0), 0);
-        EXPECT_EQ(settings.*option.field, 2);
+        EXPECT_EQ(writableSettings.*option.field, 2);
     }
 }
 
@@ -51,10 +51,10 @@ TEST_F(ParseOption, OutOfRangeValuesAreDroppedButKnown) {
         {"f0", &PrintSettings::frameStyle, 0},        {"c100x", &PrintSettings::columnWidth, 80},
     };
     for (const BoundCase& c : cases) {
-        settings = PrintSettings{};
+        writableSettings = PrintSettings{};
         SCOPED_TRACE(c.word);
         EXPECT_EQ(parseOption(c.word, 0), 0);
-        EXPECT_EQ(settings.*c.field, c.expected);
+        EXPECT_EQ(writableSettings.*c.field, c.expected);
     }
 }
 
@@ -109,15 +109,16 @@ TEST_F(ParseOption, TabBoundReadsTheColumnWidthAtThatMoment) {
     apply({"c20", "t30"});
     EXPECT_EQ(settings.tabWidth, 3);
     EXPECT_EQ(settings.columnWidth, 20);
-    settings = PrintSettings{};
+    writableSettings = PrintSettings{};
     apply({"t30", "c20"});
     EXPECT_EQ(settings.tabWidth, 30);
     EXPECT_EQ(settings.columnWidth, 20);
 }
 
 TEST_F(ParseOption, GridSplitsTensAndUnitsTruncatingTowardZero) {
-    struct { const char* word; int16_t all, mode; } cases[] = {
-        {"g12", 1, 2}, {"g7", 0, 7}, {"g-12", -1, -2}, {"g30", 3, 0}, {"g-3", 0, -3}};
+    // A tens digit other than 0 puts the marks at every cell.
+    struct { const char* word; bool all; int16_t mode; } cases[] = {
+        {"g12", true, 2}, {"g7", false, 7}, {"g-12", true, -2}, {"g30", true, 0}, {"g-3", false, -3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         apply({c.word});
@@ -130,7 +131,7 @@ TEST_F(ParseOption, WordsWithoutNumericFormAreNotNumericOptions) {
     // -b+x and -bx: b is no text option, so they are unknown words.
     for (const char* word : {"b+x", "bx", "b-", "b+", "letter", "hx", "h-", "v"}) {
         SCOPED_TRACE(word);
-        settings = PrintSettings{};
+        writableSettings = PrintSettings{};
         EXPECT_EQ(parseOption(word, 0), 1);
         EXPECT_EQ(settings.linePitch, 24);
     }
@@ -157,9 +158,9 @@ TEST_F(ParseOption, FixedWordsSetTheirFlags) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
-        settings = PrintSettings{};
-        settings.prescanOnly = 1;
-        settings.evenLayoutAlways = std::string(c.word) == "0" ? 0 : 1;
+        writableSettings = PrintSettings{};
+        writableSettings.prescanOnly = true;
+        writableSettings.evenLayoutAlways = std::string(c.word) == "0" ? 0 : 1;
         apply({c.word});
         EXPECT_EQ(settings.prescanOnly, c.expected.prescanOnly);
         EXPECT_EQ(settings.twoSided, c.expected.twoSided);
@@ -182,7 +183,7 @@ TEST_F(ParseOption, LaterSideWordWins) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.words));
-        settings = PrintSettings{};
+        writableSettings = PrintSettings{};
         apply(c.words);
         EXPECT_EQ(settings.twoSided, c.expected.twoSided);
         EXPECT_EQ(settings.evenLayoutAlways, c.expected.evenLayoutAlways);
@@ -278,7 +279,7 @@ TEST_F(ParseOption, DumpRadixAndDots) {
 }
 
 TEST_F(ParseOption, OnSwitchesAreExact) {
-    struct { const char* prefix; int16_t PrintSettings::*field; } switches[] = {
+    struct { const char* prefix; bool PrintSettings::*field; } switches[] = {
         {"E", &PrintSettings::formFeedSkipsLine},
         {"J", &PrintSettings::prescan},
         {"Z", &PrintSettings::ctrlZEndsFile},
@@ -287,9 +288,9 @@ TEST_F(ParseOption, OnSwitchesAreExact) {
         for (const char* rest : {"on", "ON", "on ", "off", "", "onx"}) {
             std::string word = std::string(s.prefix) + rest;
             SCOPED_TRACE(word);
-            settings.*s.field = 1;
+            writableSettings.*s.field = true;
             apply({word.c_str()});
-            EXPECT_EQ(settings.*s.field, std::string(rest) == "on" ? 1 : 0);
+            EXPECT_EQ(writableSettings.*s.field, std::string(rest) == "on");
         }
     }
 }
@@ -297,12 +298,12 @@ TEST_F(ParseOption, OnSwitchesAreExact) {
 TEST_F(ParseOption, SpacingOnlyEverTurnsProportionalOn) {
     apply({"Fp"});
     EXPECT_EQ(settings.proportional, 1);
-    settings.proportional = 0;
+    writableSettings.proportional = false;
     apply({"Fpx"});
     EXPECT_EQ(settings.proportional, 1);
     apply({"Ff"});
     EXPECT_EQ(settings.proportional, 1);
-    settings.proportional = 0;
+    writableSettings.proportional = false;
     apply({"F"});
     EXPECT_EQ(settings.proportional, 0);
 }
@@ -341,7 +342,7 @@ TEST_F(ParseOption, CharSetNamesAreFoundWithoutRegardToCase) {
                  {"CWindows-1252", CharSet::Latin1}, {"Cauto", CharSet::Auto}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
-        settings = PrintSettings{};
+        writableSettings = PrintSettings{};
         apply({c.word});
         EXPECT_EQ(settings.charSetGiven, 1);
         EXPECT_EQ(settings.charSet, c.set);
@@ -352,7 +353,7 @@ TEST_F(ParseOption, UnknownCharSetIsAnOptionErrorNamingTheKnownSets) {
     for (const char* word : {"Cutf-16", "Ciso-8859-15", "C"}) {
         SCOPED_TRACE(word);
         fakeConsole.errors.clear();
-        settings = PrintSettings{};
+        writableSettings = PrintSettings{};
         EXPECT_EQ(EXIT_CODE_OF(parseOption(word, 1)), 1);
         EXPECT_EQ(fakeConsole.errors, "*** unknown character set: " + std::string(word + 1) +
                                           " (known sets: cp437, utf8, latin1, auto)\n"
@@ -401,10 +402,10 @@ TEST_F(ParseOption, CopiesAreOneTo999) {
         {"#1000", &PrintSettings::copies, 0},
     };
     for (const BoundCase& c : cases) {
-        settings = PrintSettings{};
+        writableSettings = PrintSettings{};
         SCOPED_TRACE(c.word);
         EXPECT_EQ(parseOption(c.word, 0), 0);
-        EXPECT_EQ(settings.*c.field, c.expected);
+        EXPECT_EQ(writableSettings.*c.field, c.expected);
     }
     // Without a number it is no copies word.
     EXPECT_EQ(parseOption("#", 0), 1);

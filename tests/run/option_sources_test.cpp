@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/text_file.h"
 #include "run/option_parser.h"
 #include "run/option_sources.h"
 #include "run/program_run.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
@@ -67,7 +67,7 @@ TEST_F(OptionString, OnlyBlanksSeparateWords) {
     EXPECT_EQ(apply("-c90   "), -1);
     EXPECT_EQ(settings.columnWidth, 90);
     // A tab is part of the word: "-Jon\t-s4" is -J with the rest "on\t-s4".
-    settings.prescan = 1;
+    writableSettings.prescan = true;
     EXPECT_EQ(apply("-Jon\t-s4"), -1);
     EXPECT_EQ(settings.prescan, 0);
     EXPECT_EQ(settings.columnsPerPage, 3);
@@ -220,7 +220,7 @@ protected:
     TempDir programDirectory;
     void SetUp() override {
         SourcesTest::SetUp();
-        settings.programDir = programDirectory.path();
+        writableSettings.programDir = programDirectory.path();
     }
     void config(const std::string& content) {
         TempDir& where = GetParam() == Place::CurrentDirectory ? cwd : programDirectory;
@@ -322,7 +322,7 @@ TEST_P(ConfigFile, EmptyWordMatchesAnEmptyOrBlankLine) {
 TEST_P(ConfigFile, FileIsReadAfreshForEveryLookup) {
     config("wide -c132\n");
     EXPECT_EQ(lookup("wide"), 0);
-    settings.columnWidth = 80;
+    writableSettings.columnWidth = 80;
     EXPECT_EQ(lookup("wide"), 0);
     EXPECT_EQ(settings.columnWidth, 132);
     config("wide -c120\n");
@@ -350,7 +350,7 @@ protected:
     TempDir elsewhere;
     void SetUp() override {
         SourcesTest::SetUp();
-        settings.programDir = programDirectory.path();
+        writableSettings.programDir = programDirectory.path();
     }
 };
 
@@ -378,8 +378,8 @@ TEST_F(ConfigPlaces, ConfigDirectoryIsTheOnlyPlaceOnceGiven) {
     EXPECT_EQ(lookupUserArgument("wide"), 0);
     EXPECT_EQ(settings.columnWidth, 90);
     // The separator is always added; a doubled one still names the file.
-    settings.configDir = elsewhere.path() + "/";
-    settings.columnWidth = 80;
+    writableSettings.configDir = elsewhere.path() + "/";
+    writableSettings.columnWidth = 80;
     EXPECT_EQ(lookupUserArgument("wide"), 0);
     EXPECT_EQ(settings.columnWidth, 90);
 }
@@ -403,7 +403,7 @@ TEST_F(ConfigPlaces, UserFileThenSystemFileComeAfterTheProgramDirectory) {
         if (c.inProgramDirectory) programDirectory.write("smalltxt.cfg", "wide -c120\n");
         if (c.inUserFile) userConfig.write("smalltxt/smalltxt.cfg", "wide -c110\n");
         if (c.inSystemFile) systemConfig.write("smalltxt.cfg", "wide -c100\n");
-        settings.columnWidth = -1;
+        writableSettings.columnWidth = -1;
         EXPECT_EQ(lookupUserArgument("wide"), c.columnWidth < 0 ? 1 : 0);
         EXPECT_EQ(settings.columnWidth, c.columnWidth);
     }
@@ -416,7 +416,7 @@ TEST_F(ConfigPlaces, UserFileIsBelowHomeWhenXdgConfigHomeIsUnset) {
     for (const char* xdgValue : {static_cast<const char*>(nullptr), ""}) {
         SCOPED_TRACE(xdgValue == nullptr ? "unset" : "empty");
         ScopedEnvironment unset("XDG_CONFIG_HOME", xdgValue);
-        settings.columnWidth = 80;
+        writableSettings.columnWidth = 80;
         EXPECT_EQ(lookupUserArgument("wide"), 0);
         EXPECT_EQ(settings.columnWidth, 110);
     }
@@ -427,7 +427,7 @@ TEST_F(ConfigPlaces, UserFileIsBelowHomeWhenXdgConfigHomeIsUnset) {
 TEST_F(ConfigPlaces, ConfigDirectoryHidesTheUserAndSystemFiles) {
     userConfig.write("smalltxt/smalltxt.cfg", "wide -c110\n");
     systemConfig.write("smalltxt.cfg", "wide -c100\n");
-    settings.configDir = elsewhere.path();
+    writableSettings.configDir = elsewhere.path();
     EXPECT_EQ(lookupUserArgument("wide"), 1);
     EXPECT_EQ(settings.columnWidth, 80);
 }

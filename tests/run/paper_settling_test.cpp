@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "run/option_parser.h"
 #include "run/paper_settling.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
@@ -45,7 +45,7 @@ TEST_F(PaperSettling, OptionOverPapersizeOverTheFileOverA4) {
         SCOPED_TRACE(std::string(c.paper) + (c.option ? std::string(" -") + c.option : ""));
         resetAllState();
         fakeConsole.errors.clear();
-        settings.papersizePath = c.file ? dir.write("papersize", c.file) : dir.file("missing");
+        writableSettings.papersizePath = c.file ? dir.write("papersize", c.file) : dir.file("missing");
         ScopedEnvironment paperSize("PAPERSIZE", c.environment);
         if (c.option != nullptr) options({c.option});
         settlePaper();
@@ -58,7 +58,7 @@ TEST_F(PaperSettling, OptionOverPapersizeOverTheFileOverA4) {
 }
 
 TEST_F(PaperSettling, UnknownNameFromTheFileIsReportedOnceAndA4Used) {
-    settings.papersizePath = dir.write("papersize", "executive\n");
+    writableSettings.papersizePath = dir.write("papersize", "executive\n");
     settlePaper();
     EXPECT_EQ(fakeConsole.errors,
               "unknown paper \"executive\" in " + settings.papersizePath + ", printing on a4\n");

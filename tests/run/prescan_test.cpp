@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "layout/column_composer.h"
+#include "layout/sheet_sequencing.h"
 #include "run/file_list.h"
 #include "run/prescan.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
 #include "support/working_directory.h"
@@ -61,8 +62,8 @@ protected:
     }
     // Settings as the print run leaves them after settling.
     void prescan(int verbosity) {
-        settings.verbosity = static_cast<int16_t>(verbosity);
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        writableSettings.verbosity = static_cast<int16_t>(verbosity);
+        writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
         prescanFiles();
     }
 };
@@ -130,25 +131,25 @@ TEST_F(Prescan, CountsAreWhatTheComposerPlaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetAllState();
-        settings.linesPerColumn = c.linesPerColumn;
+        writableSettings.linesPerColumn = c.linesPerColumn;
         const std::string options = c.options;
         if (options.find('w') != std::string::npos) {
-            settings.columnWidth = 5;
-            settings.wrapMode = 1;
+            writableSettings.columnWidth = 5;
+            writableSettings.wrapMode = 1;
         }
-        if (options.find('e') != std::string::npos) settings.formFeedSkipsLine = 1;
+        if (options.find('e') != std::string::npos) writableSettings.formFeedSkipsLine = true;
         if (options.find('x') != std::string::npos) {
-            settings.dumpMode = 'x';
-            settings.inputOpenMode = "rb";
+            writableSettings.dumpMode = 'x';
+            writableSettings.inputOpenMode = "rb";
         }
         FileEntry* entry = add("a.txt", c.content);
         prescan(0);
         ASSERT_TRUE(openInputStream(entry->name));
-        settings.atEof = 0;
+        reading.atEof = false;
         int fullColumns = 0;
         int leftoverLines = 0;
-        for (int column = 1; settings.atEof == 0 && column < 10000; ++column) {
-            settings.fileColumnNo = static_cast<int16_t>(column);
+        for (int column = 1; !reading.atEof && column < 10000; ++column) {
+            sheets.fileColumnNo = static_cast<int16_t>(column);
             const int16_t last = composeColumn(1, 1, 135, 0, true);
             if (last == c.linesPerColumn)
                 ++fullColumns;
@@ -162,14 +163,14 @@ TEST_F(Prescan, CountsAreWhatTheComposerPlaces) {
 }
 
 TEST_F(Prescan, WrappedPartsAreLinesOfTheirOwnAndNotCut) {
-    settings.columnWidth = 10;
-    settings.wrapMode = 1;
-    settings.linesPerColumn = 4;
+    writableSettings.columnWidth = 10;
+    writableSettings.wrapMode = 1;
+    writableSettings.linesPerColumn = 4;
     FileEntry* entry = add("a.txt", std::string(25, 'w') + "\n" + linesOf(2));
     prescan(2);
     EXPECT_EQ(entry->fullColumns, 1);
     EXPECT_EQ(entry->leftoverLines, 1);
-    EXPECT_EQ(settings.truncatedLines, 0);
+    EXPECT_EQ(reading.truncatedLines, 0);
     EXPECT_EQ(fakeConsole.errors,
               "a.txt                  0\b\b\b  1 full columns +   1 lines.\n");
 }
@@ -183,7 +184,7 @@ TEST_F(Prescan, LiveCountEndsAsOneConsoleLine) {
 }
 
 TEST_F(Prescan, LiveCountBacksOverEveryDigitPastThreeDigits) {
-    settings.linesPerColumn = 1;
+    writableSettings.linesPerColumn = 1;
     add("a.txt", linesOf(1002));
     prescan(2);
     const std::string& errors = fakeConsole.errors;
@@ -193,8 +194,8 @@ TEST_F(Prescan, LiveCountBacksOverEveryDigitPastThreeDigits) {
 }
 
 TEST_F(Prescan, PrescanOnlyRunTellsWhatAutoReadEachInputAs) {
-    settings.charSet = CharSet::Auto;
-    settings.prescanOnly = 1;
+    writableSettings.charSet = CharSet::Auto;
+    writableSettings.prescanOnly = true;
     add("a.txt", "caf\xe9\n");
     add("b.txt", "plain\n");
     prescan(2);
@@ -204,7 +205,7 @@ TEST_F(Prescan, PrescanOnlyRunTellsWhatAutoReadEachInputAs) {
                                             "total: 2 files, 2 columns\n");
     // Before a print run the print run tells it.
     fakeConsole.errors.clear();
-    settings.prescanOnly = 0;
+    writableSettings.prescanOnly = false;
     prescan(2);
     EXPECT_EQ(fakeConsole.errors.find("read as"), std::string::npos);
 }
@@ -250,7 +251,7 @@ TEST_F(Prescan, CutLinesAreReportedByVerbosity) {
         resetAllState();
         fakeConsole.errors.clear();
         fakeConsole.direct.clear();
-        settings.columnWidth = 10;
+        writableSettings.columnWidth = 10;
         add("a.txt", c.content);
         prescan(c.verbosity);
         EXPECT_EQ(fakeConsole.errors, c.errors);
@@ -259,7 +260,7 @@ TEST_F(Prescan, CutLinesAreReportedByVerbosity) {
 }
 
 TEST_F(Prescan, TotalLineFollowsTwoOrMoreFilesAndStatisticsRestartPerFile) {
-    settings.columnWidth = 10;
+    writableSettings.columnWidth = 10;
     add("a.txt", "0123456789ABC\n" + linesOf(132));
     add("b.txt", linesOf(10));
     prescan(2);
@@ -268,8 +269,8 @@ TEST_F(Prescan, TotalLineFollowsTwoOrMoreFilesAndStatisticsRestartPerFile) {
               " line 1 (length: 13) will be truncated.\n"
               "b.txt                  0 full columns +  10 lines.\n"
               "total: 2 files, 3 columns\n");
-    EXPECT_EQ(settings.currentFile, nullptr);
-    EXPECT_EQ(settings.inputStream, nullptr); // every file closed
+    EXPECT_EQ(inputFiles.current, nullptr);
+    EXPECT_EQ(reading.inputStream, nullptr); // every file closed
 
     resetAllState();
     fakeConsole.errors.clear();
@@ -300,10 +301,10 @@ TEST_F(Prescan, MissingFileIsReportedKeptAndMarked) {
               "total: 3 files, 3 columns\n");
     EXPECT_TRUE(missing->unopenable);
     EXPECT_EQ(missing->name, "gone.txt");
-    EXPECT_EQ(settings.inputFailed, 1);
+    EXPECT_EQ(reading.inputFailed, 1);
     EXPECT_EQ(missing->fullColumns, 0);
     EXPECT_EQ(missing->leftoverLines, 0);
-    EXPECT_FALSE(settings.fileList->unopenable);
+    EXPECT_FALSE(inputFiles.first->unopenable);
 }
 
 TEST_F(Prescan, MissingFileIsNotReportedWhenQuiet) {

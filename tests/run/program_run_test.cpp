@@ -3,15 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "base/program_exit.h"
+#include "base/settings.h"
 #include "output/device.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
 #include "run/file_list.h"
-#include "run/program_exit.h"
 #include "run/program_run.h"
-#include "run/settings.h"
 #include "support/fakes.h"
 #include "support/run_binary.h"
+#include "text/line_reader.h"
 
 namespace {
 
@@ -54,10 +55,10 @@ TEST_F(ProgramRun, UnknownArgumentIsReportedEvenWhenQuiet) {
 
 TEST_F(ProgramRun, EveryFilePatternClearsStandardInput) {
     arguments({"-c70"});
-    EXPECT_EQ(settings.inputStream, &standardInputFile);
+    EXPECT_EQ(reading.inputStream, &standardInputFile);
     arguments({dir.file("none*")});
-    EXPECT_EQ(settings.inputStream, nullptr);
-    EXPECT_EQ(settings.fileList, nullptr);
+    EXPECT_EQ(reading.inputStream, nullptr);
+    EXPECT_EQ(inputFiles.first, nullptr);
 }
 
 TEST_F(ProgramRun, OptionsApplyToPatternsAfterThem) {
@@ -67,7 +68,7 @@ TEST_F(ProgramRun, OptionsApplyToPatternsAfterThem) {
     file("c.txt");
     arguments({dir.file("b.txt"), dir.file("a.txt"), "-Ss", dir.file("d.txt"), dir.file("c.txt")});
     std::vector<std::string> names;
-    for (FileEntry* e = settings.fileList; e != nullptr; e = e->next)
+    for (FileEntry* e = inputFiles.first; e != nullptr; e = e->next)
         names.push_back(e->name.substr(dir.path().size() + 1));
     // b and a were appended before sorting began; d and c are sorted in.
     EXPECT_EQ(names, (std::vector<std::string>{"b.txt", "a.txt", "c.txt", "d.txt"}));
@@ -77,7 +78,7 @@ TEST_F(ProgramRun, SettlingChoosesTheDeviceByExactModel) {
     struct { const char* model; int16_t ps; } cases[] = {{"ps", 1}, {"PS", 0}, {"ps2", 0}, {"", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
-        settings.printerModel = c.model;
+        writableSettings.printerModel = c.model;
         settleSettings();
         EXPECT_EQ(&device(), c.ps ? &postScriptDevice : &pclDevice);
         // The reader learns what the device's fonts show.
@@ -87,7 +88,7 @@ TEST_F(ProgramRun, SettlingChoosesTheDeviceByExactModel) {
 }
 
 TEST_F(ProgramRun, ModeXOnStandardInputWritesBothNoticesInOrder) {
-    settings.newFileMode = 'x';
+    writableSettings.newFileMode = 'x';
     settleSettings();
     EXPECT_EQ(fakeConsole.errors, "can't prescan stdin\nno prescan, revert to -Nc\n");
     EXPECT_EQ(settings.newFileMode, 'c');
@@ -95,8 +96,8 @@ TEST_F(ProgramRun, ModeXOnStandardInputWritesBothNoticesInOrder) {
 }
 
 TEST_F(ProgramRun, ModeXQuietStillRevertsToC) {
-    settings.newFileMode = 'x';
-    settings.verbosity = 0;
+    writableSettings.newFileMode = 'x';
+    writableSettings.verbosity = 0;
     settleSettings();
     EXPECT_EQ(fakeConsole.errors, "");
     EXPECT_EQ(settings.newFileMode, 'c');
@@ -108,39 +109,39 @@ TEST_F(ProgramRun, SettlingStepsWriteTheirNoticesInOrder) {
     EXPECT_EQ(fakeConsole.errors,
               "reverted to fixed spacing for dump\n"
               "Printing odd sides only to 'out.pcl'\n"
-              "use -2e to print even sides.\n");
+              "use -2e to print even sides, or -2d for a printer that prints both sides.\n");
     EXPECT_EQ(settings.proportional, 0);
     EXPECT_EQ(settings.oddSidesOnly, 1);
     EXPECT_EQ(settings.prescan, 1); // header level 4 with files
 }
 
 TEST_F(ProgramRun, TwoSidedWithAnOnlyFlagIsNotForcedToOddSides) {
-    settings.outputName = "stdout";
-    settings.twoSided = 1;
-    settings.evenSidesOnly = 1;
+    writableSettings.outputName = "stdout";
+    writableSettings.twoSided = true;
+    writableSettings.evenSidesOnly = true;
     settleSettings();
     EXPECT_EQ(settings.oddSidesOnly, 0);
     EXPECT_EQ(fakeConsole.errors, "");
 }
 
 TEST_F(ProgramRun, HeaderLevelAboveThreeWithoutFilesDoesNotPrescan) {
-    settings.headerLevel = 4;
+    writableSettings.headerLevel = 4;
     settleSettings();
     EXPECT_EQ(settings.prescan, 0);
 }
 
 TEST_F(ProgramRun, PrescanOnlyRaisesVerbosityAndMarksStandardInput) {
-    settings.prescanOnly = 1;
-    settings.verbosity = 0;
-    settings.newFileMode = 'x';
+    writableSettings.prescanOnly = true;
+    writableSettings.verbosity = 0;
+    writableSettings.newFileMode = 'x';
     settleSettings();
     EXPECT_EQ(settings.prescan, 1);
     EXPECT_EQ(settings.verbosity, 2);
     EXPECT_EQ(settings.newFileMode, 'x'); // steps 5 to 7 are skipped
-    ASSERT_NE(settings.fileList, nullptr);
-    EXPECT_TRUE(settings.fileList->isStandardInput);
-    EXPECT_EQ(settings.fileList->name, "stdin");
-    EXPECT_EQ(settings.fileList->next, nullptr);
+    ASSERT_NE(inputFiles.first, nullptr);
+    EXPECT_TRUE(inputFiles.first->isStandardInput);
+    EXPECT_EQ(inputFiles.first->name, "stdin");
+    EXPECT_EQ(inputFiles.first->next, nullptr);
     EXPECT_EQ(fakeConsole.errors, "");
 }
 
@@ -148,13 +149,13 @@ TEST_F(ProgramRun, AFileCalledStdinIsAFile) {
     std::string path = dir.write("stdin", "x\n");
     arguments({path, "-0"});
     settleSettings();
-    EXPECT_FALSE(settings.fileList->isStandardInput);
+    EXPECT_FALSE(inputFiles.first->isStandardInput);
 }
 
 TEST_F(ProgramRun, PrescanOnlyWithoutAnyMatchEndsWithNoFiles) {
     arguments({"-0", dir.file("none*")});
     settleSettings();
-    EXPECT_EQ(settings.fileList, nullptr);
+    EXPECT_EQ(inputFiles.first, nullptr);
     fakeConsole.errors.clear();
     EXPECT_EQ(EXIT_CODE_OF(runPrescan()), 1);
     EXPECT_EQ(fakeConsole.errors, "no files\n");
@@ -169,32 +170,32 @@ TEST_F(ProgramRun, NoMatchingFilesEndsWithoutReadingStandardInput) {
 }
 
 TEST_F(ProgramRun, StandardInputIsPrintedOneSided) {
-    settings.twoSided = 1;
+    writableSettings.twoSided = true;
     settleSettings();
     openFirstInput();
     EXPECT_EQ(settings.twoSided, 0);
-    EXPECT_EQ(settings.currentFile, nullptr);
-    EXPECT_EQ(settings.inputStream, &standardInputFile);
+    EXPECT_EQ(inputFiles.current, nullptr);
+    EXPECT_EQ(reading.inputStream, &standardInputFile);
 }
 
 TEST_F(ProgramRun, FirstFileThatCannotBeOpenedIsLeftOut) {
     arguments({file("a.txt"), file("b.txt")});
     settleSettings();
     // The entry stays; opening fails when its turn comes.
-    settings.fileList->name = dir.file("vanished.txt");
+    inputFiles.first->name = dir.file("vanished.txt");
     EXPECT_EQ(EXIT_CODE_OF(openFirstInput()), -1);
     EXPECT_EQ(fakeConsole.errors,
               "cannot open " + dir.file("vanished.txt") + ": No such file or directory\n");
-    EXPECT_EQ(settings.currentFile, settings.fileList->next);
-    EXPECT_NE(settings.inputStream, nullptr);
-    EXPECT_EQ(settings.inputFailed, 1);
+    EXPECT_EQ(inputFiles.current, inputFiles.first->next);
+    EXPECT_NE(reading.inputStream, nullptr);
+    EXPECT_EQ(reading.inputFailed, 1);
 }
 
 TEST_F(ProgramRun, NoFileThatCanBeOpenedEndsWithNoFiles) {
     arguments({file("a.txt")});
     settleSettings();
     // The prescan has reported the entry already.
-    settings.fileList->unopenable = true;
+    inputFiles.first->unopenable = true;
     EXPECT_EQ(EXIT_CODE_OF(openFirstInput()), 1);
     EXPECT_EQ(fakeConsole.errors, "no files\n");
 }
@@ -210,9 +211,9 @@ TEST_F(ProgramRun, StartUpTakesTheTimeAndTheProgramDirectory) {
 TEST_F(ProgramRun, TheExitHandlerReleasesTheListAtEveryEnd) {
     startUp("smalltxt");
     arguments({file("a.txt"), file("b.txt")});
-    ASSERT_NE(settings.fileList, nullptr);
+    ASSERT_NE(inputFiles.first, nullptr);
     EXPECT_EQ(EXIT_CODE_OF(endProgram(0)), 0);
-    EXPECT_EQ(settings.fileList, nullptr);
+    EXPECT_EQ(inputFiles.first, nullptr);
 }
 
 } // namespace

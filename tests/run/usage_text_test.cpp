@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "run/option_parser.h"
-#include "run/settings.h"
 #include "run/text_keystream.h"
 #include "run/usage_text.h"
 #include "support/fakes.h"
@@ -158,8 +158,8 @@ TEST_F(UsageDisplay, ShowsThePaperInUseWhereverItComesFrom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        settings = PrintSettings{};
-        settings.papersizePath =
+        writableSettings = PrintSettings{};
+        writableSettings.papersizePath =
             c.file != nullptr ? dir.write("papersize", c.file) : dir.file("none");
         ScopedEnvironment paperSize("PAPERSIZE", c.environment);
         if (c.option != nullptr) {

@@ -23,6 +23,14 @@ inline constexpr const char* kLpRefuses =
 inline constexpr const char* kLpLeavesAtOnce = "exit 0\n";
 inline constexpr const char* kLpFailsAtOnce = "echo 'lp: Error - no input' >&2\nexit 3\n";
 
+// Bodies of a stand-in lpoptions: what it lists of a raw queue, of a queue
+// with a driver, and nothing at all (no scheduler).
+inline constexpr const char* kLpoptionsRaw =
+    "echo \"copies=1 printer-make-and-model='Local Raw Printer' printer-state=3\"\n";
+inline constexpr const char* kLpoptionsDriver =
+    "echo \"copies=1 printer-make-and-model='Generic PostScript Printer' printer-state=3\"\n";
+inline constexpr const char* kLpoptionsSilent = "exit 0\n";
+
 class FakeLp {
 public:
     // The script is named `program`; a second one can be added beside it.

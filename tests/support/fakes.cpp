@@ -1,5 +1,8 @@
 #include "support/fakes.h"
 
+#include "base/program_exit.h"
+#include "base/settings.h"
+#include "layout/sheet_sequencing.h"
 #include "output/output_channel.h"
 #include "output/pcl_device.h"
 #include "output/ps_device.h"
@@ -9,10 +12,9 @@
 #include "platform/stop_signals.h"
 #include "platform/text_file.h"
 #include "run/file_list.h"
+#include "run/layer_hooks.h"
 #include "run/option_parser.h"
 #include "run/option_sources.h"
-#include "run/program_exit.h"
-#include "run/settings.h"
 #include "support/recording_device.h"
 #include "text/line_reader.h"
 
@@ -40,8 +42,11 @@ int FakeKeyboard::readKey() {
 void resetAllState() {
     freeFileList();
     closeInputStream();
-    settings = PrintSettings{};
-    settings.papersizePath = "/nonexistent/papersize";
+    writableSettings = PrintSettings{};
+    inputFiles = InputFiles{};
+    reading = ReaderRun{};
+    sheets = SheetRun{};
+    writableSettings.papersizePath = "/nonexistent/papersize";
     resetLineReader();
     useGeneralReaderOnly(false);
     resetStandardInputFile();
@@ -62,6 +67,7 @@ void resetAllState() {
 
 void ProgramTest::SetUp() {
     resetAllState();
+    installLayerHooks();
     setConsole(&fakeConsole);
     setKeyboard(&fakeKeyboard);
     setClock(&fakeClock);

@@ -8,10 +8,10 @@
 #include <deque>
 #include <string>
 
+#include "base/program_exit.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "run/program_exit.h"
 #include "support/scoped_env.h"
 
 // Collects the error stream and the direct console output.

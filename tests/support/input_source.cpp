@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "run/settings.h"
+#include "base/settings.h"
 #include "text/line_reader.h"
 
 PipeSource::PipeSource(const std::function<void(int fd)>& writer) {
@@ -65,7 +65,7 @@ long residentKiB() {
 
 void InputTest::SetUp() {
     ProgramTest::SetUp();
-    settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+    writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
 }
 
 void InputTest::openBytes(const std::string& bytes) {

@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <sstream>
 
+#include "base/settings.h"
 #include "run/file_list.h"
-#include "run/settings.h"
 #include "support/recording_device.h"
 #include "text/line_reader.h"
 
 void LayoutTest::SetUp() {
     ProgramTest::SetUp();
-    settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
-    settings.inputStream = nullptr;
+    writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+    reading.inputStream = nullptr;
     startRecording();
 }
 
 FileEntry* LayoutTest::addFile(const std::string& name, const std::string& content) {
     auto* entry = new FileEntry;
     entry->name = dir.write(name, content);
-    FileEntry** link = &settings.fileList;
+    FileEntry** link = &inputFiles.first;
     while (*link != nullptr)
         link = &(*link)->next;
     *link = entry;
@@ -26,8 +26,8 @@ FileEntry* LayoutTest::addFile(const std::string& name, const std::string& conte
 }
 
 void LayoutTest::openFirstFile() {
-    settings.currentFile = settings.fileList;
-    ASSERT_TRUE(openInputStream(settings.currentFile->name));
+    inputFiles.current = inputFiles.first;
+    ASSERT_TRUE(openInputStream(inputFiles.current->name));
 }
 
 std::vector<DrawnText> LayoutTest::drawnTexts() const {

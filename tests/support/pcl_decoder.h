@@ -129,7 +129,8 @@ struct PclJob {
     std::vector<Page> pages;
     // The job-level commands in order: "reset", "page size 2", "font 147"
     // (a font ID assigned), "descriptor 147", "permanent 147",
-    // "orientation 1", "select 147", "form feed".
+    // "orientation 1", "select 147", "form feed", "sides 1" (ESC &l1S),
+    // "copies 2" (ESC &l2X).
     std::vector<std::string> events;
     // Everything not understood or not sound, each with its byte offset.
     std::vector<std::string> problems;
@@ -157,6 +158,8 @@ class PclPrefixDecoder {
     // decodePcl(bytes, options), from the kept state when bytes begin with
     // the prefix.
     PclJob decode(std::string_view bytes) const;
+    // decode(bytes).problems, without building the rest of the job.
+    std::vector<std::string> problems(std::string_view bytes) const;
 
   private:
     DecodeOptions options_;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "run/settings.h"
+#include "base/settings.h"
 #include "text/line_reader.h"
 
 TextLine textLineOf(std::string_view text) {
@@ -76,6 +76,6 @@ std::vector<ReadResult> readLinesToTheEnd(TextLine& line, OverstrikeList& strike
 }
 
 void useColumns(int columns) {
-    settings.columnWidth = static_cast<int16_t>(columns);
-    settings.columnWidthDots = static_cast<int16_t>(columns * 13);
+    writableSettings.columnWidth = static_cast<int16_t>(columns);
+    writableSettings.columnWidthDots = static_cast<int16_t>(columns * 13);
 }

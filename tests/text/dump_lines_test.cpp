@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/text_file.h"
 #include "run/option_parser.h"
-#include "run/settings.h"
 #include "support/input_source.h"
 #include "text/dump_lines.h"
 #include "text/line_reader.h"
@@ -35,9 +35,9 @@ class DumpLinesTest : public InputTest {
     OverstrikeList strikes;
 
     void useDump(char radix, bool dots = false) {
-        settings.dumpMode = radix;
-        settings.dumpDots = dots ? 1 : 0;
-        settings.inputOpenMode = "rb";
+        writableSettings.dumpMode = radix;
+        writableSettings.dumpDots = dots ? 1 : 0;
+        writableSettings.inputOpenMode = "rb";
     }
     DumpLine next() {
         std::memset(buffer.text, 'Z', sizeof buffer.text);
@@ -139,7 +139,7 @@ TEST_F(DumpLinesTest, BytesPerLineFollowTheColumnWidthAtLeastOne) {
     for (const WidthCase& c : cases) {
         SCOPED_TRACE(std::string(1, c.radix) + " " + std::to_string(c.columnWidth));
         resetAllState();
-        settings.columnWidth = static_cast<int16_t>(c.columnWidth);
+        writableSettings.columnWidth = static_cast<int16_t>(c.columnWidth);
         useDump(c.radix);
         EXPECT_EQ(bytesPerDumpLine(), c.perLine);
         openBytes(std::string(static_cast<std::size_t>(c.perLine) + 1, 'q'));
@@ -159,7 +159,7 @@ TEST_F(DumpLinesTest, BytesPerLineFollowTheColumnWidthAtLeastOne) {
 }
 
 TEST_F(DumpLinesTest, NarrowColumnGivesOneByteLines) {
-    settings.columnWidth = 4;
+    writableSettings.columnWidth = 4;
     useDump('x');
     openBytes("AB");
     EXPECT_EQ(readAll(), (std::vector<DumpLine>{{"41  A", 0}, {"42  B", 0}, {"", -1}}));
@@ -167,7 +167,7 @@ TEST_F(DumpLinesTest, NarrowColumnGivesOneByteLines) {
 
 TEST_F(DumpLinesTest, FieldWidthPerRadix) {
     for (auto [radix, width] : {std::pair{'X', 3}, {'x', 3}, {'o', 4}, {'b', 9}}) {
-        settings.dumpMode = radix;
+        writableSettings.dumpMode = radix;
         EXPECT_EQ(dumpFieldWidth(), width) << radix;
     }
 }
@@ -208,7 +208,7 @@ TEST_F(DumpLinesTest, LookaheadOfTheTextReaderIsLeftAlone) {
     openBytes("ab\fcd");
     next(); // a line ended by a form feed leaves the look-ahead on c
     ASSERT_EQ(lineReaderState().lookahead, 'c');
-    settings.dumpMode = 'x';
+    writableSettings.dumpMode = 'x';
     EXPECT_EQ(next(), (DumpLine{"64 " + blanks(18 * 3) + " d", -1}));
     EXPECT_EQ(lineReaderState().lookahead, 'c');
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/text_file.h"
-#include "run/settings.h"
 #include "support/input_source.h"
 #include "support/text_lines.h"
 #include "text/char_decoder.h"
@@ -20,8 +20,8 @@ using namespace std::string_literals;
 namespace {
 
 void useSet(CharSet set) {
-    settings.charSetGiven = 1;
-    settings.charSet = set;
+    writableSettings.charSetGiven = true;
+    writableSettings.charSet = set;
 }
 
 class DecodingReaderTest : public InputTest {
@@ -35,7 +35,7 @@ class DecodingReaderTest : public InputTest {
     // A fresh start for the next case of a loop, reading in the set.
     void startCase(CharSet set) {
         resetAllState();
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
         useSet(set);
     }
     const CharDecoder& decoder() const { return lineReaderState().decoder; }
@@ -51,27 +51,27 @@ struct DecodingCase {
 
 void defaults() {}
 void ctrlZEnds() {
-    settings.ctrlZEndsFile = 1;
+    writableSettings.ctrlZEndsFile = true;
 }
 void narrowCut() {
     useColumns(2);
 }
 void narrowWrap() {
     useColumns(2);
-    settings.wrapMode = 1;
+    writableSettings.wrapMode = 1;
 }
 void narrowProportional() {
     useColumns(10);
-    settings.proportional = 1;
+    writableSettings.proportional = true;
 }
 void postScript() {
-    settings.fontsShowEveryCode = false; // as PostScript's fonts
+    writableSettings.fontsShowEveryCode = false; // as PostScript's fonts
 }
 // A set that came from the locale, not from -C: PostScript keeps its own
 // fonts, which show fewer codes.
 void postScriptOwnFonts() {
-    settings.fontsShowEveryCode = false; // as PostScript's fonts
-    settings.charSetGiven = 0;
+    writableSettings.fontsShowEveryCode = false; // as PostScript's fonts
+    writableSettings.charSetGiven = false;
 }
 
 const DecodingCase kDecodingCases[] = {
@@ -192,9 +192,9 @@ TEST_F(DecodingReaderTest, CountsCutRestsInCellsAndNotTheirMarks) {
     useColumns(2);
     openBytes("ae\xcc\x81\nééééé\n");
     readAll();
-    EXPECT_EQ(settings.truncatedLines, 1);
-    EXPECT_EQ(settings.longestLineLength, 5);
-    EXPECT_EQ(settings.longestLineNo, settings.prescanLineNo);
+    EXPECT_EQ(reading.truncatedLines, 1);
+    EXPECT_EQ(reading.longestLineLength, 5);
+    EXPECT_EQ(reading.longestLineNo, reading.prescanLineNo);
 }
 
 TEST_F(DecodingReaderTest, CountsReplacementsAndInvalidBytesPerInput) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/text_file.h"
-#include "run/settings.h"
 #include "support/input_source.h"
 #include "support/text_lines.h"
 #include "text/line_reader.h"
@@ -33,6 +33,11 @@ class LineReaderTest : public InputTest {
     }
 };
 
+TEST_F(LineReaderTest, RunStartsOnStandardInputWithNothingToRead) {
+    EXPECT_TRUE(reading.atEof);
+    EXPECT_EQ(reading.inputStream, &standardInputFile);
+}
+
 struct ReaderCase {
     const char* name;
     std::string input;
@@ -42,34 +47,34 @@ struct ReaderCase {
 
 void defaults() {}
 void tabEight() {
-    settings.tabWidth = 8;
+    writableSettings.tabWidth = 8;
 }
 void tabTwenty() {
-    settings.tabWidth = 20;
+    writableSettings.tabWidth = 20;
 }
 void skipAfterFormFeed() {
-    settings.formFeedSkipsLine = 1;
+    writableSettings.formFeedSkipsLine = true;
 }
 void narrowCut() {
     useColumns(10);
 }
 void narrowWrap() {
     useColumns(10);
-    settings.wrapMode = 1;
+    writableSettings.wrapMode = 1;
 }
 void unlimited() {
-    settings.wrapMode = -1;
+    writableSettings.wrapMode = -1;
 }
 void postScriptFixed() {
-    settings.fontsShowEveryCode = false; // as PostScript's fonts
+    writableSettings.fontsShowEveryCode = false; // as PostScript's fonts
 }
 void postScriptProportional() {
-    settings.fontsShowEveryCode = false; // as PostScript's fonts
-    settings.proportional = 1;
+    writableSettings.fontsShowEveryCode = false; // as PostScript's fonts
+    writableSettings.proportional = true;
 }
 void narrowProportional() {
     useColumns(10);
-    settings.proportional = 1;
+    writableSettings.proportional = true;
 }
 
 const std::string k512(512, 'a');
@@ -141,7 +146,7 @@ const ReaderCase kCases[] = {
      "012345678\tX\n",
      [] {
          narrowCut();
-         settings.tabWidth = 8;
+         writableSettings.tabWidth = 8;
      },
      {{"012345678       ", "", 10}, {"", "", -1}}},
     // Wrapping.
@@ -180,7 +185,7 @@ const ReaderCase kCases[] = {
      std::string(510, 'a') + "\tb\nc",
      [] {
          unlimited();
-         settings.tabWidth = 8;
+         writableSettings.tabWidth = 8;
      },
      {{std::string(510, 'a') + "  ", "", 10}, {"c", "", -1}}},
     // Long lines, taken eight bytes at a time, at and around the width.
@@ -203,7 +208,7 @@ const ReaderCase kCases[] = {
      "0123456789abcdefghijKLM\n\n0123456789abcdefghij\n",
      [] {
          useColumns(20);
-         settings.wrapMode = 1;
+         writableSettings.wrapMode = 1;
      },
      {{"0123456789abcdefghij", "", 10},
       {"KLM", "", 10},
@@ -251,7 +256,7 @@ TEST_F(LineReaderTest, DeliversTheLinesOfEachCase) {
             SCOPED_TRACE(std::string(c.name) + (generalOnly ? ", general reader only" : ""));
             resetAllState();
             useGeneralReaderOnly(generalOnly);
-            settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+            writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
             c.configure();
             openBytes(c.input);
             EXPECT_EQ(readAll(c.lines.size() + 2), c.lines);
@@ -274,10 +279,10 @@ TEST_F(LineReaderTest, CellsNeverHoldControlBytesOrDel) {
     std::string all;
     for (int code = 0; code < 256; ++code)
         all += static_cast<char>(code);
-    settings.inputOpenMode = "rb"; // so that Ctrl-Z does not end the data
+    writableSettings.inputOpenMode = "rb"; // so that Ctrl-Z does not end the data
     for (int ps = 0; ps < 2; ++ps) {
         SCOPED_TRACE(ps);
-        settings.fontsShowEveryCode = ps == 0;
+        writableSettings.fontsShowEveryCode = ps == 0;
         openBytes(all);
         for (ReadResult r = next();; r = next()) {
             for (char c : r.text)
@@ -293,9 +298,9 @@ TEST_F(LineReaderTest, HighBytesFollowThePrintableTest) {
         high += static_cast<char>(code);
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE(variant);
-        settings.fontsShowEveryCode = variant <= 0;
-        settings.proportional = static_cast<int16_t>(variant == 2);
-        settings.wrapMode = -1;
+        writableSettings.fontsShowEveryCode = variant <= 0;
+        writableSettings.proportional = static_cast<int16_t>(variant == 2);
+        writableSettings.wrapMode = -1;
         openBytes(high);
         ReadResult r = next();
         ASSERT_EQ(r.text.size(), 128u);
@@ -308,20 +313,20 @@ TEST_F(LineReaderTest, HighBytesFollowThePrintableTest) {
 
 // The ranges written out once more, independently of the reader's tables.
 TEST(PsPrintable, PassesWhatEachBackEndCanShow) {
-    settings = PrintSettings{};
+    writableSettings = PrintSettings{};
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
-        settings.fontsShowEveryCode = true;
-        settings.proportional = 0;
+        writableSettings.fontsShowEveryCode = true;
+        writableSettings.proportional = false;
         EXPECT_TRUE(psPrintable(code));
-        settings.proportional = 1;
+        writableSettings.proportional = true;
         EXPECT_TRUE(psPrintable(code));
-        settings.fontsShowEveryCode = false; // as PostScript's fonts
+        writableSettings.fontsShowEveryCode = false; // as PostScript's fonts
         EXPECT_EQ(psPrintable(code), code >= 33 && code <= 126);
-        settings.proportional = 0;
+        writableSettings.proportional = false;
         EXPECT_EQ(psPrintable(code), (code >= 33 && code <= 175) || code == 225);
     }
-    settings = PrintSettings{};
+    writableSettings = PrintSettings{};
 }
 
 TEST_F(LineReaderTest, OverstrikeListHoldsAtMost511Entries) {
@@ -369,13 +374,13 @@ TEST_F(LineReaderTest, CountsOnlyCutRestsThatHoldMoreThanBlanks) {
         SCOPED_TRACE(c.name);
         resetAllState();
         useColumns(10);
-        settings.wrapMode = static_cast<int16_t>(c.wrapMode);
-        settings.prescanLineNo = 7;
+        writableSettings.wrapMode = static_cast<int16_t>(c.wrapMode);
+        reading.prescanLineNo = 7;
         openBytes(c.input);
         readAll();
-        EXPECT_EQ(settings.truncatedLines, c.truncated);
-        EXPECT_EQ(settings.longestLineLength, c.longest);
-        EXPECT_EQ(settings.longestLineNo, c.truncated > 0 ? 7 : 0);
+        EXPECT_EQ(reading.truncatedLines, c.truncated);
+        EXPECT_EQ(reading.longestLineLength, c.longest);
+        EXPECT_EQ(reading.longestLineNo, c.truncated > 0 ? 7 : 0);
     }
 }
 
@@ -383,17 +388,17 @@ TEST_F(LineReaderTest, LongestLineKeepsTheFirstOfTheGreatestLength) {
     useColumns(10);
     openBytes("0123456789ABC\n0123456789AB\n0123456789ABCDE\n0123456789ABCDE\n");
     for (int32_t lineNo = 1; lineNo <= 4; ++lineNo) {
-        settings.prescanLineNo = lineNo;
+        reading.prescanLineNo = lineNo;
         next();
     }
-    EXPECT_EQ(settings.truncatedLines, 4);
-    EXPECT_EQ(settings.longestLineLength, 15);
-    EXPECT_EQ(settings.longestLineNo, 3);
+    EXPECT_EQ(reading.truncatedLines, 4);
+    EXPECT_EQ(reading.longestLineLength, 15);
+    EXPECT_EQ(reading.longestLineNo, 3);
 }
 
 TEST_F(LineReaderTest, OpeningAnInputForgetsLookaheadAndContinuation) {
     useColumns(10);
-    settings.wrapMode = 1;
+    writableSettings.wrapMode = 1;
     openBytes("0123456789ABC\n");
     EXPECT_EQ(next(), (ReadResult{"0123456789", "", 10}));
     EXPECT_EQ(lineReaderState().continuationPending, 1);
@@ -408,23 +413,23 @@ TEST_F(LineReaderTest, OpeningAnInputForgetsLookaheadAndContinuation) {
 TEST_F(LineReaderTest, CtrlZEndsTheInputOnlyWhenAsked) {
     for (const char* mode : {"r", "rb"}) {
         SCOPED_TRACE(mode);
-        settings.inputOpenMode = mode;
-        settings.ctrlZEndsFile = 0;
+        writableSettings.inputOpenMode = mode;
+        writableSettings.ctrlZEndsFile = false;
         openBytes("ab\x1a"
                   "cd\nef");
         EXPECT_EQ(next(), (ReadResult{"ab\x1a"
                                       "cd",
                                       "", 10}));
         EXPECT_EQ(next(), (ReadResult{"ef", "", -1}));
-        settings.ctrlZEndsFile = 1;
+        writableSettings.ctrlZEndsFile = true;
         openBytes("ab\x1a"
                   "cd\nef");
         EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
         expectClearState();
     }
     // The old end-of-file mark, the last byte, is no character of a text.
-    settings.inputOpenMode = "r";
-    settings.ctrlZEndsFile = 0;
+    writableSettings.inputOpenMode = "r";
+    writableSettings.ctrlZEndsFile = false;
     openBytes("ab\n\x1a");
     EXPECT_EQ(next(), (ReadResult{"ab", "", -1}));
 }
@@ -440,9 +445,9 @@ TEST_F(LineReaderTest, BinaryDataReadAsTextKeepsEveryInvariant) {
         SCOPED_TRACE(variant);
         resetAllState();
         useColumns(variant == 3 ? 500 : 80);
-        settings.fontsShowEveryCode = (variant & 1) == 0;
-        settings.proportional = static_cast<int16_t>(variant == 2);
-        settings.wrapMode = static_cast<int16_t>(variant - 1);
+        writableSettings.fontsShowEveryCode = (variant & 1) == 0;
+        writableSettings.proportional = static_cast<int16_t>(variant == 2);
+        writableSettings.wrapMode = static_cast<int16_t>(variant - 1);
         openBytes(data);
         std::size_t calls = 0;
         for (;; ++calls) {
@@ -491,7 +496,7 @@ TEST_F(LineReaderTest, LinesAtTheEndOfTheBufferReadAsAnywhere) {
         input += tail;
         expected.insert(expected.end(), tailLines.begin(), tailLines.end());
         resetAllState();
-        settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+        writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
         openBytes(input);
         EXPECT_EQ(readAll(expected.size() + 2), expected);
     }
@@ -517,8 +522,8 @@ TEST_F(LineReaderTest, GigabyteLineIsCutInConstantMemory) {
     EXPECT_EQ(next(), (ReadResult{std::string(80, 'a'), "", 10}));
     EXPECT_EQ(next(), (ReadResult{"end", "", -1}));
     EXPECT_LT(residentKiB() - before, 4096);
-    EXPECT_EQ(settings.truncatedLines, 1);
-    EXPECT_EQ(settings.longestLineLength, kLineBytes);
+    EXPECT_EQ(reading.truncatedLines, 1);
+    EXPECT_EQ(reading.longestLineLength, kLineBytes);
 }
 
 TEST_F(LineReaderTest, StandardInputReadsTextConventions) {

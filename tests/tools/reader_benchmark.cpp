@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "run/settings.h"
+#include "base/settings.h"
 #include "text/line_reader.h"
 
 namespace {
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
               : (std::filesystem::temp_directory_path() / "reader_benchmark.txt").string();
     if (!given) writeText(path, (argc > 1 ? std::atoll(argv[1]) : 200) * 1000 * 1000);
     long long bytes = static_cast<long long>(std::filesystem::file_size(path));
-    settings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
+    writableSettings.columnWidthDots = static_cast<int16_t>(settings.columnWidth * 13);
 
     std::printf("%.1f MB, one thread (%u cores present)\n", bytes / 1e6,
                 std::thread::hardware_concurrency());
@@ -96,14 +96,14 @@ int main(int argc, char** argv) {
     double text = measure(path, bytes, lines);
     std::printf("text, fixed spacing: %ld lines, %.0f MB/s\n", lines, text);
 
-    settings.proportional = 1;
+    writableSettings.proportional = true;
     double proportional = measure(path, bytes, lines);
     std::printf("text, proportional: %ld lines, %.0f MB/s\n", lines, proportional);
-    settings.proportional = 0;
+    writableSettings.proportional = false;
 
     for (char radix : {'x', 'o', 'b'}) {
-        settings.dumpMode = radix;
-        settings.inputOpenMode = "rb";
+        writableSettings.dumpMode = radix;
+        writableSettings.inputOpenMode = "rb";
         double dump = measure(path, bytes, lines);
         std::printf("dump (%c): %ld lines, %.0f MB/s\n", radix, lines, dump);
     }

@@ -7,7 +7,7 @@
 #include "../fontpack/drawing_reader.h"
 #include "box_drawing.h"
 #include "code_page_437.h"
-#include "output/fonts/prop_widths.h"
+#include "fonts/prop_widths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Reads a glyph drawing file of src/output/fonts/: per glyph a header line
+// Reads a glyph drawing file of src/fonts/: per glyph a header line
 //     code 65 (U+0041 A) advance 13 left 0 top 32
 // (the words between the code and "advance" are a note for the reader), then
 // its rows from top to bottom, '#' for ink and '.' for paper, all as wide as

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "drawing_reader.h"
-#include "output/fonts/font_ids.h"
-#include "output/fonts/prop_widths.h"
+#include "fonts/font_ids.h"
+#include "fonts/prop_widths.h"
 #include "soft_font_stream.h"
 
 namespace {
@@ -65,7 +65,7 @@ bool writeSource(const std::string& path, const std::vector<unsigned char>& port
     std::string partial = path + ".partial";
     {
         std::ofstream out(partial, std::ios::binary);
-        out << "// Made by tools/fontpack from src/output/fonts/font*.txt at build time.\n"
+        out << "// Made by tools/fontpack from src/fonts/font*.txt at build time.\n"
                "#include \"output/soft_fonts.h\"\n\nnamespace {\n\n";
         writeArray(out, "kPortraitBytes", portrait);
         writeArray(out, "kLandscapeBytes", landscape);

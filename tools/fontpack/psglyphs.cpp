@@ -143,7 +143,7 @@ bool writeSource(const std::string& path, const std::string& font, const std::st
     std::string partial = path + ".partial";
     {
         std::ofstream out(partial, std::ios::binary);
-        out << "// Made by tools/fontpack/psglyphs from src/output/fonts/font149.txt and\n"
+        out << "// Made by tools/fontpack/psglyphs from src/fonts/font149.txt and\n"
                "// font150.txt at build time.\n"
                "#include \"output/ps_glyph_font.h\"\n\nnamespace {\n\n"
                "const char kDefinition[] = R\"ps("

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/messages.h"
+#include "base/messages.h"
 
 using namespace std::string_literals;
 

@@ -1,9 +1,9 @@
-#include "run/prompt.h"
+#include "base/prompt.h"
 
+#include "base/console_helpers.h"
+#include "base/messages.h"
+#include "base/program_exit.h"
 #include "platform/keyboard.h"
-#include "run/console_helpers.h"
-#include "run/messages.h"
-#include "run/program_exit.h"
 
 namespace {
 

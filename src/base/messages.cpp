@@ -1,11 +1,11 @@
-#include "run/messages.h"
+#include "base/messages.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
+#include "base/settings.h"
 #include "platform/console.h"
-#include "run/settings.h"
 
 namespace {
 

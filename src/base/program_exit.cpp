@@ -1,17 +1,17 @@
-#include "run/program_exit.h"
+#include "base/program_exit.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "output/output_channel.h"
+#include "base/messages.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/stop_signals.h"
-#include "run/messages.h"
 
 namespace {
 
 void (*exitHandler)() = nullptr;
+OutputEnd outputEnd;
 
 // A run that a stop signal ended ends by that signal, so that its parent
 // sees it; every other run with its code.
@@ -35,6 +35,8 @@ void endAtSafePoint() {
 
 void installExitHandler(void (*handler)()) { exitHandler = handler; }
 
+void installOutputEnd(const OutputEnd& end) { outputEnd = end; }
+
 void setTerminator(Terminator replacement) {
     terminator = replacement != nullptr ? replacement : exitProcess;
 }
@@ -49,7 +51,7 @@ void installStopSignalEnd() {
 void endProgram(int code) {
     ending = true;
     // A stop signal ends the run as an error does: the job is withdrawn.
-    if (recordedStopSignal() != 0) abandonJob();
+    if (recordedStopSignal() != 0 && outputEnd.abandon != nullptr) outputEnd.abandon();
     if (exitHandler != nullptr) exitHandler();
     keyboard().restore();
     // A job that did not reach its file or pipe whole is never a success.
@@ -58,7 +60,7 @@ void endProgram(int code) {
         notice("write error for standard output\n");
         code = 1;
     }
-    if (closeChannel(code) != 0) code = 1;
+    if (outputEnd.close != nullptr && outputEnd.close(code) != 0) code = 1;
     std::fflush(stdout);
     std::fflush(stderr);
     if (int signal = recordedStopSignal(); signal != 0) code = 128 + signal;

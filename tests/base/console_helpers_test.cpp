@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/console_helpers.h"
+#include "base/console_helpers.h"
 #include "support/fakes.h"
 
 namespace {

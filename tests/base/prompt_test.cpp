@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "run/prompt.h"
-#include "run/settings.h"
+#include "base/prompt.h"
+#include "base/settings.h"
 #include "support/fakes.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST_F(Prompt, AskKeyErasesThePromptByItsOwnLengthAndLowerCasesTheKey) {
         SCOPED_TRACE(c.prompt);
         fakeConsole.errors.clear();
         fakeConsole.direct.clear();
-        settings.verbosity = c.verbosity;
+        writableSettings.verbosity = c.verbosity;
         fakeKeyboard.keys = {c.key};
         EXPECT_EQ(askKey(c.prompt), c.answer);
         EXPECT_EQ(fakeConsole.errors, c.prompt);
@@ -66,7 +66,7 @@ TEST_F(Prompt, NoTerminalEndsTheRunWithCodeOne) {
     EXPECT_EQ(fakeConsole.direct, "");
     // The same for a key that is read only to be swallowed, quiet or not.
     fakeConsole.errors.clear();
-    settings.verbosity = 0;
+    writableSettings.verbosity = 0;
     fakeKeyboard.keys = {-1};
     EXPECT_EQ(EXIT_CODE_OF(waitForKey()), 1);
     EXPECT_EQ(fakeConsole.errors, "no terminal to answer\n");

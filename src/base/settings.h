@@ -1,10 +1,13 @@
-// The settings record: every option value and every run counter of a run,
-// with its defaults.
+// The settings record: every option value of a run, with its defaults, as
+// the options and the settling leave them. What a run counts as it goes
+// lives with the module that counts it (the reader's `reading`, the page
+// loop's `sheets`, the file list's `inputFiles`).
 //
-// State: the one global `settings`. `settings = PrintSettings{}` restores the
-// defaults (tests do this between cases).
+// State: the one global record, `writableSettings` to the run and a const
+// view, `settings`, to everyone else. `writableSettings = PrintSettings{}`
+// restores the defaults (tests do this between cases).
 // Callers: the option parser writes the options, the program run settles
-// them; every module reads the record and keeps its run counters there.
+// them; every module reads the record through `settings`.
 #pragma once
 
 #include <cstdint>
@@ -12,70 +15,53 @@
 #include <string>
 #include <vector>
 
-#include "output/paper_sizes.h"
+#include "base/papers.h"
 
-struct FileEntry;
-struct InputFile;
 enum class CharSet : uint8_t; // text/char_decoder
-
-// The input layer's standard-input stream (platform/text_file).
-extern InputFile standardInputFile;
 
 struct PrintSettings {
     int16_t linePitch = 24;          // vertical distance between lines [dots]
     int16_t columnWidth = 80;        // characters per column, 1 to 511
-    int16_t prescanOnly = 0;         // measure and report the files, print nothing
-    int16_t ctrlZEndsFile = 0;       // the byte 26 ends a text file
+    bool prescanOnly = false;        // measure and report the files, print nothing
+    bool ctrlZEndsFile = false;      // the byte 26 ends a text file
     int16_t columnWidthDots = 0;     // columnWidth * 13, set after all options [dots]
-    int16_t dumpDots = 0;            // dump fields show zero digits as dots
-    int16_t formFeedSkipsLine = 0;   // a form feed drops the rest of its input line
+    bool dumpDots = false;           // dump fields show zero digits as dots
+    bool formFeedSkipsLine = false;  // a form feed drops the rest of its input line
     int16_t evenOffset = 50;         // page offset of even sides [dots]
-    int16_t evenSidesOnly = 0;       // a two-sided job prints its even sides only
-    int32_t lineCounter = 0;         // lines read from the current file
-    int16_t gridAll = 0;             // marks considered at every cell, not only at tab stops
+    bool evenSidesOnly = false;      // a two-sided job prints its even sides only
+    bool gridAll = false;            // marks considered at every cell, not only at tab stops
     int16_t firstPage = 0;           // first page of the range to print
-    int32_t pageCount = 0;           // pages written so far
     int16_t frameStyle = 3;          // which frame rules are drawn
     int16_t gridMode = 0;            // indentation mark mode, 0 = none
     int16_t headerLevel = 3;         // what column headers and footers show
     int16_t lastPage = 32767;        // last page of the range to print, once lastPageGiven
-    int16_t lastPageGiven = 0;       // -z was read; without it the range has no upper end
-    int16_t pageOriginX = 0;         // horizontal origin of the current side [dots]
+    bool lastPageGiven = false;      // -z was read; without it the range has no upper end
     int16_t linesPerColumn = 132;    // lines per column
-    int16_t linesGiven = 0;          // an -l option set linesPerColumn
-    int32_t longestLineLength = 0;   // cells of the longest truncated line of the file
-    int32_t longestLineNo = 0;       // its line number
-    int32_t truncatedLines = 0;      // truncated lines of the current file
+    bool linesGiven = false;         // an -l option set linesPerColumn
     int16_t columnsPerPage = 2;      // columns per page
-    int16_t columnsGiven = 0;        // an -s option set columnsPerPage
+    bool columnsGiven = false;       // an -s option set columnsPerPage
     int16_t lineNumbering = 0;       // numbering interval, 0 = none, negative = ruler
     int16_t oddOffset = 135;         // page offset of odd sides [dots]
-    int16_t oddSidesOnly = 0;        // a two-sided job prints its odd sides only
-    int16_t evenLayoutAlways = 0;    // one-sided, every page laid out as an even side
-    int16_t proportional = 0;        // proportional spacing
-    int16_t prescan = 0;             // measure the files before printing
-    int32_t prescanLineNo = 0;       // number of the line being measured
+    bool oddSidesOnly = false;       // a two-sided job prints its odd sides only
+    bool evenLayoutAlways = false;   // one-sided, every page laid out as an even side
+    bool proportional = false;       // proportional spacing
+    bool prescan = false;            // measure the files before printing
     int16_t tabWidth = 3;            // step of tab stops and indentation marks [cells]
     int16_t topOffset = 0;           // top offset of the page [dots]
-    int16_t topGiven = 0;            // a -u option set topOffset
-    int16_t twoSided = 0;            // two-sided printing in two passes
-    int16_t duplex = 0;              // -2d: one pass, the printer prints both sides
+    bool topGiven = false;           // a -u option set topOffset
+    bool twoSided = false;           // two-sided printing in two passes
+    bool duplex = false;             // -2d: one pass, the printer prints both sides
     int16_t copies = 0;              // -#: copies, 1 to 999; 0 = not asked for
     int16_t verbosity = 1;           // 0 quiet, 1 normal, higher adds progress
     int16_t wrapMode = 0;            // long lines: >0 wrapped, 0 cut, <0 not limited
-    int32_t fileColumnNo = 0;        // column number within the current file
-    int16_t atEof = 1;               // the current input is exhausted
-    int16_t charSetGiven = 0;        // -C named charSet: PostScript shows every glyph
+    bool charSetGiven = false;       // -C named charSet: PostScript shows every glyph
     CharSet charSet{};               // the inputs' set, -C's or the locale's (cp437: the bytes)
-    int16_t inputFailed = 0;         // an input could not be opened or read: the run ends with 1
-    int16_t inputRead = 0;           // an input was read (to its end, or in part before it failed)
     char dumpMode = 0;               // dump radix X, x, o or b; 0 = text
     char orientation = 'p';          // 'l' landscape, anything else portrait
     char sortMode = 0;               // nonzero: the file list is ordered by name
     char newFileMode = 'c';          // where each following file starts
     std::string configDir;           // directory of the configuration file (a path)
     const char* inputOpenMode = "r"; // "r" text, "rb" binary while a dump radix is set
-    InputFile* inputStream = &standardInputFile; // the open input; nullptr = none
     int16_t printerPort = 0;         // 0-based printer port
     std::string printerModel;        // the -M word that picks the device; cut at 80 characters
     bool fontsShowEveryCode = true;  // settled from the device: its fonts show every code without -C
@@ -83,14 +69,16 @@ struct PrintSettings {
     std::vector<std::string> queueOptions; // -Q: options for the print queue, in order
     std::string programDir;          // directory of the program's own file (a path)
     std::time_t startTime = 0;       // moment the run began [s]
-    FileEntry* fileList = nullptr;   // first entry of the file list
-    FileEntry* currentFile = nullptr; // entry being measured or printed
     const Paper* paper = &kPapers[0]; // the paper of the job, A4 until settled
     PaperSource paperSource = PaperSource::Default; // where it came from
     std::string papersizePath = kPapersizeFile;     // the paper file consulted without -p (a path)
 };
 
-extern PrintSettings settings;
+// The record as the run writes it: parsing and settling (run/), and tests
+// and fuzz targets setting up a case; no other layer names it.
+extern PrintSettings writableSettings;
+// The record as every layer reads it once the options are settled.
+inline const PrintSettings& settings = writableSettings;
 
 // The low 16 bits of a value, read as a signed 16-bit number.
 constexpr int16_t wrap16(int32_t value) {

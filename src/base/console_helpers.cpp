@@ -1,7 +1,7 @@
-#include "run/console_helpers.h"
+#include "base/console_helpers.h"
 
+#include "base/messages.h"
 #include "platform/console.h"
-#include "run/messages.h"
 
 void eraseChars(int n) {
     for (int i = 0; i < n; ++i) console().writeDirect('\b');

@@ -1,7 +1,8 @@
 // The one end of the program: every exit, from main or from deep inside a
 // pass, goes through endProgram.
 //
-// State: the exit handler (freeFileList once the run installs it) and the
+// State: the exit handler (freeFileList once the run installs it), the
+// job's output end (the output channel's, which the run installs) and the
 // terminator, which is std::exit in the program and a throw in tests.
 // Callers: every module that must stop the run.
 #pragma once
@@ -22,6 +23,16 @@ struct ProgramEnded {
 // their safe points do: a recorded signal ends the run as an error does,
 // then by the signal (exit status 128 + n in tests).
 void installStopSignalEnd();
+
+// How the end of the program reaches the job's output: give the job up
+// (after a stop signal) and close it with the run's code, nonzero when the
+// output failed. The run installs the output channel's; without one there
+// is no output to end.
+struct OutputEnd {
+    void (*abandon)() = nullptr;
+    int (*close)(int code) = nullptr;
+};
+void installOutputEnd(const OutputEnd& end);
 
 // The clean-up that runs first at every end; nullptr for none.
 void installExitHandler(void (*handler)());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "run/settings.h"
+#include "base/settings.h"
 #include "support/fakes.h"
 
 namespace {
@@ -19,12 +19,10 @@ TEST_F(Settings, DefaultsMatchTheRecord) {
     EXPECT_EQ(settings.columnsPerPage, 2);
     EXPECT_EQ(settings.tabWidth, 3);
     EXPECT_EQ(settings.verbosity, 1);
-    EXPECT_EQ(settings.atEof, 1);
     EXPECT_EQ(settings.orientation, 'p');
     EXPECT_EQ(settings.newFileMode, 'c');
     EXPECT_STREQ(settings.inputOpenMode, "r");
     EXPECT_TRUE(settings.fontsShowEveryCode);
-    EXPECT_EQ(settings.inputStream, &standardInputFile);
 }
 
 TEST(Wrap16, KeepsTheLowSixteenBits) {
