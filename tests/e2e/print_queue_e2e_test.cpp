@@ -24,10 +24,13 @@ std::string longListing() {
 class PrintQueueE2E : public ::testing::Test {
   protected:
     TempDir dir;
+    // The date is fixed: jobs of two runs are compared byte for byte, and a
+    // PostScript header's date would differ across a second's turn.
     RunResult run(const FakeLp& lp, std::vector<std::string> args, const std::string& input = "") {
         return runSmalltxt({.args = std::move(args),
                             .input = input,
-                            .env = {{"PATH", lp.directory() + ":/usr/bin:/bin"}},
+                            .env = {{"PATH", lp.directory() + ":/usr/bin:/bin"},
+                                    {"SOURCE_DATE_EPOCH", "662722215"}},
                             .cwd = dir.path()});
     }
 };
