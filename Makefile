@@ -49,7 +49,9 @@ golden: all
 # The fuzz targets of cmake/fuzz.cmake, each run for FUZZ_SECONDS from its
 # seeds in fuzz/corpus/ (what it learns stays in $(FUZZ_BUILD)/corpus/). A
 # finding stops the run with its input in $(FUZZ_BUILD)/findings/;
-# `make -j4 fuzz` runs the targets side by side.
+# `make -j4 fuzz` runs the targets side by side. Each target alone writes its
+# corpus, so it is not read back from disk every second (-reload=0): that
+# listing grew with the corpus and cost long runs their speed.
 FUZZ_TARGETS := $(shell sed -n '/^set(SMALLTXT_FUZZ_TARGETS/,/)/p' cmake/fuzz.cmake | \
                   grep -o '[a-z_]*_fuzzer')
 
@@ -62,7 +64,7 @@ fuzz: $(addprefix fuzz-,$(FUZZ_TARGETS))
 
 fuzz-%: fuzz-build
 	mkdir -p $(FUZZ_BUILD)/corpus/$* $(FUZZ_BUILD)/findings
-	$(FUZZ_BUILD)/$* -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2048 \
+	$(FUZZ_BUILD)/$* -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2048 -reload=0 \
 	    -dict=fuzz/options.dict -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$*- $(FUZZ_BUILD)/corpus/$* fuzz/corpus/$*
 

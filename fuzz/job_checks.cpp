@@ -30,10 +30,11 @@ bool coordinatesFitInSixteenBits(const PrintSettings& s) {
     return width < 32767 && height < 32767;
 }
 
-// decodePcl of a PCL job. Every job opens with one of the two font
-// downloads, a few kinds of opening before it; the decoding up to the end of
-// the download is kept per opening, so a job decodes only what follows.
-pcltest::PclJob decodeJob(std::string_view job) {
+// The problems decodePcl finds in a PCL job. Every job opens with one of
+// the two font downloads, a few kinds of opening before it; the decoding up
+// to the end of the download is kept per opening, so a job decodes only what
+// follows.
+std::vector<std::string> problemsOf(std::string_view job) {
     constexpr pcltest::DecodeOptions options{.render = false};
     constexpr std::size_t kOpeningsKept = 64;
     static std::map<std::string, std::unique_ptr<pcltest::PclPrefixDecoder>, std::less<>> kept;
@@ -48,9 +49,9 @@ pcltest::PclJob decodeJob(std::string_view job) {
             auto decoder = std::make_unique<pcltest::PclPrefixDecoder>(job, prefix.size(), options);
             found = kept.emplace(std::string(prefix), std::move(decoder)).first;
         }
-        return found->second->decode(job);
+        return found->second->problems(job);
     }
-    return pcltest::decodePcl(job, options);
+    return pcltest::decodePcl(job, options).problems;
 }
 
 void checkPcl(const std::string& job, const PrintSettings& settled) {
@@ -63,8 +64,8 @@ void checkPcl(const std::string& job, const PrintSettings& settled) {
                     "E") != 0)
         fail("PCL job without its resets");
     if (!coordinatesFitInSixteenBits(settled)) return;
-    pcltest::PclJob decoded = decodeJob(job);
-    if (!decoded.problems.empty()) fail("PCL problem", decoded.problems.front());
+    std::vector<std::string> problems = problemsOf(job);
+    if (!problems.empty()) fail("PCL problem", problems.front());
 }
 
 // Parentheses of the strings after the setup balance (a backslash escapes
@@ -112,7 +113,10 @@ void runJobAndCheck(std::vector<std::string> args) {
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
-    std::string job;
+    // Kept from input to input: the capture grows byte by byte, and a job
+    // of some size would otherwise be copied at every doubling.
+    static std::string job;
+    job.clear();
     captureChannel(&job);
     // runProgram's phases, the settings kept as settled: the even pass of a
     // landscape job takes its top offset from -e into the settings.

@@ -238,17 +238,20 @@ std::string summary(const PclJob& job) {
 // Kept at any cut of a job, the decoding of its front gives what decoding
 // the whole gives, for that job and for others that share the front.
 TEST(PclDecoder, KeptFrontDecodesAsTheWholeJob) {
-    const std::string other = esc("*p5Y") + esc("*p7X") + "BA" + esc("(149X") + "A\f" + esc("E");
+    const std::string other = esc("*p5Y") + esc("*p7X") + "BA" + esc("&l1O") + esc("(149X") +
+                              "A\f" + esc("E");
     for (std::size_t end = 0; end <= kTwoPageJob.size(); ++end) {
         SCOPED_TRACE("cut at " + std::to_string(end));
         pcltest::PclPrefixDecoder front(kTwoPageJob, end);
         EXPECT_EQ(summary(front.decode(kTwoPageJob)), summary(decodePcl(kTwoPageJob)));
         const std::string sharing = kTwoPageJob.substr(0, end) + other;
         EXPECT_EQ(summary(front.decode(sharing)), summary(decodePcl(sharing)));
+        EXPECT_EQ(front.problems(sharing), decodePcl(sharing).problems);
     }
     // A job with another front is decoded whole.
     pcltest::PclPrefixDecoder front(kTwoPageJob, kTwoPageJob.size() / 2);
     EXPECT_EQ(summary(front.decode(other)), summary(decodePcl(other)));
+    EXPECT_EQ(front.problems(other), decodePcl(other).problems);
 }
 
 } // namespace

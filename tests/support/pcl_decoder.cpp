@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace pcltest {
@@ -99,8 +100,15 @@ class Decoder {
     // front.
     void continueIn(std::string_view in) {
         in_ = in;
-        forgetPrimary(); // its pointers were into the fonts of the copy made from
+        forgetPrimary();
     }
+    // From here on only the problems are kept: no events, marks or pages.
+    void keepOnlyProblems() {
+        keepJob_ = false;
+        options_.render = false;
+    }
+    // The problems found so far; the decoder is spent.
+    std::vector<std::string> takeProblems() { return std::move(job_.problems); }
 
   private:
     std::string_view in_;
@@ -109,7 +117,11 @@ class Decoder {
     std::size_t commandStart_ = 0;
     PclJob job_;
     Page page_;
-    std::map<int, std::size_t> loaded_; // font ID -> index in job_.fonts
+    // The fonts in download order, moved into job_.fonts at the end. A copy
+    // of the decoder shares them until it changes one (copy on write): a
+    // kept front's fonts are not copied for every job decoded from it.
+    std::vector<std::shared_ptr<Font>> fonts_;
+    std::map<int, std::size_t> loaded_; // font ID -> index in fonts_
     int assignedId_ = 0;                // ESC *c#D
     int charCode_ = 0;                  // ESC *c#E
     int primaryId_ = 0;                 // ESC (#X
@@ -121,9 +133,11 @@ class Decoder {
     // The primary font and its glyphs by code, looked up once per job part:
     // forgotten whenever a font or a glyph is loaded, another font selected
     // or the fonts reset.
-    Font* primaryFont_ = nullptr;
+    const Font* primaryFont_ = nullptr;
     std::array<const Glyph*, 128> glyphByCode_{};
     bool primaryKnown_ = false;
+    bool keepJob_ = true;
+    std::size_t marksOnPage_ = 0; // glyphs and rectangles, kept or not
     void forgetPrimary() { primaryKnown_ = false; }
 
     void problem(const std::string& what);
@@ -146,8 +160,10 @@ class Decoder {
     bool positionKnown(const char* what);
     void finishPage(PageEnd how);
     void reset();
-    Font* loadedFont(int id);
-    bool pageHasMarks() const { return !page_.glyphs.empty() || !page_.rules.empty(); }
+    const Font* loadedFont(int id) const;
+    // The loaded font, made this decoder's own first if it is shared.
+    Font* changedFont(int id);
+    bool pageHasMarks() const { return marksOnPage_ != 0; }
 };
 
 void Decoder::problem(const std::string& what) {
@@ -164,7 +180,7 @@ std::size_t Decoder::decodeUntil(std::size_t end) {
             escape();
         } else if (c == 12) {
             finishPage(PageEnd::FormFeed);
-            job_.events.push_back("form feed");
+            if (keepJob_) job_.events.push_back("form feed");
         } else if (c >= 33 && c <= 126) {
             printable(c);
         } else {
@@ -176,6 +192,12 @@ std::size_t Decoder::decodeUntil(std::size_t end) {
 
 PclJob Decoder::finish() {
     if (pageHasMarks()) finishPage(PageEnd::EndOfJob);
+    job_.fonts.reserve(fonts_.size());
+    for (std::shared_ptr<Font>& font : fonts_)
+        job_.fonts.push_back(font.use_count() == 1 ? std::move(*font) : *font);
+    fonts_.clear();
+    loaded_.clear();
+    forgetPrimary();
     return std::move(job_);
 }
 
@@ -293,7 +315,9 @@ void Decoder::rectangleCommand(const Parameter& p) {
     if (!positionKnown("a rectangle")) return;
     int x = static_cast<int>(x4_ >> 2);
     int y = static_cast<int>(y_);
-    page_.rules.push_back({x, y, static_cast<int>(rectWidth_), static_cast<int>(rectHeight_)});
+    ++marksOnPage_;
+    if (keepJob_)
+        page_.rules.push_back({x, y, static_cast<int>(rectWidth_), static_cast<int>(rectHeight_)});
     if (options_.render)
         page_.bitmap.fill(x, y, static_cast<int>(rectWidth_), static_cast<int>(rectHeight_));
 }
@@ -302,16 +326,16 @@ void Decoder::fontCommand(const Parameter& p) {
     if (p.relative || p.value < 0) return problem("a signed value " + p.text());
     if (p.letter == 'D') {
         assignedId_ = static_cast<int>(p.value);
-        job_.events.push_back("font " + std::to_string(assignedId_));
+        if (keepJob_) job_.events.push_back("font " + std::to_string(assignedId_));
     } else if (p.letter == 'E') {
         charCode_ = static_cast<int>(p.value);
     } else if (p.value == 4 || p.value == 5) {
-        Font* font = loadedFont(assignedId_);
+        Font* font = changedFont(assignedId_);
         if (font == nullptr)
             return problem("font control for font " + std::to_string(assignedId_) +
                            ", which is not loaded");
         font->permanent = p.value == 5;
-        if (font->permanent) job_.events.push_back("permanent " + std::to_string(font->id));
+        if (font->permanent && keepJob_) job_.events.push_back("permanent " + std::to_string(font->id));
     } else {
         problem("unexpected font control " + p.text());
     }
@@ -346,16 +370,16 @@ void Decoder::fontDescriptor(const Parameter& p) {
         problem("font descriptor format " + std::to_string(font.descriptor.format));
     if (font.descriptor.size < 26 || static_cast<std::size_t>(font.descriptor.size) > data->size())
         problem("font descriptor size field " + std::to_string(font.descriptor.size));
-    loaded_[font.id] = job_.fonts.size();
-    job_.fonts.push_back(std::move(font));
+    loaded_[font.id] = fonts_.size();
+    fonts_.push_back(std::make_shared<Font>(std::move(font)));
     forgetPrimary();
-    job_.events.push_back("descriptor " + std::to_string(assignedId_));
+    if (keepJob_) job_.events.push_back("descriptor " + std::to_string(assignedId_));
 }
 
 void Decoder::characterData(const Parameter& p) {
     std::optional<std::string_view> data = binaryData(p);
     if (!data) return;
-    Font* font = loadedFont(assignedId_);
+    const Font* font = loadedFont(assignedId_);
     if (font == nullptr)
         return problem("a character for font " + std::to_string(assignedId_) +
                        ", which has no descriptor");
@@ -387,14 +411,14 @@ void Decoder::characterData(const Parameter& p) {
         if ((glyph.bitmap[static_cast<std::size_t>((row + 1) * glyph.rowBytes() - 1)] &
              ((1 << spare) - 1)) != 0)
             return problem(which() + "bits set beyond the width");
-    font->glyphs.push_back(std::move(glyph));
+    changedFont(assignedId_)->glyphs.push_back(std::move(glyph));
     forgetPrimary();
 }
 
 void Decoder::selectFont(const Parameter& p) {
     primaryId_ = static_cast<int>(p.value);
     forgetPrimary();
-    job_.events.push_back("select " + std::to_string(primaryId_));
+    if (keepJob_) job_.events.push_back("select " + std::to_string(primaryId_));
     if (p.relative || loadedFont(primaryId_) == nullptr)
         problem("selection of font " + std::to_string(p.value) + ", which is not loaded");
 }
@@ -406,7 +430,7 @@ void Decoder::orientation(const Parameter& p) {
     landscape_ = p.value == 1;
     page_.landscape = landscape_;
     xKnown_ = yKnown_ = false;
-    job_.events.push_back("orientation " + std::to_string(p.value));
+    if (keepJob_) job_.events.push_back("orientation " + std::to_string(p.value));
 }
 
 // The sides (0 one, 1 long edge, 2 short edge) and the copies (1 to 999)
@@ -423,7 +447,7 @@ void Decoder::pageSize(const Parameter& p) {
     if (p.relative || p.value < 0) return problem("a signed page size " + p.text());
     if (pageHasMarks()) problem("the page size changes on a page with marks");
     xKnown_ = yKnown_ = false;
-    job_.events.push_back("page size " + std::to_string(p.value));
+    if (keepJob_) job_.events.push_back("page size " + std::to_string(p.value));
 }
 
 bool Decoder::positionKnown(const char* what) {
@@ -443,7 +467,7 @@ void Decoder::printable(int c) {
                     glyphByCode_[static_cast<std::size_t>(g.code)] = &g;
         primaryKnown_ = true;
     }
-    Font* font = primaryFont_;
+    const Font* font = primaryFont_;
     if (font == nullptr) return problem("printable byte " + std::to_string(c) + " without a font");
     const Glyph* glyph = glyphByCode_[static_cast<std::size_t>(c)];
     if (glyph == nullptr)
@@ -454,7 +478,8 @@ void Decoder::printable(int c) {
     if (!positionKnown("a glyph")) return;
     int x = static_cast<int>(x4_ >> 2);
     int y = static_cast<int>(y_);
-    page_.glyphs.push_back({font->id, c, programCode(font->id, c), x, y});
+    ++marksOnPage_;
+    if (keepJob_) page_.glyphs.push_back({font->id, c, programCode(font->id, c), x, y});
     if (options_.render) drawGlyph(*glyph, x, y);
     x4_ += font->descriptor.spacing == 0 ? font->descriptor.pitch : glyph->descriptor.deltaX;
 }
@@ -477,7 +502,8 @@ void Decoder::drawGlyph(const Glyph& glyph, int x, int y) {
 
 void Decoder::finishPage(PageEnd how) {
     page_.endedBy = how;
-    job_.pages.push_back(std::move(page_));
+    if (keepJob_) job_.pages.push_back(std::move(page_));
+    marksOnPage_ = 0;
     page_ = Page{};
     page_.landscape = landscape_;
     // Where the printer's cursor stands on a new page is its own business.
@@ -486,7 +512,7 @@ void Decoder::finishPage(PageEnd how) {
 
 void Decoder::reset() {
     if (pageHasMarks()) finishPage(PageEnd::Reset);
-    std::erase_if(loaded_, [&](const auto& entry) { return !job_.fonts[entry.second].permanent; });
+    std::erase_if(loaded_, [&](const auto& entry) { return !fonts_[entry.second]->permanent; });
     assignedId_ = charCode_ = primaryId_ = 0;
     forgetPrimary();
     landscape_ = false;
@@ -494,12 +520,23 @@ void Decoder::reset() {
     x4_ = y_ = 0;
     xKnown_ = yKnown_ = false;
     rectWidth_ = rectHeight_ = 0;
-    job_.events.push_back("reset");
+    if (keepJob_) job_.events.push_back("reset");
 }
 
-Font* Decoder::loadedFont(int id) {
+const Font* Decoder::loadedFont(int id) const {
     auto found = loaded_.find(id);
-    return found == loaded_.end() ? nullptr : &job_.fonts[found->second];
+    return found == loaded_.end() ? nullptr : fonts_[found->second].get();
+}
+
+Font* Decoder::changedFont(int id) {
+    auto found = loaded_.find(id);
+    if (found == loaded_.end()) return nullptr;
+    std::shared_ptr<Font>& font = fonts_[found->second];
+    if (font.use_count() > 1) {
+        font = std::make_shared<Font>(*font);
+        forgetPrimary(); // its pointers may be into the shared font
+    }
+    return font.get();
 }
 
 } // namespace detail
@@ -601,6 +638,20 @@ PclJob PclPrefixDecoder::decode(std::string_view bytes) const {
     decoder.continueIn(bytes);
     decoder.decodeUntil(bytes.size());
     return decoder.finish();
+}
+
+std::vector<std::string> PclPrefixDecoder::problems(std::string_view bytes) const {
+    if (state_ == nullptr || !bytes.starts_with(prefix_)) {
+        Decoder whole(bytes, options_);
+        whole.keepOnlyProblems();
+        whole.decodeUntil(bytes.size());
+        return whole.takeProblems();
+    }
+    Decoder decoder = *state_;
+    decoder.continueIn(bytes);
+    decoder.keepOnlyProblems();
+    decoder.decodeUntil(bytes.size());
+    return decoder.takeProblems();
 }
 
 } // namespace pcltest

@@ -158,6 +158,8 @@ class PclPrefixDecoder {
     // decodePcl(bytes, options), from the kept state when bytes begin with
     // the prefix.
     PclJob decode(std::string_view bytes) const;
+    // decode(bytes).problems, without building the rest of the job.
+    std::vector<std::string> problems(std::string_view bytes) const;
 
   private:
     DecodeOptions options_;
