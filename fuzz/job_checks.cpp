@@ -126,13 +126,12 @@ void runJobAndCheck(std::vector<std::string> args) {
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
-    // Kept from input to input: the capture grows byte by byte, and a job
+    // Kept from input to input: the capture grows block by block, and a job
     // of some size would otherwise be copied at every doubling.
     static std::string job;
     job.clear();
     captureChannel(&job);
-    // runProgram's phases, the settings kept as settled: the even pass of a
-    // landscape job takes its top offset from -e into the settings.
+    // runProgram's phases, the settings kept as settled.
     PrintSettings settled;
     int code = exitCodeOf([&] {
         startUp(argv[0]);

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -12,7 +11,6 @@
 #include "base/program_exit.h"
 #include "base/prompt.h"
 #include "base/settings.h"
-#include "output/device.h"
 #include "platform/clock.h"
 #include "platform/file_identity.h"
 #include "platform/keyboard.h"
@@ -22,6 +20,7 @@
 #include "output/descriptor_sink.h"
 #include "output/memory_sink.h"
 #include "output/printer_port_sink.h"
+#include "output/queue_job.h"
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
 #include "text/line_reader.h"
@@ -158,55 +157,21 @@ int openRedirected(const ChannelJob& job) {
 
 // ---- print queue
 
-// The job's title for the spooler: the first file's name; none for
-// standard input.
-std::string jobTitle() {
-    return inputFiles.first != nullptr ? inputFiles.first->name : std::string();
-}
-
 int openPrintQueue(const ChannelJob& job) {
-    PrintQueueRequest request;
-    request.queue = settings.outputName.substr(1);
-    request.title = jobTitle();
-    // Unless told raw, a spooler takes PCL for text and prints a blank page.
-    request.raw = job.raw;
-    // The spooler makes the copies, so the job itself asks for none.
-    request.copies = settings.copies;
-    // The job asks for both sides itself too; a raw queue passes that on.
-    JobSides sides = jobSidesOf(settings.duplex != 0, settings.orientation == 'l');
-    if (const char* word = queueSidesWord(sides)) request.sides = word;
-    request.options = settings.queueOptions;
     OutputChannelState& ch = outputChannel;
-    PrintQueueResult started = startPrintQueue(request, ch.queue);
-    if (started.status != PrintQueueStatus::Started) {
-        notice("%s", describePrintQueueFailure(started).c_str());
-        return 1;
-    }
+    if (startQueueJob(job, ch.queue) != 0) return 1;
     ch.toQueue = true;
     useOutputStream(ch.queue.input, false, job);
     return 0;
 }
 
 // Ends lp: a complete job is submitted, any other withdrawn. False when lp
-// failed, which is reported; its end by the signal that withdrew the job is
-// no failure.
+// failed, which is reported.
 bool endPrintQueue(bool submit) {
     OutputChannelState& ch = outputChannel;
     PrintQueueResult result = submit ? closePrintQueue(ch.queue) : cancelPrintQueue(ch.queue);
     ch.toQueue = false;
-    if (result.status == PrintQueueStatus::Delivered) {
-        // lp's report is its request id.
-        if (submit && settings.verbosity >= 2 && !result.reportText.empty()) {
-            report("%s", result.reportText.c_str());
-            if (result.reportText.back() != '\n') report("\n");
-        }
-        return true;
-    }
-    bool withdrawn = !submit && result.status == PrintQueueStatus::LpKilled &&
-                     (result.code == SIGTERM || result.code == SIGKILL);
-    if (withdrawn) return true;
-    notice("%s", describePrintQueueFailure(result).c_str());
-    return false;
+    return queueJobEnded(result, submit);
 }
 
 } // namespace
