@@ -140,7 +140,20 @@ std::string loadLine() {
     return load.substr(0, load.find(' ', load.find(' ', load.find(' ') + 1) + 1));
 }
 
-std::vector<Job> makeJobs(const Options& o, const std::string& enscript, const std::string& in) {
+// A command line for sh, each word quoted.
+std::string shellWords(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) {
+        std::string quoted = "'";
+        for (char c : word)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        line += (line.empty() ? "" : " ") + quoted + "'";
+    }
+    return line;
+}
+
+std::vector<Job> makeJobs(const Options& o, const std::string& enscript, const std::string& ps2pdf,
+                          const std::string& in) {
     const std::string out = "-P/dev/null";
     std::vector<Job> jobs = {
         {"smalltxt PCL, defaults", "enscript -2r", "10x", {o.smalltxt, out, in}, {}, 0, 0},
@@ -166,9 +179,34 @@ std::vector<Job> makeJobs(const Options& o, const std::string& enscript, const s
          0,
          0},
     };
+    // The PDF jobs against the peer's way to a PDF, enscript and ps2pdf.
+    jobs.push_back({"smalltxt PDF (-Mpdf), defaults",
+                    ps2pdf.empty() || enscript.empty() ? "" : "enscript -2r | ps2pdf",
+                    "100x",
+                    {o.smalltxt, "-Mpdf", out, in},
+                    {},
+                    0,
+                    0});
+    jobs.push_back({"smalltxt PDF, -n5 -g2 -h4",
+                    "",
+                    "",
+                    {o.smalltxt, "-Mpdf", "-n5", "-g2", "-h4", out, in},
+                    {},
+                    0,
+                    0});
     if (!enscript.empty()) {
         jobs.push_back(
             {"enscript -2r", "", "", {enscript, "-2r", "-q", "-o", "/dev/null", in}, {}, 0, 0});
+        if (!ps2pdf.empty())
+            jobs.push_back({"enscript -2r | ps2pdf",
+                            "",
+                            "",
+                            {"/bin/sh", "-c",
+                             shellWords({enscript, "-2r", "-q", "-p", "-", in}) + " | " +
+                                 shellWords({ps2pdf, "-", "-"})},
+                            {},
+                            0,
+                            0});
         jobs.push_back({"enscript -2rG -C",
                         "",
                         "",
@@ -288,6 +326,13 @@ BenchTable startupTable(const Options& o, const std::string& empty) {
         {"fork/exec floor (/bin/true)", "", "", {"/bin/true"}, {}, 0, 0},
         {"smalltxt PCL, empty input", "", "", {o.smalltxt, "-P/dev/null", empty}, {}, 0, 0},
         {"smalltxt PS, empty input", "", "", {o.smalltxt, "-Mps", "-P/dev/null", empty}, {}, 0, 0},
+        {"smalltxt PDF, empty input",
+         "",
+         "",
+         {o.smalltxt, "-Mpdf", "-P/dev/null", empty},
+         {},
+         0,
+         0},
     };
     for (int i = 0; i < o.startupRuns; ++i)
         for (Job& job : jobs)
@@ -320,25 +365,68 @@ BenchTable memoryTable(const Options& o, const std::string& corpus) {
                           {1'000'000'000, {}},
                           {1'000'000'000, {"-l1000", "-s10"}}};
     BenchTable t{{"input (pipe)", "options", "PCL read", "PCL peak RSS MiB", "PCL MB/s", "PS read",
-                  "PS peak RSS MiB", "PS MB/s"},
+                  "PS peak RSS MiB", "PS MB/s", "PDF read", "PDF peak RSS MiB", "PDF MB/s"},
                  {},
-                 {false, false, true, true, true, true, true, true}};
+                 {false, false, true, true, true, true, true, true, true, true, true}};
     for (const Size& size : sizes) {
         std::fprintf(stderr, "memory run, %s\n", megabytes(size.bytes).c_str());
-        std::vector<std::string> pclArgs = {o.smalltxt, "-P/dev/null"};
-        pclArgs.insert(pclArgs.end(), size.options.begin(), size.options.end());
-        std::vector<std::string> psArgs = pclArgs;
-        psArgs.insert(psArgs.begin() + 1, "-Mps");
-        ChildMeasure pcl = runChild(pclArgs, ChildInput{corpus, size.bytes});
-        ChildMeasure ps = runChild(psArgs, ChildInput{corpus, size.bytes});
         std::string options;
         for (const std::string& option : size.options)
             options += (options.empty() ? "" : " ") + option;
-        t.rows.push_back({megabytes(size.bytes), options.empty() ? "defaults" : options,
-                          megabytes(pcl.fedBytes), mib(pcl.peakRssKiB),
-                          format("%.1f", pcl.fedBytes / 1e6 / pcl.wallSeconds),
-                          megabytes(ps.fedBytes), mib(ps.peakRssKiB),
-                          format("%.1f", ps.fedBytes / 1e6 / ps.wallSeconds)});
+        std::vector<std::string> row = {megabytes(size.bytes),
+                                        options.empty() ? "defaults" : options};
+        for (const char* model : {"", "-Mps", "-Mpdf"}) {
+            std::vector<std::string> args = {o.smalltxt, "-P/dev/null"};
+            if (*model != '\0') args.push_back(model);
+            args.insert(args.end(), size.options.begin(), size.options.end());
+            ChildMeasure m = runChild(args, ChildInput{corpus, size.bytes});
+            row.push_back(megabytes(m.fedBytes));
+            row.push_back(mib(m.peakRssKiB));
+            row.push_back(format("%.1f", m.fedBytes / 1e6 / m.wallSeconds));
+        }
+        t.rows.push_back(row);
+    }
+    return t;
+}
+
+const Job* jobLabelled(const std::vector<Job>& jobs, const std::string& label) {
+    for (const Job& job : jobs)
+        if (job.label == label) return &job;
+    return nullptr;
+}
+
+// The PDF job beside the PostScript one: its speed as a share of theirs, its
+// size against what ps2pdf makes of the PostScript job (run once here).
+BenchTable pdfTable(const std::vector<Job>& jobs, const std::string& ps2pdf) {
+    BenchTable t{{"PDF job", "PS median ms", "PDF median ms", "PDF speed / PS speed", "PS MB",
+                  "PDF MB", "ps2pdf of the PS job MB", "PDF / ps2pdf"},
+                 {},
+                 {false, true, true, true, true, true, true, true}};
+    const std::pair<const char*, const char*> pairs[] = {
+        {"smalltxt PS (-Mps), defaults", "smalltxt PDF (-Mpdf), defaults"},
+        {"smalltxt PS, -n5 -g2 -h4", "smalltxt PDF, -n5 -g2 -h4"},
+    };
+    for (const auto& [psLabel, pdfLabel] : pairs) {
+        const Job* ps = jobLabelled(jobs, psLabel);
+        const Job* pdf = jobLabelled(jobs, pdfLabel);
+        if (ps == nullptr || pdf == nullptr) continue;
+        std::string converted, share;
+        if (!ps2pdf.empty()) {
+            std::vector<std::string> psArgs = ps->argv;
+            for (std::string& a : psArgs)
+                if (a == "-P/dev/null") a = "-Pstdout";
+            ChildMeasure m = runChild(
+                {"/bin/sh", "-c", shellWords(psArgs) + " | " + shellWords({ps2pdf, "-", "-"})},
+                ChildInput{}, true);
+            converted = format("%.2f", m.stdoutBytes / 1e6);
+            share = format("%.2f", static_cast<double>(pdf->outputBytes) /
+                                       static_cast<double>(m.stdoutBytes));
+        }
+        t.rows.push_back({pdfLabel, format("%.1f", medianWall(*ps) * 1e3),
+                          format("%.1f", medianWall(*pdf) * 1e3),
+                          format("%.2f", medianWall(*ps) / medianWall(*pdf)),
+                          format("%.2f", ps->outputBytes / 1e6),
+                          format("%.2f", pdf->outputBytes / 1e6), converted, share});
     }
     return t;
 }
@@ -386,12 +474,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corpus %s ready; %d rounds of %s\n", corpus.path.c_str(), o.runs,
                  enscript.empty() ? "6 jobs (no enscript)" : "8 jobs");
 
-    std::vector<Job> jobs = makeJobs(o, enscript, corpus.path);
+    const std::string ps2pdf = findOnPath("ps2pdf");
+    std::vector<Job> jobs = makeJobs(o, enscript, ps2pdf, corpus.path);
     runRounds(jobs, o.runs);
     BenchTable throughput = throughputTable(jobs);
+    std::fprintf(stderr, "PDF against PostScript\n");
+    BenchTable pdf = pdfTable(jobs, ps2pdf);
     std::fprintf(stderr, "start-up, %d runs each\n", o.startupRuns);
     BenchTable startup = startupTable(o, empty);
-    std::vector<BenchTable> tables = {throughput, startup};
+    std::vector<BenchTable> tables = {throughput, pdf, startup};
     if (o.memory) tables.push_back(memoryTable(o, corpus.path));
 
     std::string plain = head;

@@ -17,17 +17,19 @@ set(SMALLTXT_FUZZ_TARGETS
   job_fuzzer
   option_mix_fuzzer
   options_fuzzer
+  pdf_writer_fuzzer
   reader_fuzzer)
 
-# What the targets share, sorted; the test-side PCL decoder checks the jobs
-# (it needs no test framework).
+# What the targets share, sorted; the test-side PCL decoder and PDF checker
+# check the jobs (they need no test framework).
 set(SMALLTXT_FUZZ_SUPPORT_SOURCES
   fuzz/fuzz_support.cpp
   fuzz/job_checks.cpp)
 add_library(smalltxt_fuzz_support STATIC
   ${SMALLTXT_FUZZ_SUPPORT_SOURCES}
   tests/support/page_bitmap.cpp
-  tests/support/pcl_decoder.cpp)
+  tests/support/pcl_decoder.cpp
+  tests/support/pdf_structure.cpp)
 target_include_directories(smalltxt_fuzz_support PUBLIC ${PROJECT_SOURCE_DIR}/fuzz
                                                         ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(smalltxt_fuzz_support PUBLIC smalltxt_core)

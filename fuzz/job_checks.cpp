@@ -14,6 +14,7 @@
 #include "output/soft_fonts.h"
 #include "run/program_run.h"
 #include "support/pcl_decoder.h"
+#include "support/pdf_structure.h"
 
 namespace fuzz {
 namespace {
@@ -105,6 +106,18 @@ void checkPostScript(const std::string& job) {
         fail("trailer page count", std::to_string(comments));
 }
 
+// A PDF job: sound to the structural checker (header, objects at their
+// offsets, streams that inflate, trailer), with a page tree of a page at
+// least.
+void checkPdf(const std::string& job) {
+    const PdfStructure pdf = checkPdfStructure(job);
+    if (!pdf.ok()) fail("PDF structure", pdf.error);
+    const PdfObject* root = pdf.object(pdfReference(pdfEntry(pdf.trailer, "Root")));
+    const PdfObject* tree = pdf.object(pdfReference(pdfEntry(root->body, "Pages")));
+    if (tree == nullptr) fail("PDF without a page tree");
+    if (pdfEntry(tree->body, "Count") == "0") fail("PDF without a page");
+}
+
 } // namespace
 
 void runJobAndCheck(std::vector<std::string> args) {
@@ -133,7 +146,9 @@ void runJobAndCheck(std::vector<std::string> args) {
     if (code != 0 && code != 1) fail("exit code", std::to_string(code));
     // A prescan-only run and the usage text print no job.
     if (code != 0 || job.empty()) return;
-    if (device().textJob) {
+    if (std::string_view(device().name) == "PDF") {
+        checkPdf(job);
+    } else if (device().textJob) {
         checkPostScript(job);
     } else {
         checkPcl(job, settled);

@@ -2,7 +2,8 @@
 // the run ends with exit code 0 or 1, and a job it calls a success is well
 // formed: PCL that the test-side decoder reads without a problem,
 // PostScript whose strings are balanced, with only printable ASCII after
-// the setup, and its trailer.
+// the setup, and its trailer; PDF that the test-side structural checker
+// finds sound.
 //
 // Callers: job_fuzzer, option_mix_fuzzer.
 #pragma once

@@ -1,10 +1,11 @@
 #include "output/device.h"
 
 #include "output/pcl_device.h"
+#include "output/pdf_device.h"
 #include "output/ps_device.h"
 
 // The device list. A new device is one row here and its driver.
-const Device* const kDevices[] = {&pclDevice, &postScriptDevice};
+const Device* const kDevices[] = {&pclDevice, &postScriptDevice, &pdfDevice};
 const int kDeviceCount = static_cast<int>(sizeof kDevices / sizeof kDevices[0]);
 
 const Device* currentDevice = &pclDevice;

@@ -595,14 +595,6 @@ void assumePagesEnded(int32_t count) { pagesEnded = count; }
 
 namespace {
 
-constexpr int kTickRise = 5;      // a tick rises from this far above the line's y [dots]
-constexpr int kMarkToCellMid = 7; // a mark stands this far left of its cell's end [dots]
-
-// Where the pen starts for the marks of a line at (x, y); computed from an
-// origin of 0 or more it is held at 0.
-int16_t markX(int16_t x) { return layoutDots(x, x - kMarkToCellMid); }
-int16_t markY(int16_t y) { return layoutDots(y, y - kTickRise); }
-
 void glyph(int16_t x, int16_t y, int code, int16_t proportional) {
     moveTo(x, y);
     const char single[2] = {static_cast<char>(code), '\0'};
@@ -611,17 +603,9 @@ void glyph(int16_t x, int16_t y, int code, int16_t proportional) {
 
 void markStretch(int16_t x, int16_t y, const MarkStretch& stretch, int16_t step,
                  int16_t previous) {
-    putMarkStretch(markX(x), markY(y), stretch.first, stretch.last, step, previous);
+    putMarkStretch(psMarkX(x), psMarkY(y), stretch.first, stretch.last, step, previous);
 }
 
-// The page top's gap above y 0 moves text and rules down the sheet; rules
-// are strokes half a dot either side.
-SheetPlacement placement(const Paper& paper, bool landscape) {
-    constexpr int kRuleDrop = 12; // rules stand 12 dots below their y
-    const int gap =
-        landscape ? psLandscapeShift(paper) - psPageTop(paper, true) : kPsSheetTopGap;
-    return {0, gap, gap + kRuleDrop, 1};
-}
 
 } // namespace
 
@@ -659,7 +643,7 @@ void textLineByParts(const LineDrawing& line) {
     }
     int16_t previous = 0;
     for (int i = 0; i < line.markCount; ++i) {
-        putMarkStretchByMarks(markX(line.x), markY(line.y), line.marks[i].first,
+        putMarkStretchByMarks(psMarkX(line.x), psMarkY(line.y), line.marks[i].first,
                               line.marks[i].last, line.markStep, previous);
         previous = line.marks[i].last;
     }
@@ -678,12 +662,10 @@ const Device postScriptDevice = {
     .textJob = true,
     .rawToQueue = false,
     .forDriverQueues = true,
-    // Courier-Bold and Helvetica as Ghostscript's fonts print them, the PC
-    // letters included; the glyph font's image masks reach 35 up.
-    .textInk = {23, 7, 1, 1},
-    .wholeRepertoireInk = {35, 7, 1, 1},
-    .labelInk = {19, 5, 1, 1},
-    .placement = ps::placement,
+    .textInk = kPsTextInk,
+    .wholeRepertoireInk = kPsWholeRepertoireInk,
+    .labelInk = kPsLabelInk,
+    .placement = psPlacement,
     .printableArea = printableArea,
     .paperRequest = psPageSizeFeature,
     .beginJob = ps::beginJob,

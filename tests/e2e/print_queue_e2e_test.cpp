@@ -43,6 +43,7 @@ TEST_F(PrintQueueE2E, LpGetsTheBytesOfTheFileJobRawForPclOnlyWithTheTitle) {
     } cases[] = {
         {"-Mpcl", "-d\noffice\n-o\nraw\n-t\nin.txt\n"},
         {"-Mps", "-d\noffice\n-t\nin.txt\n"},
+        {"-Mpdf", "-d\noffice\n-t\nin.txt\n"}, // the spooler takes PDF as it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
@@ -222,10 +223,12 @@ TEST_F(PrintQueueE2E, QueueKindChoosesTheFormatUnlessAnMWordNamesIt) {
         FakeLp lp(kLpSubmits);
         if (c.lpoptions != nullptr) lp.add("lpoptions", c.lpoptions);
         // The clients alone on PATH: the machine's own lpoptions is not asked.
+        // A fixed date, so that a PostScript job made a second later compares.
         auto runWith = [&](std::vector<std::string> args) {
-            return runSmalltxt({.args = std::move(args),
-                                .env = {{"PATH", lp.directory()}},
-                                .cwd = dir.path()});
+            return runSmalltxt(
+                {.args = std::move(args),
+                 .env = {{"PATH", lp.directory()}, {"SOURCE_DATE_EPOCH", "662722215"}},
+                 .cwd = dir.path()});
         };
         RunResult toFile = runWith({c.sameAsFileJob, "-Pjob", "in.txt"});
         ASSERT_EQ(toFile.exitCode, 0) << toFile.err;

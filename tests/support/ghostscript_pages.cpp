@@ -1,5 +1,6 @@
 #include "support/ghostscript_pages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -63,13 +64,10 @@ bool readPbm(const std::string& data, GhostscriptPage& page) {
            page.bits.size() >= static_cast<std::size_t>((page.width + 7) / 8 * page.height);
 }
 
-GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir,
-                                     const std::string& paper) {
-    std::string input = dir.write("render.ps", document);
-    GhostscriptRun result;
-    result.run = runTool(ghostscriptPath(), {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
-                                             "-sDEVICE=pbmraw", "-r300", "-sPAPERSIZE=" + paper,
-                                             "-sOutputFile=" + dir.file("render-%d.pbm"), input});
+namespace {
+
+// The pages a renderer wrote as render-1.pbm, render-2.pbm, ... (removed).
+void collectPages(const TempDir& dir, GhostscriptRun& result) {
     for (int n = 1;; ++n) {
         std::string name = dir.file("render-" + std::to_string(n) + ".pbm");
         if (!std::filesystem::exists(name)) break;
@@ -77,5 +75,57 @@ GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir&
         if (readPbm(readFile(name), page)) result.pages.push_back(page);
         std::filesystem::remove(name);
     }
+}
+
+} // namespace
+
+GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir,
+                                     const std::string& paper, int dpi) {
+    std::string input = dir.write("render.ps", document);
+    GhostscriptRun result;
+    result.run = runTool(ghostscriptPath(), {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
+                                             "-sDEVICE=pbmraw", "-r" + std::to_string(dpi),
+                                             "-sPAPERSIZE=" + paper,
+                                             "-sOutputFile=" + dir.file("render-%d.pbm"), input});
+    collectPages(dir, result);
     return result;
+}
+
+GhostscriptRun renderWithPdftoppm(const std::string& document, const TempDir& dir, int dpi) {
+    std::string input = dir.write("render.pdf", document);
+    GhostscriptRun result;
+    result.run = runTool(installedTool("pdftoppm"),
+                         {"-mono", "-r", std::to_string(dpi), input, dir.file("render")});
+    collectPages(dir, result);
+    return result;
+}
+
+GhostscriptPage turnedClockwise(const GhostscriptPage& page) {
+    GhostscriptPage turned;
+    turned.width = page.height;
+    turned.height = page.width;
+    const int rowBytes = (turned.width + 7) / 8;
+    turned.bits.assign(static_cast<std::size_t>(rowBytes * turned.height), '\0');
+    for (int row = 0; row < page.height; ++row)
+        for (int column = 0; column < page.width; ++column)
+            if (page.ink(column, row)) {
+                const int x = page.height - 1 - row, y = column;
+                turned.bits[static_cast<std::size_t>(y * rowBytes + x / 8)] |=
+                    static_cast<char>(0x80 >> (x % 8));
+            }
+    return turned;
+}
+
+PageInk pageInk(const GhostscriptPage& page) {
+    PageInk ink{0, page.width, page.height, -1, -1};
+    for (int row = 0; row < page.height; ++row)
+        for (int column = 0; column < page.width; ++column)
+            if (page.ink(column, row)) {
+                ++ink.dots;
+                ink.left = std::min(ink.left, column);
+                ink.right = std::max(ink.right, column);
+                ink.top = std::min(ink.top, row);
+                ink.bottom = std::max(ink.bottom, row);
+            }
+    return ink;
 }

@@ -39,7 +39,24 @@ struct GhostscriptRun {
 // Interprets the document (gs -dSAFER -dBATCH -dNOPAUSE) in the directory,
 // on the paper unless the document asks for its own.
 GhostscriptRun renderWithGhostscript(const std::string& document, const TempDir& dir,
-                                     const std::string& paper = "a4");
+                                     const std::string& paper = "a4", int dpi = 300);
+
+// Renders a PDF document with pdftoppm (Debian package poppler-utils) into
+// black-and-white pages at dpi, each page as its viewer shows it (turned by
+// its /Rotate); documents of fewer than ten pages (pdftoppm pads the page
+// numbers of longer ones).
+GhostscriptRun renderWithPdftoppm(const std::string& document, const TempDir& dir, int dpi);
+
+// The page as a viewer turning it a quarter clockwise shows it.
+GhostscriptPage turnedClockwise(const GhostscriptPage& page);
+
+// The black dots of a page and the box that holds them (inclusive; empty:
+// right and bottom -1).
+struct PageInk {
+    int dots = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+PageInk pageInk(const GhostscriptPage& page);
 
 // A fixture whose tests are skipped, with the reason, when Ghostscript is
 // not installed.

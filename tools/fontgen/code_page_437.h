@@ -1,10 +1,8 @@
 // The characters that the IBM PC character set (code page 437) shows for its
-// codes, as Unicode: the symbols of the control codes 1 to 31 and the
-// characters of 128 to 254.
+// codes, as Unicode (the table is the program's own, output/code_page_437.h).
 #pragma once
 
-// The Unicode character of a code from 1 to 31 or 32 to 254.
-char32_t cp437Character(int code);
+#include "output/code_page_437.h"
 
 // The character as UTF-8, for the drawings' comments.
 #include <string>

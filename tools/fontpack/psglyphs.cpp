@@ -8,7 +8,8 @@
 // a PostScript text run holds the same bytes as the line. Each glyph is its
 // drawing as an image mask, one unit a dot, placed by the drawing's left and
 // top offsets and advancing by the drawing's advance: the dots and the
-// advances of the PCL soft fonts. A fault ends with a message naming the
+// advances of the PCL soft fonts. The same drawings also go into the source
+// as data (psGlyphFontDrawings), for the PDF device. A fault ends with a message naming the
 // file and line, and no output is written.
 #include <algorithm>
 #include <cstdio>
@@ -113,7 +114,31 @@ std::string fontText(const std::vector<PageGlyph>& glyphs) {
     return out.str();
 }
 
-bool writeSource(const std::string& path, const std::string& font) {
+// The glyphs as the data of psGlyphFontDrawings, ascending by code.
+std::string drawingTable(std::vector<PageGlyph> glyphs) {
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const PageGlyph& a, const PageGlyph& b) { return a.code < b.code; });
+    std::ostringstream bytes, table;
+    bytes << "const uint8_t kBits[] = {";
+    table << "const GlyphDrawing kDrawings[] = {\n";
+    std::size_t offset = 0;
+    for (const PageGlyph& g : glyphs) {
+        // The rows' bytes, from their hexadecimal form.
+        const std::string hex = hexRows(g.drawn);
+        for (std::size_t i = 0; i < hex.size(); i += 2)
+            bytes << (offset + i / 2 == 0 ? "" : ",") << ((offset + i / 2) % 16 == 0 ? "\n    " : " ")
+                  << "0x" << hex.substr(i, 2);
+        table << "    {" << g.code << ", " << g.drawn.advance << ", " << g.drawn.width() << ", "
+              << g.drawn.rows.size() << ", " << g.drawn.left << ", " << g.drawn.top << ", kBits + "
+              << offset << "},\n";
+        offset += hex.size() / 2;
+    }
+    bytes << "};\n\n";
+    table << "};\n";
+    return bytes.str() + table.str();
+}
+
+bool writeSource(const std::string& path, const std::string& font, const std::string& table) {
     if (font.find(")ps\"") != std::string::npos) return fail("the font text ends the literal");
     std::string partial = path + ".partial";
     {
@@ -123,8 +148,11 @@ bool writeSource(const std::string& path, const std::string& font) {
                "#include \"output/ps_glyph_font.h\"\n\nnamespace {\n\n"
                "const char kDefinition[] = R\"ps("
             << font
-            << ")ps\";\n\n} // namespace\n\n"
-               "const char* psGlyphFontDefinition() { return kDefinition; }\n";
+            << ")ps\";\n\n"
+            << table
+            << "\n} // namespace\n\n"
+               "const char* psGlyphFontDefinition() { return kDefinition; }\n\n"
+               "std::span<const GlyphDrawing> psGlyphFontDrawings() { return kDrawings; }\n";
         out.flush();
         if (!out) return fail("cannot write " + partial);
     }
@@ -156,7 +184,7 @@ int main(int argc, char** argv) {
     std::vector<PageGlyph> glyphs;
     if (!readFont(argv[2], 149, glyphs) || !readFont(argv[3], 150, glyphs)) return 1;
     std::string font = fontText(glyphs);
-    if (!writeSource(argv[1], font)) return 1;
+    if (!writeSource(argv[1], font, drawingTable(glyphs))) return 1;
     std::printf("psglyphs: %zu glyphs, %zu bytes of PostScript\n", glyphs.size(), font.size());
     return 0;
 }
