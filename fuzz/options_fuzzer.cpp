@@ -19,7 +19,13 @@ namespace {
 // What settling promises whatever the words were.
 void checkSettled() {
     const PrintSettings& s = settings;
-    if (&device() != &deviceForModel(s.printerModel)) fail("device and model disagree");
+    // A queue job without an -M word takes the queue's format: raw PCL or
+    // the device for driver queues.
+    const bool queueChooses = s.printerModel.empty() && !s.outputName.empty() &&
+                              s.outputName[0] == '@';
+    if (queueChooses ? &device() != &deviceForQueue(true) && &device() != &deviceForQueue(false)
+                     : &device() != &deviceForModel(s.printerModel))
+        fail("device and model disagree");
     if (s.fontsShowEveryCode != device().showsEveryCode) fail("reader and device disagree");
     if (s.columnWidth < 1 || s.columnWidth > 511)
         fail("column width", std::to_string(s.columnWidth));
