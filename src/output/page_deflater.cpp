@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/stop_signals.h"
+
 namespace {
 
 // libdeflate's fastest level: faster than zlib's fastest and smaller too.
@@ -43,6 +45,7 @@ void deflateNow(const std::string& data, std::vector<unsigned char>& out) {
 }
 
 PageDeflater::PageDeflater() {
+    const StopSignalsHeldFromNewThreads held;
     for (unsigned i = workerCount(); i > 0; --i)
         workers_.emplace_back([this] { work(); });
 }

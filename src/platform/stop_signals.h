@@ -48,6 +48,18 @@ void addUrgentCleanup(UrgentCleanup cleanup);
 // Ends the process by the signal: its default action, unblocked, raised.
 [[noreturn]] void endBySignal(int signal);
 
+// While one lives, the stop signals are blocked in this thread, so that
+// the threads it starts inherit the block: a signal then reaches the main
+// thread, whose waits it must interrupt, never a helper thread that would
+// leave the main thread waiting.
+class StopSignalsHeldFromNewThreads {
+public:
+    StopSignalsHeldFromNewThreads();
+    ~StopSignalsHeldFromNewThreads();
+    StopSignalsHeldFromNewThreads(const StopSignalsHeldFromNewThreads&) = delete;
+    StopSignalsHeldFromNewThreads& operator=(const StopSignalsHeldFromNewThreads&) = delete;
+};
+
 // Tests: forget a recorded signal (the handler stays installed).
 void forgetStopSignal();
 

@@ -1,5 +1,6 @@
 #include "platform/stop_signals.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace stop_signals_detail {
@@ -12,6 +13,7 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 constexpr int kMostCleanups = 4;
 
 SafePointAction safePointAction = nullptr;
+sigset_t maskBeforeHold; // of the thread that holds the signals from new threads
 UrgentCleanup urgentCleanups[kMostCleanups] = {};
 volatile std::sig_atomic_t cleanupCount = 0;
 
@@ -85,6 +87,18 @@ void endBySignal(int signal) {
     ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal);
     ::_exit(128 + signal); // a signal whose default is not to end the process
+}
+
+StopSignalsHeldFromNewThreads::StopSignalsHeldFromNewThreads() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : kStopSignals)
+        sigaddset(&stops, signal);
+    ::pthread_sigmask(SIG_BLOCK, &stops, &maskBeforeHold);
+}
+
+StopSignalsHeldFromNewThreads::~StopSignalsHeldFromNewThreads() {
+    ::pthread_sigmask(SIG_SETMASK, &maskBeforeHold, nullptr);
 }
 
 void forgetStopSignal() { stop_signals_detail::recorded = 0; }
