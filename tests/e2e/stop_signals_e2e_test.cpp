@@ -169,36 +169,30 @@ TEST(StopSignalsE2E, TruncatedJobFileIsRemovedToo) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.pcl")));
 }
 
-// While the run ends on the first signal it may wait (here for an lp that
-// ignores SIGTERM, which it then has to kill); a second signal ends it at
-// once, lp withdrawn all the same: were lp alive when the input ends, it
-// would submit the cut job.
-TEST(StopSignalsE2E, SecondSignalEndsAtOnce) {
-    TempDir dir;
-    FakeLp lp("trap '' TERM\ncat > \"$d/input\"\n: > \"$d/submitted\"\n");
-    RunningSmalltxt run({"-Mps", "-P@office"}, dir.path(), lp.directory() + ":/usr/bin:/bin");
-    run.feed(numberedLines(1, 100000));
-    ASSERT_TRUE(grows(lp.directory() + "/input", 256 * 1024));
-    run.signal(SIGTERM);
-    EXPECT_EQ(run.waitForEnd(500ms), -1); // waiting for lp
-    run.signal(SIGINT);
-    expectEndedBy(run.waitForEnd(5s), SIGINT);
-    std::this_thread::sleep_for(200ms); // what a surviving lp would take to submit
-    EXPECT_FALSE(lp.has("submitted"));
-}
-
-// An lp that will not stop when asked is stopped all the same, before the
-// input ends.
+// An lp that ignores SIGTERM must be stopped all the same, before its input
+// ends: were it alive then, it would submit the cut job. While the run waits
+// for it after the first signal, a second one ends the run at once, lp
+// withdrawn just the same.
 TEST(StopSignalsE2E, LpThatIgnoresTheRequestToStopIsMadeTo) {
-    TempDir dir;
-    FakeLp lp("trap '' TERM\ncat > \"$d/input\"\n: > \"$d/submitted\"\n");
-    RunningSmalltxt run({"-Mps", "-P@office"}, dir.path(), lp.directory() + ":/usr/bin:/bin");
-    run.feed(numberedLines(1, 100000));
-    ASSERT_TRUE(grows(lp.directory() + "/input", 256 * 1024));
-    run.signal(SIGTERM);
-    expectEndedBy(run.waitForEnd(10s), SIGTERM);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_FALSE(lp.has("submitted"));
+    for (bool secondSignal : {false, true}) {
+        SCOPED_TRACE(secondSignal ? "a second signal" : "one signal");
+        TempDir dir;
+        FakeLp lp("trap '' TERM\ncat > \"$d/input\"\n: > \"$d/submitted\"\n");
+        RunningSmalltxt run({"-Mps", "-P@office"}, dir.path(),
+                            lp.directory() + ":/usr/bin:/bin");
+        run.feed(numberedLines(1, 100000));
+        ASSERT_TRUE(grows(lp.directory() + "/input", 256 * 1024));
+        run.signal(SIGTERM);
+        if (secondSignal) {
+            EXPECT_EQ(run.waitForEnd(500ms), -1); // waiting for lp
+            run.signal(SIGINT);
+            expectEndedBy(run.waitForEnd(5s), SIGINT);
+        } else {
+            expectEndedBy(run.waitForEnd(10s), SIGTERM);
+        }
+        std::this_thread::sleep_for(200ms); // what a surviving lp would take to submit
+        EXPECT_FALSE(lp.has("submitted"));
+    }
 }
 
 // Before the first block reached it, the file the run created is still its
