@@ -9,13 +9,23 @@
 #include "fuzz_support.h"
 #include "job_checks.h"
 
+namespace {
+
+// Words past these are left out. Left free, the corpus drifts to inputs of
+// hundreds of words, most of them file patterns that print the same two
+// files again: a fortieth of the inputs took four fifths of the time, and
+// reached no code that shorter ones did not.
+constexpr std::size_t kMostWords = 16;
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::InputScope scope;
     std::vector<std::string> parts =
         fuzz::split(std::string_view(reinterpret_cast<const char*>(data), size), '\0');
     std::vector<std::string> args = {"smalltxt"};
     for (std::string& word : fuzz::split(parts[0], '\n'))
-        args.push_back(word);
+        if (args.size() <= kMostWords) args.push_back(word);
     // One file at least: the run must not read this process's standard input.
     for (std::size_t i = 1; i == 1 || (i < parts.size() && i <= 2); ++i) {
         std::string path = "file" + std::to_string(i) + ".txt";
