@@ -13,8 +13,7 @@ namespace {
 
 // Words past these are left out. Left free, the corpus drifts to inputs of
 // hundreds of words, most of them file patterns that print the same two
-// files again: a fortieth of the inputs took four fifths of the time, and
-// reached no code that shorter ones did not.
+// files again: a fortieth of the inputs took four fifths of the time.
 constexpr std::size_t kMostWords = 16;
 
 } // namespace
