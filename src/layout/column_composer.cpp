@@ -1,8 +1,10 @@
 #include "layout/column_composer.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/console_helpers.h"
@@ -233,16 +235,19 @@ std::string labelOf(bool modified, std::time_t when) {
 }
 
 // The date is read for every header, as the file may change while it
-// prints; only its text is kept.
+// prints; only its text is kept, with the time zone it was made in.
 const HeaderText& dateText(const char* name) {
     static bool made = false, keptModified = false;
     static std::time_t keptWhen = 0;
+    static std::string keptZone;
     static HeaderText date;
     std::time_t when = 0;
     const bool modified = name != nullptr && fileModificationTime(name, when);
     if (!modified) when = settings.startTime;
-    if (!made || modified != keptModified || when != keptWhen) {
-        made = true, keptModified = modified, keptWhen = when;
+    const char* zone = std::getenv("TZ");
+    const std::string_view zoneNow = zone != nullptr ? zone : "\n"; // no name has a line end
+    if (!made || modified != keptModified || when != keptWhen || zoneNow != keptZone) {
+        made = true, keptModified = modified, keptWhen = when, keptZone = zoneNow;
         date.set(labelOf(modified, when));
     }
     return date;
