@@ -306,10 +306,11 @@ void flushChannel() {
     if (!writeBuffered()) noteWriteError();
 }
 
-void captureChannel(std::string* bytes) {
+void captureChannel(std::string* bytes, std::size_t most) {
     // What the buffer holds belongs to the destination it was meant for.
     flushChannel();
     memorySink.bytes = bytes;
+    memorySink.most = most;
     outputChannel.captured = bytes;
     armFastPath();
 }

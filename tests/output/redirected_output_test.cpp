@@ -472,6 +472,20 @@ TEST_F(RedirectedChannel, CaptureGoesThroughTheBufferAsAFileDoes) {
     EXPECT_EQ(bytes, "abc\n  42de");
 }
 
+// A capture with a size fails as a full disk does once a block would pass
+// it: the bytes up to the last whole block are kept, the job ends with code
+// one and the message.
+TEST_F(RedirectedChannel, CaptureOfLimitedSizeFailsAsAFullDisk) {
+    std::string bytes;
+    captureChannel(&bytes, 2 * kChannelBufferSize);
+    writableSettings.outputName = "job.pcl";
+    EXPECT_EQ(writeJob(std::string(5 * kChannelBufferSize, 'x')), 1);
+    EXPECT_EQ(bytes, std::string(2 * kChannelBufferSize, 'x'));
+    EXPECT_EQ(fakeConsole.errors,
+              "write error for redirected output job.pcl: No space left on device\n");
+    captureChannel(nullptr);
+}
+
 TEST_F(RedirectedChannel, NumbersArePaddedOnTheLeftAndNeverCut) {
     struct Case {
         long value;
