@@ -268,7 +268,7 @@ int closeChannel(int code) {
     OutputChannelState& ch = outputChannel;
     setUrgentRemoval(nullptr);
     if (recordedStopSignal() != 0) abandonJob();
-    if (ch.captured != nullptr && !ch.abandoned) writeBuffered();
+    if (ch.captured != nullptr && !ch.abandoned && !ch.failed && !writeBuffered()) noteWriteError();
     if (ch.outputStream < 0) return ch.failed ? 1 : 0;
     if (ch.abandoned) {
         closeAbandoned();

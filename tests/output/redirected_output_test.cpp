@@ -473,17 +473,26 @@ TEST_F(RedirectedChannel, CaptureGoesThroughTheBufferAsAFileDoes) {
 }
 
 // A capture with a size fails as a full disk does once a block would pass
-// it: the bytes up to the last whole block are kept, the job ends with code
-// one and the message.
+// it, while the job is written or when its end is flushed: the bytes up to
+// the last whole block are kept, the job ends with code one and the message.
 TEST_F(RedirectedChannel, CaptureOfLimitedSizeFailsAsAFullDisk) {
-    std::string bytes;
-    captureChannel(&bytes, 2 * kChannelBufferSize);
-    writableSettings.outputName = "job.pcl";
-    EXPECT_EQ(writeJob(std::string(5 * kChannelBufferSize, 'x')), 1);
-    EXPECT_EQ(bytes, std::string(2 * kChannelBufferSize, 'x'));
-    EXPECT_EQ(fakeConsole.errors,
-              "write error for redirected output job.pcl: No space left on device\n");
-    captureChannel(nullptr);
+    const std::size_t block = kChannelBufferSize;
+    struct Case {
+        std::size_t size, most, kept;
+    };
+    for (const Case& c : {Case{5 * block, 2 * block, 2 * block}, Case{3, 2, 0}}) {
+        SCOPED_TRACE(c.size);
+        resetOutputChannel();
+        fakeConsole.errors.clear();
+        std::string bytes;
+        captureChannel(&bytes, c.most);
+        writableSettings.outputName = "job.pcl";
+        EXPECT_EQ(writeJob(std::string(c.size, 'x')), 1);
+        EXPECT_EQ(bytes, std::string(c.kept, 'x'));
+        EXPECT_EQ(fakeConsole.errors,
+                  "write error for redirected output job.pcl: No space left on device\n");
+        captureChannel(nullptr);
+    }
 }
 
 TEST_F(RedirectedChannel, NumbersArePaddedOnTheLeftAndNeverCut) {
