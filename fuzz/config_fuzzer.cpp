@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string word(bytes.substr(0, lineEnd));
     word = word.c_str(); // the lookup gets a C string
     std::string_view file = bytes.substr(lineEnd + 1);
-    fuzz::writeFile("config/smalltxt.cfg", file);
+    fuzz::writeFile("config/smalltxt.cfg", std::string(file));
     writableSettings.configDir = "config";
 
     int result = -2;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "base/settings.h"
 #include "layout/sheet_sequencing.h"
@@ -91,9 +92,9 @@ void startInput() {
     setDirectOutput(DirectOutput::StandardOutput);
 }
 
-void writeFile(const std::string& path, std::string_view bytes) {
+void writeFile(const std::string& path, std::string bytes) {
     installOnce();
-    memoryDisk.addFile(path, std::string(bytes));
+    memoryDisk.addFile(path, std::move(bytes));
 }
 
 std::vector<std::string> split(std::string_view data, char separator) {

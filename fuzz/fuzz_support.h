@@ -46,7 +46,7 @@ template <class Body> int exitCodeOf(Body&& body) {
 
 // Puts a file of these bytes on the memory disk, replacing what was there;
 // it is the only disk the program sees.
-void writeFile(const std::string& path, std::string_view bytes);
+void writeFile(const std::string& path, std::string bytes);
 
 // Splits at every separator; the pieces may be empty.
 std::vector<std::string> split(std::string_view data, char separator);

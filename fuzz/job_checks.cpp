@@ -19,6 +19,12 @@
 namespace fuzz {
 namespace {
 
+// The memory a job goes to holds this much; a larger job ends as on a full
+// disk, with exit code 1, and is not checked. About a hundredth of a grown
+// corpus made jobs of a megabyte and took three quarters of the time; the
+// usual job is some 20 KiB.
+constexpr std::size_t kMostJobBytes = std::size_t{256} << 10;
+
 // Without offsets below 0 and with every coordinate inside 16 bits, the job
 // places everything absolutely; otherwise the printer's relative moves are
 // the documented meaning, which the decoder does not follow.
@@ -130,7 +136,7 @@ void runJobAndCheck(std::vector<std::string> args) {
     // of some size would otherwise be copied at every doubling.
     static std::string job;
     job.clear();
-    captureChannel(&job);
+    captureChannel(&job, kMostJobBytes);
     // runProgram's phases, the settings kept as settled.
     PrintSettings settled;
     int code = exitCodeOf([&] {

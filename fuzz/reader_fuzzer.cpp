@@ -7,6 +7,7 @@
 // and the lines must agree.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/settings.h"
@@ -75,31 +76,44 @@ void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t 
     }
 }
 
-// Every line of the input behind the filler, checked, as its result, cells and overstrikes.
-std::vector<std::string> readAll(std::size_t size, std::size_t filler, bool generalOnly) {
+// Every line of the input behind the filler, checked: each line's result,
+// cells and overstrikes one after another in lines, where each starts at
+// its offset in starts (one string for all keeps the fuzzer's time for the
+// reader).
+struct Lines {
+    std::string bytes;
+    std::vector<std::size_t> starts;
+};
+
+template <class T> void appendRaw(std::string& out, T value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void readAll(std::size_t size, std::size_t filler, bool generalOnly, Lines& lines) {
     useGeneralReaderOnly(generalOnly);
     if (!openInputStream("input")) fuzz::fail("cannot open the input");
     skipFiller(*reading.inputStream, filler);
-    std::vector<std::string> lines;
     TextLine line;
     OverstrikeList overstrikes;
     // Every line but a wrapped one takes a byte at least; a wrapped line
     // takes a cell's worth.
     const std::size_t limit = 2 * (size - filler) + 16;
     for (;;) {
-        if (lines.size() > limit) fuzz::fail("the reader does not come to the end");
+        if (lines.starts.size() > limit) fuzz::fail("the reader does not come to the end");
         int16_t result = readLine(line, overstrikes);
         checkLine(line, overstrikes, result);
-        std::string seen = std::to_string(result) + ":" + std::string(line.text, line.length);
-        for (int i = 0; i < kOverstrikeLimit && overstrikes.overstrikeChars[i] != '\0'; ++i)
-            seen += "|" + std::to_string(overstrikes.overstrikeCells[i]) + "=" +
-                    overstrikes.overstrikeChars[i];
-        lines.push_back(std::move(seen));
+        lines.starts.push_back(lines.bytes.size());
+        appendRaw(lines.bytes, result);
+        appendRaw(lines.bytes, line.length);
+        lines.bytes.append(line.text, static_cast<std::size_t>(line.length));
+        for (int i = 0; i < kOverstrikeLimit && overstrikes.overstrikeChars[i] != '\0'; ++i) {
+            appendRaw(lines.bytes, overstrikes.overstrikeCells[i]);
+            lines.bytes += overstrikes.overstrikeChars[i];
+        }
         if (result == kInputEnded) break;
     }
     closeInputStream();
     useGeneralReaderOnly(false);
-    return lines;
 }
 
 } // namespace
@@ -111,15 +125,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t filler = fillerLength(data);
     std::string bytes(filler, 'a');
     bytes.append(reinterpret_cast<const char*>(data + kSettingBytes), size - kSettingBytes);
-    fuzz::writeFile("input", bytes);
+    const std::size_t length = bytes.size();
+    fuzz::writeFile("input", std::move(bytes));
     // The same input read the usual way and through the general reader
     // alone: the short ways must take every line exactly as it would.
-    const std::vector<std::string> usual = readAll(bytes.size(), filler, false);
-    const std::vector<std::string> general = readAll(bytes.size(), filler, true);
-    if (usual.size() != general.size())
-        fuzz::fail("line count by the short ways",
-                   std::to_string(usual.size()) + " against " + std::to_string(general.size()));
-    for (std::size_t i = 0; i < usual.size(); ++i)
-        if (usual[i] != general[i]) fuzz::fail("line by the short ways", std::to_string(i + 1));
+    static Lines usual, general;
+    for (Lines* lines : {&usual, &general}) {
+        lines->bytes.clear();
+        lines->starts.clear();
+    }
+    readAll(length, filler, false, usual);
+    readAll(length, filler, true, general);
+    if (usual.starts.size() != general.starts.size())
+        fuzz::fail("line count by the short ways", std::to_string(usual.starts.size()) +
+                                                       " against " +
+                                                       std::to_string(general.starts.size()));
+    if (usual.bytes != general.bytes || usual.starts != general.starts) {
+        std::size_t i = 0;
+        while (i + 1 < usual.starts.size() && usual.starts[i + 1] == general.starts[i + 1] &&
+               usual.bytes.compare(usual.starts[i], usual.starts[i + 1] - usual.starts[i],
+                                   general.bytes, general.starts[i],
+                                   general.starts[i + 1] - general.starts[i]) == 0)
+            ++i;
+        fuzz::fail("line by the short ways", std::to_string(i + 1));
+    }
     return 0;
 }

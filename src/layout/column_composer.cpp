@@ -1,8 +1,11 @@
 #include "layout/column_composer.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/console_helpers.h"
 #include "base/file_entry.h"
@@ -163,10 +166,7 @@ void drawFrame(const ColumnJob& job, int32_t last) {
 // decoded when the set in force is utf8 or auto; the name's cells of the
 // code page show as they are when they mean its characters (a decoded
 // name, or any name with -Ccp437) and the device shows every code.
-std::string headerName() {
-    if (inputFiles.current == nullptr || inputFiles.current->isStandardInput)
-        return "(standard input)";
-    const std::string& given = inputFiles.current->name;
+std::string shownName(const std::string& given) {
     std::string name = decodeFileName(given, settings.charSet);
     const bool utf8 = settings.charSet == CharSet::Utf8 || settings.charSet == CharSet::Auto;
     const bool everyCode = settings.fontsShowEveryCode || settings.charSetGiven;
@@ -183,6 +183,76 @@ std::string headerName() {
     return name;
 }
 
+// A header's text and its width, kept for the next column while what it is
+// made of stays the same: with a few lines to a column, the name decoded
+// and the date formatted anew took a third of the composing.
+struct HeaderText {
+    std::string text;
+    int16_t width = 0;
+    void set(std::string made) {
+        text = std::move(made);
+        width = textWidth(text.c_str());
+    }
+};
+
+// The name, and every setting its text depends on.
+struct NameKey {
+    bool made = false;
+    bool standardInput = false;
+    CharSet charSet = CharSet::Cp437;
+    bool everyCode = false;
+    bool charSetGiven = false;
+    std::string name;
+};
+
+const HeaderText& headerName() {
+    static NameKey kept;
+    static HeaderText name;
+    const FileEntry* file = inputFiles.current;
+    const bool standardInput = file == nullptr || file->isStandardInput;
+    const bool same = kept.made && kept.standardInput == standardInput &&
+                      kept.charSet == settings.charSet &&
+                      kept.everyCode == settings.fontsShowEveryCode &&
+                      kept.charSetGiven == settings.charSetGiven &&
+                      (standardInput || kept.name == file->name);
+    if (!same) {
+        kept = NameKey{true, standardInput, settings.charSet, settings.fontsShowEveryCode,
+                       settings.charSetGiven, standardInput ? std::string() : file->name};
+        name.set(standardInput ? std::string("(standard input)") : shownName(file->name));
+    }
+    return name;
+}
+
+std::string labelOf(bool modified, std::time_t when) {
+    char time24[25];
+    formatTime24(when, time24);
+    std::string label = modified ? "(last modified:  " : "(printed:  ";
+    label += time24;
+    label += ')';
+    // The seconds (their colon and two digits) stand 9 to 7 places before the end.
+    label.erase(label.size() - 9, 3);
+    return label;
+}
+
+// The date is read for every header, as the file may change while it
+// prints; only its text is kept, with the time zone it was made in.
+const HeaderText& dateText(const char* name) {
+    static bool made = false, keptModified = false;
+    static std::time_t keptWhen = 0;
+    static std::string keptZone;
+    static HeaderText date;
+    std::time_t when = 0;
+    const bool modified = name != nullptr && fileModificationTime(name, when);
+    if (!modified) when = settings.startTime;
+    const char* zone = std::getenv("TZ");
+    const std::string_view zoneNow = zone != nullptr ? zone : "\n"; // no name has a line end
+    if (!made || modified != keptModified || when != keptWhen || zoneNow != keptZone) {
+        made = true, keptModified = modified, keptWhen = when, keptZone = zoneNow;
+        date.set(labelOf(modified, when));
+    }
+    return date;
+}
+
 // Struck twice, one dot apart, so that it looks bold.
 void drawBold(int16_t x, int16_t y, const std::string& text) {
     drawLine(x, y, 1, text.c_str());
@@ -192,17 +262,17 @@ void drawBold(int16_t x, int16_t y, const std::string& text) {
 void drawHeader(const ColumnJob& job) {
     int16_t y = wrap16(linePositionY(job.start - 1) + kHeaderDrop);
     int16_t w = frameWidth();
-    std::string name = headerName();
-    int16_t nw = textWidth(name.c_str());
-    drawBold(job.evenLayout ? job.x : layoutDots(job.x, job.x + w - nw), y, name);
+    const HeaderText& name = headerName();
+    int16_t nw = name.width;
+    drawBold(job.evenLayout ? job.x : layoutDots(job.x, job.x + w - nw), y, name.text);
     if (settings.headerLevel <= 3) return;
     const FileEntry* file = inputFiles.current;
     // Standard input has no date of its own; "stdin" may name a file.
-    std::string date =
-        dateLabel(file != nullptr && !file->isStandardInput ? file->name.c_str() : nullptr);
-    int16_t dw = textWidth(date.c_str());
+    const HeaderText& date =
+        dateText(file != nullptr && !file->isStandardInput ? file->name.c_str() : nullptr);
+    int16_t dw = date.width;
     int32_t x = job.evenLayout ? job.x + nw + kLabelGap : job.x + w - dw - nw - kLabelGap;
-    drawLine(layoutDots(job.x, x), y, 1, date.c_str());
+    drawLine(layoutDots(job.x, x), y, 1, date.text.c_str());
 }
 
 // The file's columns as the prescan counted them, a partial last one included.
@@ -245,15 +315,7 @@ int16_t composeColumn(int32_t pageNumber, int16_t columnNumber, int16_t columnX,
     return wrap16(last);
 }
 
+
 std::string dateLabel(const char* name) {
-    std::time_t when = 0;
-    bool modified = name != nullptr && fileModificationTime(name, when);
-    char time24[25];
-    formatTime24(modified ? when : settings.startTime, time24);
-    std::string label = modified ? "(last modified:  " : "(printed:  ";
-    label += time24;
-    label += ')';
-    // The seconds (their colon and two digits) stand 9 to 7 places before the end.
-    label.erase(label.size() - 9, 3);
-    return label;
+    return dateText(name).text;
 }

@@ -1,6 +1,8 @@
 #include "layout/page_geometry.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "base/settings.h"
 #include "layout/sheet_sequencing.h"
@@ -25,8 +27,18 @@ bool landscape(const LayoutValues& v) {
     return v.orientation == 'l';
 }
 
-std::vector<Side> sidesOf(const LayoutValues& v) {
-    std::vector<Side> sides;
+// One or two kinds of side, in the order the job prints them.
+struct Sides {
+    std::array<Side, 2> kinds{};
+    std::size_t count = 0;
+    void push_back(const Side& side) { kinds[count++] = side; }
+    std::size_t size() const { return count; }
+    const Side* begin() const { return kinds.data(); }
+    const Side* end() const { return kinds.data() + count; }
+};
+
+Sides sidesOf(const LayoutValues& v) {
+    Sides sides;
     bool always = v.evenLayoutAlways != 0;
     if (v.evenSidesOnly == 0) // the first pass
         sides.push_back({always ? v.evenOffset : v.oddOffset, v.topOffset, always, always});
@@ -49,17 +61,22 @@ int numberDigits(const LayoutValues& v) {
     return static_cast<int>(std::to_string(std::max(widest, 1)).size());
 }
 
-struct ColumnMarks {
+// The marks of a layout's columns, each given to visit as it is made;
+// visit returns false to stop: no mark is made after that.
+template <class Visit> struct ColumnMarks {
     const LayoutValues& v;
     SheetPlacement at;
     InkExtent text, label;
-    std::vector<MarkExtent>& out;
+    Visit& visit;
+    int digits = v.lineNumbering != 0 ? numberDigits(v) : 0;
+    bool stopped = false;
 
     void add(MarkKind kind, int column, bool even, SheetBox box) {
-        out.push_back({kind,
-                       static_cast<int16_t>(column),
-                       even,
-                       {box.x0 + at.dx, box.y0, box.x1 + at.dx, box.y1}});
+        if (stopped) return;
+        stopped = !visit(MarkExtent{kind,
+                                    static_cast<int16_t>(column),
+                                    even,
+                                    {box.x0 + at.dx, box.y0, box.x1 + at.dx, box.y1}});
     }
     // Text from x over width dots on the baselines first to last.
     SheetBox textBox(int x, int width, int first, int last, const InkExtent& ink) const {
@@ -93,7 +110,7 @@ struct ColumnMarks {
         if (v.lineNumbering == 0) return;
         int outer = side.even ? v.columnsPerPage : 1;
         if (v.lineNumbering < 0 && column != outer) return;
-        int width = kCell * numberDigits(v);
+        int width = kCell * digits;
         int nx = side.even ? x + v.columnWidth * kCell + kRightNumberGap : x - kNumberGap - width;
         add(MarkKind::LineNumbers, column, side.even, textBox(nx, width, first, last, text));
     }
@@ -112,19 +129,36 @@ struct ColumnMarks {
     }
 };
 
+// Every mark of the layout, in order, to visit (see ColumnMarks), until
+// visit returns false.
+template <class Visit>
+void visitExtents(const LayoutValues& v, const Paper& paper, const Device& device, Visit visit) {
+    const SheetPlacement at = device.placement(paper, landscape(v));
+    const InkExtent text = v.glyphFont != 0 ? device.wholeRepertoireInk : device.textInk;
+    ColumnMarks<Visit> columns{v, at, text, device.labelInk, visit};
+    for (const Side& side : sidesOf(v))
+        for (int column = 1; column <= v.columnsPerPage && !columns.stopped; ++column)
+            columns.column(column, side);
+}
+
 enum class Edge { Top, Bottom, Left, Right };
 
-// Whether no mark passes that edge of the printable area.
+bool passes(const MarkExtent& m, const SheetBox& area, Edge edge) {
+    return (edge == Edge::Top && m.box.y0 < area.y0) ||
+           (edge == Edge::Bottom && m.box.y1 > area.y1) ||
+           (edge == Edge::Left && m.box.x0 < area.x0) || (edge == Edge::Right && m.box.x1 > area.x1);
+}
+
+// Whether no mark passes that edge of the printable area; the marks are
+// made only up to the first that does.
 bool keepsWithin(const LayoutValues& v, const Paper& paper, const Device& device, Edge edge) {
-    SheetBox area = device.printableArea(paper, landscape(v));
-    for (const MarkExtent& m : layoutExtents(v, paper, device)) {
-        bool past = (edge == Edge::Top && m.box.y0 < area.y0) ||
-                    (edge == Edge::Bottom && m.box.y1 > area.y1) ||
-                    (edge == Edge::Left && m.box.x0 < area.x0) ||
-                    (edge == Edge::Right && m.box.x1 > area.x1);
-        if (past) return false;
-    }
-    return true;
+    const SheetBox area = device.printableArea(paper, landscape(v));
+    bool within = true;
+    visitExtents(v, paper, device, [&](const MarkExtent& m) {
+        within = !passes(m, area, edge);
+        return within;
+    });
+    return within;
 }
 
 // The option word when its value, applied, keeps the layout within the
@@ -138,18 +172,31 @@ std::string verified(std::string word, const LayoutValues& v, const Paper& paper
     return keepsWithin(applied, paper, device, edge) ? word : std::string();
 }
 
-// Lines only move the bottom: what runs off the top is the top offset's.
-bool fitsAbove(const LayoutValues& v, const Paper& paper, const Device& device) {
-    SheetBox area = device.printableArea(paper, landscape(v));
-    return layoutBounds(layoutExtents(v, paper, device)).y1 <= area.y1;
+// Every mark of the layout into marks, which are cleared first.
+void collectExtents(const LayoutValues& v, const Paper& paper, const Device& device,
+                    std::vector<MarkExtent>& marks) {
+    marks.clear();
+    // Text, frame, header, footer and line numbers at most, per column.
+    marks.reserve(sidesOf(v).size() * static_cast<std::size_t>(std::max<int>(v.columnsPerPage, 0)) *
+                  5);
+    visitExtents(v, paper, device, [&](const MarkExtent& m) {
+        marks.push_back(m);
+        return true;
+    });
 }
 
-// The rightmost edge of the marks of a column, or of all with column 0.
-int rightOf(const std::vector<MarkExtent>& marks, int column) {
-    int right = 0;
-    for (const MarkExtent& m : marks)
-        if (column == 0 || m.column == column) right = std::max(right, m.box.x1);
-    return right;
+// Lines only move the bottom: what runs off the top is the top offset's.
+// As the bounds of all marks, which are 0 when there is none.
+bool fitsAbove(const LayoutValues& v, const Paper& paper, const Device& device) {
+    const SheetBox area = device.printableArea(paper, landscape(v));
+    bool any = false;
+    bool fits = true;
+    visitExtents(v, paper, device, [&](const MarkExtent& m) {
+        any = true;
+        fits = m.box.y1 <= area.y1;
+        return fits;
+    });
+    return any ? fits : 0 <= area.y1;
 }
 
 // "1 dot", "5 dots".
@@ -200,36 +247,72 @@ template <class Holds> int16_t largestThatHolds(int most, Holds holds) {
 // (a page of thousands of columns costs a few layouts, not hundreds).
 int16_t widestColumnThatFits(LayoutValues v, const Paper& paper, const Device& device) {
     SheetBox area = device.printableArea(paper, landscape(v));
+    // The rightmost edge, 0 at least, within the area's right edge.
     return largestThatHolds(v.columnWidth, [&](int width) {
         v.columnWidth = static_cast<int16_t>(width);
-        return rightOf(layoutExtents(v, paper, device), 0) <= area.x1;
+        return 0 <= area.x1 && keepsWithin(v, paper, device, Edge::Right);
     });
 }
 
-// How many columns from the first fit across: the right edge of each
-// column in one pass over the marks.
-int columnsThatFit(const LayoutValues& v, const std::vector<MarkExtent>& marks,
-                   const SheetBox& area) {
-    std::vector<int> right(static_cast<std::size_t>(std::max<int>(v.columnsPerPage, 0)) + 1, 0);
-    for (const MarkExtent& m : marks)
-        if (m.column >= 1 && m.column <= v.columnsPerPage)
+// The right edge of each column's marks, by column number (index 0 unused;
+// 0 for a column without marks), in one pass over the marks.
+struct ColumnRights {
+    std::vector<int> right;
+    explicit ColumnRights(const LayoutValues& v)
+        : right(static_cast<std::size_t>(std::max<int>(v.columnsPerPage, 0)) + 1, 0) {}
+    void add(const MarkExtent& m) {
+        if (m.column >= 1 && static_cast<std::size_t>(m.column) < right.size())
             right[static_cast<std::size_t>(m.column)] =
                 std::max(right[static_cast<std::size_t>(m.column)], m.box.x1);
+    }
+};
+
+// How many columns from the first fit across.
+int columnsThatFit(const LayoutValues& v, const ColumnRights& rights, const SheetBox& area) {
     int columns = 0;
-    while (columns < v.columnsPerPage && right[static_cast<std::size_t>(columns) + 1] <= area.x1)
+    while (columns < v.columnsPerPage &&
+           rights.right[static_cast<std::size_t>(columns) + 1] <= area.x1)
         ++columns;
     return columns;
 }
 
+// What the notice says of a layout, gathered in one pass over its marks:
+// the mark each edge's line names (the first of those that reach furthest
+// past the top and the left edge; past the right edge the one of the
+// lowest column, the furthest in it), the bounds of all marks and each
+// column's right edge.
+struct NoticeMarks {
+    SheetBox area;
+    bool any = false;
+    SheetBox bounds{};
+    std::optional<MarkExtent> top, left, right;
+    ColumnRights rights;
+
+    NoticeMarks(const LayoutValues& v, const SheetBox& printable) : area(printable), rights(v) {}
+    bool add(const MarkExtent& m) {
+        if (!any) bounds = m.box;
+        any = true;
+        bounds.x0 = std::min(bounds.x0, m.box.x0), bounds.y0 = std::min(bounds.y0, m.box.y0);
+        bounds.x1 = std::max(bounds.x1, m.box.x1), bounds.y1 = std::max(bounds.y1, m.box.y1);
+        const int above = area.y0 - m.box.y0;
+        if (above > 0 && (!top || above > area.y0 - top->box.y0)) top = m;
+        const int leftOver = area.x0 - m.box.x0;
+        if (leftOver > 0 && (!left || leftOver > area.x0 - left->box.x0)) left = m;
+        if (m.box.x1 > area.x1 &&
+            (!right || m.column < right->column ||
+             (m.column == right->column && m.box.x1 > right->box.x1)))
+            right = m;
+        rights.add(m);
+        return true;
+    }
+};
+
 std::string rightEdgeLine(const LayoutValues& v, const Paper& paper, const Device& device,
-                          const std::vector<MarkExtent>& marks, const SheetBox& area) {
-    const MarkExtent* worst = nullptr;
-    for (const MarkExtent& m : marks)
-        if (m.box.x1 > area.x1 && (worst == nullptr || m.column < worst->column ||
-                                   (m.column == worst->column && m.box.x1 > worst->box.x1)))
-            worst = &m;
-    if (worst == nullptr) return "";
-    const int columns = columnsThatFit(v, marks, area);
+                          const NoticeMarks& marks) {
+    const SheetBox& area = marks.area;
+    if (!marks.right) return "";
+    const MarkExtent* worst = &*marks.right;
+    const int columns = columnsThatFit(v, marks.rights, area);
     std::string line = markName(*worst) + " the right edge of the printable area of " +
                        paperLabel(paper, landscape(v)) + " by " + dots(worst->box.x1 - area.x1);
     std::vector<std::string> fits;
@@ -264,21 +347,11 @@ std::string offsetThatFits(const char* option, int offset, const LayoutValues& v
     return word.empty() ? "\n" : "; " + word + " fits\n";
 }
 
-// The first of the marks that reach furthest past an edge (past gives how
-// far a mark lies beyond it), or nullptr when none does.
-template <class Past>
-const MarkExtent* furthestPast(const std::vector<MarkExtent>& marks, Past past) {
-    const MarkExtent* worst = nullptr;
-    for (const MarkExtent& m : marks)
-        if (past(m) > 0 && (worst == nullptr || past(m) > past(*worst))) worst = &m;
-    return worst;
-}
-
 std::string leftEdgeLine(const LayoutValues& v, const Paper& paper, const Device& device,
-                         const std::vector<MarkExtent>& marks, const SheetBox& area) {
-    const MarkExtent* worst =
-        furthestPast(marks, [&](const MarkExtent& m) { return area.x0 - m.box.x0; });
-    if (worst == nullptr) return "";
+                         const NoticeMarks& marks) {
+    const SheetBox& area = marks.area;
+    if (!marks.left) return "";
+    const MarkExtent* worst = &*marks.left;
     int over = area.x0 - worst->box.x0;
     bool even = worst->evenSide && (v.evenLayoutAlways != 0 || !landscape(v));
     int offset = (even ? v.evenOffset : v.oddOffset) + over;
@@ -288,10 +361,10 @@ std::string leftEdgeLine(const LayoutValues& v, const Paper& paper, const Device
 }
 
 std::string topEdgeLine(const LayoutValues& v, const Paper& paper, const Device& device,
-                        const std::vector<MarkExtent>& marks, const SheetBox& area) {
-    const MarkExtent* worst =
-        furthestPast(marks, [&](const MarkExtent& m) { return area.y0 - m.box.y0; });
-    if (worst == nullptr) return "";
+                        const NoticeMarks& marks) {
+    const SheetBox& area = marks.area;
+    if (!marks.top) return "";
+    const MarkExtent* worst = &*marks.top;
     int over = area.y0 - worst->box.y0;
     // In landscape the even sides take their top offset from -e.
     bool even = worst->evenSide && landscape(v) && v.twoSided != 0;
@@ -303,7 +376,9 @@ std::string topEdgeLine(const LayoutValues& v, const Paper& paper, const Device&
 }
 
 std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, const Device& device,
-                           const SheetBox& bounds, const SheetBox& area) {
+                           const NoticeMarks& marks) {
+    const SheetBox& area = marks.area;
+    const SheetBox& bounds = marks.bounds;
     if (bounds.y1 <= area.y1) return "";
     std::string line = std::to_string(v.linesPerColumn) + " lines need " +
                        dots(bounds.y1 - area.y1) + " more than the printable area of " +
@@ -330,15 +405,7 @@ LayoutValues layoutValuesOf(const PrintSettings& s) {
 std::vector<MarkExtent> layoutExtents(const LayoutValues& v, const Paper& paper,
                                       const Device& device) {
     std::vector<MarkExtent> marks;
-    const SheetPlacement at = device.placement(paper, landscape(v));
-    const InkExtent text = v.glyphFont != 0 ? device.wholeRepertoireInk : device.textInk;
-    ColumnMarks columns{v, at, text, device.labelInk, marks};
-    const std::vector<Side> sides = sidesOf(v);
-    // Text, frame, header, footer and line numbers at most, per column.
-    marks.reserve(sides.size() * static_cast<std::size_t>(std::max<int>(v.columnsPerPage, 0)) * 5);
-    for (const Side& side : sides)
-        for (int column = 1; column <= v.columnsPerPage; ++column)
-            columns.column(column, side);
+    collectExtents(v, paper, device, marks);
     return marks;
 }
 
@@ -354,10 +421,12 @@ SheetBox layoutBounds(const std::vector<MarkExtent>& marks) {
 
 // Every column after the first ends as low as the second (the first has no
 // rule before it), and fewer lines never end lower: two columns are
-// measured, the count halved.
+// measured, the count as it stands first (it fits on most papers), then
+// halved.
 int16_t mostLinesThatFit(const LayoutValues& values, const Paper& paper, const Device& device) {
     LayoutValues v = values;
     v.columnsPerPage = std::min<int16_t>(values.columnsPerPage, 2);
+    if (values.linesPerColumn >= 1 && fitsAbove(v, paper, device)) return values.linesPerColumn;
     return largestThatHolds(values.linesPerColumn, [&](int lines) {
         v.linesPerColumn = static_cast<int16_t>(lines);
         return fitsAbove(v, paper, device);
@@ -375,9 +444,13 @@ int16_t defaultLinesPerColumn(const LayoutValues& values, const Paper& paper) {
     return std::max<int16_t>(mostLinesThatFitEvery(values, paper), 1);
 }
 
+// No mark's top depends on its column, and the second column has every
+// kind of mark a later one has (a rule before it, the even sides' line
+// numbers of the outer column): two columns are measured.
 int16_t defaultTopOffset(const LayoutValues& values, const Paper& paper) {
     LayoutValues v = values;
     v.topOffset = 0;
+    v.columnsPerPage = std::min<int16_t>(values.columnsPerPage, 2);
     // In landscape the even sides of two-sided printing take their top
     // from -e; -u does not move them.
     const bool evenTopOwn = landscape(v) && v.twoSided != 0;
@@ -385,8 +458,10 @@ int16_t defaultTopOffset(const LayoutValues& values, const Paper& paper) {
     for (int i = 0; i < kDeviceCount; ++i) {
         const Device& device = *kDevices[i];
         const SheetBox area = device.printableArea(paper, landscape(v));
-        for (const MarkExtent& m : layoutExtents(v, paper, device))
+        visitExtents(v, paper, device, [&](const MarkExtent& m) {
             if (!(m.evenSide && evenTopOwn)) over = std::max(over, area.y0 - m.box.y0);
+            return true;
+        });
     }
     return static_cast<int16_t>(std::min(over, 32767));
 }
@@ -403,18 +478,19 @@ int16_t defaultColumnsPerPage(const LayoutValues& values, const Paper& paper) {
     int fit = v.columnsPerPage;
     for (int i = 0; i < kDeviceCount; ++i) {
         const Device& device = *kDevices[i];
-        fit = std::min(fit, columnsThatFit(v, layoutExtents(v, paper, device),
-                                           device.printableArea(paper, true)));
+        ColumnRights rights(v);
+        visitExtents(v, paper, device, [&](const MarkExtent& m) {
+            rights.add(m);
+            return true;
+        });
+        fit = std::min(fit, columnsThatFit(v, rights, device.printableArea(paper, true)));
     }
     return static_cast<int16_t>(std::max(fit, 1));
 }
 
 std::string fitNotice(const LayoutValues& v, const Paper& paper, const Device& device) {
-    std::vector<MarkExtent> marks = layoutExtents(v, paper, device);
-    SheetBox area = device.printableArea(paper, landscape(v));
-    SheetBox bounds = layoutBounds(marks);
-    return topEdgeLine(v, paper, device, marks, area) +
-           bottomEdgeLine(v, paper, device, bounds, area) +
-           leftEdgeLine(v, paper, device, marks, area) +
-           rightEdgeLine(v, paper, device, marks, area);
+    NoticeMarks marks(v, device.printableArea(paper, landscape(v)));
+    visitExtents(v, paper, device, [&](const MarkExtent& m) { return marks.add(m); });
+    return topEdgeLine(v, paper, device, marks) + bottomEdgeLine(v, paper, device, marks) +
+           leftEdgeLine(v, paper, device, marks) + rightEdgeLine(v, paper, device, marks);
 }

@@ -4,6 +4,9 @@
 // State: the string the bytes go to. Callers: the output channel.
 #pragma once
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include "output/channel_sink.h"
@@ -11,7 +14,13 @@
 class MemorySink final : public ChannelSink {
 public:
     std::string* bytes = nullptr;
+    // A block that would pass this many bytes fails as on a full disk.
+    std::size_t most = SIZE_MAX;
     bool write(const unsigned char* from, std::size_t count) override {
+        if (count > most - std::min(most, bytes->size())) {
+            errno = ENOSPC;
+            return false;
+        }
         bytes->append(reinterpret_cast<const char*>(from), count);
         return true;
     }

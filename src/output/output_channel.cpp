@@ -268,7 +268,7 @@ int closeChannel(int code) {
     OutputChannelState& ch = outputChannel;
     setUrgentRemoval(nullptr);
     if (recordedStopSignal() != 0) abandonJob();
-    if (ch.captured != nullptr && !ch.abandoned) writeBuffered();
+    if (ch.captured != nullptr && !ch.abandoned && !ch.failed && !writeBuffered()) noteWriteError();
     if (ch.outputStream < 0) return ch.failed ? 1 : 0;
     if (ch.abandoned) {
         closeAbandoned();
@@ -306,10 +306,11 @@ void flushChannel() {
     if (!writeBuffered()) noteWriteError();
 }
 
-void captureChannel(std::string* bytes) {
+void captureChannel(std::string* bytes, std::size_t most) {
     // What the buffer holds belongs to the destination it was meant for.
     flushChannel();
     memorySink.bytes = bytes;
+    memorySink.most = most;
     outputChannel.captured = bytes;
     armFastPath();
 }

@@ -211,8 +211,9 @@ void flushChannel();
 // Tests: the job goes to memory, appended to bytes unchanged (no LF becomes
 // CR LF), through the same buffer and inline paths as to a file; openChannel
 // opens nothing. What the buffer holds reaches bytes at flushChannel, at
-// closeChannel and when the capture ends (nullptr).
-void captureChannel(std::string* bytes);
+// closeChannel and when the capture ends (nullptr). A write that would take
+// bytes past most fails as on a full disk (ENOSPC).
+void captureChannel(std::string* bytes, std::size_t most = SIZE_MAX);
 
 // Tests: forget the opened output and the ticker.
 void resetOutputChannel();

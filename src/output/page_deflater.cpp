@@ -107,6 +107,14 @@ void PageDeflater::pop() {
     ++taken_;
 }
 
+void PageDeflater::release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Job& job : ring_) {
+        std::string().swap(job.data);
+        std::vector<unsigned char>().swap(job.packed);
+    }
+}
+
 void PageDeflater::work() {
     Compressor compressor;
     std::unique_lock<std::mutex> lock(mutex_);

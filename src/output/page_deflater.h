@@ -39,6 +39,8 @@ class PageDeflater {
     // The oldest buffer's stream, waiting for it; valid until pop.
     const std::vector<unsigned char>& oldest();
     void pop();
+    // Frees the buffers the ring keeps for reuse; only when empty.
+    void release();
 
   private:
     static constexpr std::size_t kRing = 32;

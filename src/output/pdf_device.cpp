@@ -121,8 +121,15 @@ PageDeflater& deflater() {
 
 // ---- bytes out
 
+// Where put writes while the fonts' objects are made (fontObjects): a
+// string instead of the channel.
+std::string* captured = nullptr;
+
 void put(const char* bytes, std::size_t count) {
-    sendBytes(bytes, count);
+    if (captured != nullptr)
+        captured->append(bytes, count);
+    else
+        sendBytes(bytes, count);
     doc.written += count;
 }
 void put(std::string_view text) {
@@ -491,6 +498,49 @@ void putGlyphFont() {
         putPlainStream(number++, glyphProcedure(g));
 }
 
+// The objects of the three fonts and their maps (kPropFont up to the
+// first page's): the same bytes in every job, so they are made once, with
+// each object's offset from the block's start.
+struct FontObjects {
+    std::string bytes;
+    std::vector<uint64_t> starts; // of objects kPropFont on
+};
+
+const FontObjects& fontObjects() {
+    static const FontObjects fonts = [] {
+        FontObjects made;
+        // Made on a document of its own, its bytes captured; the job's
+        // document and put's destination come back however this ends.
+        Document own;
+        own.offsets.assign(static_cast<std::size_t>(firstPageObject()), 0);
+        struct Restore {
+            Document& own;
+            ~Restore() {
+                std::swap(doc, own);
+                captured = nullptr;
+            }
+        };
+        std::swap(doc, own);
+        const Restore restore{own};
+        captured = &made.bytes;
+        putResidentFont(kPropFont, "Helvetica", true);
+        putResidentFont(kFixedFont, "Courier-Bold", false);
+        putStream(kTextMap, unicodeMap(residentCharacters()));
+        putGlyphFont();
+        for (int number = kPropFont; number < firstPageObject(); ++number)
+            made.starts.push_back(doc.offsets[static_cast<std::size_t>(number)]);
+        return made;
+    }();
+    return fonts;
+}
+
+void putFontObjects() {
+    const FontObjects& fonts = fontObjects();
+    for (std::size_t i = 0; i < fonts.starts.size(); ++i)
+        doc.offsets[static_cast<std::size_t>(kPropFont) + i] = doc.written + fonts.starts[i];
+    put(fonts.bytes);
+}
+
 // ---- the page's content
 
 void leaveMarks() {
@@ -842,10 +892,7 @@ void beginJob(const JobStart& job) {
     appendTextString(info, pdfDate(job.creationTime));
     info += ">>";
     putObject(kInfo, info);
-    putResidentFont(kPropFont, "Helvetica", true);
-    putResidentFont(kFixedFont, "Courier-Bold", false);
-    putStream(kTextMap, unicodeMap(residentCharacters()));
-    putGlyphFont();
+    putFontObjects();
 }
 
 void beginPage(int32_t pageNumber) {
@@ -951,6 +998,13 @@ void endJob() {
     const int outline = putOutline();
     putCatalog(outline);
     putCrossReferences();
+    // The document's tables and buffers go with it; its size stays.
+    Document emptied;
+    emptied.written = doc.written;
+    doc = std::move(emptied);
+    page = PageContent{};
+    std::vector<unsigned char>().swap(packed);
+    deflater().release();
 }
 
 uint64_t bytesWritten() {
@@ -1009,6 +1063,11 @@ int beginJob(const JobStart& start) {
     return 0;
 }
 
+void endJob() {
+    pdf::endJob();
+    watch = FileWatch{};
+}
+
 void textCells(int16_t x, int16_t y, int16_t proportional, const char* text, int length,
                bool /*padded*/) {
     noteFile();
@@ -1049,7 +1108,7 @@ const Device pdfDevice = {
     // Every page names its paper.
     .paperRequest = mediaBox,
     .beginJob = beginJob,
-    .endJob = pdf::endJob,
+    .endJob = endJob,
     .beginPage = pdf::beginPage,
     .endPage = pdf::endPage,
     .textLine = textLine,

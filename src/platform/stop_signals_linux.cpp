@@ -45,6 +45,7 @@ void installStopSignals() {
     for (int signal : kStopSignals) {
         struct sigaction previous{};
         if (::sigaction(signal, nullptr, &previous) != 0) continue;
+        if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction == onStopSignal) continue;
         // SIGPIPE is ignored by many a parent for its own sake; the handler
         // tells a closed pipe apart, so only a sent one stops the run.
         bool ignored = !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN;

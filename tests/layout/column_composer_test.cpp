@@ -547,4 +547,24 @@ TEST_F(ComposerTest, DateLabelCutsTheSecondsOfTheModificationTime) {
     EXPECT_EQ(dateLabel(dir.file("missing").c_str()), "(printed:  Tue Jan 01 09:30 1991)");
 }
 
+// Each header reads the date again: a file changed while it prints, or a
+// time zone changed between jobs, shows in the next label.
+TEST_F(ComposerTest, DateLabelFollowsTheFileAndTheTimeZoneFromHeaderToHeader) {
+    ScopedEnvironment tz("TZ", "UTC");
+    std::string path = dir.write("dated.txt", "x\n");
+    auto setTime = [&](int64_t seconds) {
+        auto when = std::chrono::sys_seconds{std::chrono::seconds{seconds}};
+        std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(when));
+    };
+    setTime(668182053); // Tue Mar 05 14:07:33 1991 UTC
+    EXPECT_EQ(dateLabel(path.c_str()), "(last modified:  Tue Mar 05 14:07 1991)");
+    setTime(668182053 + 3600);
+    EXPECT_EQ(dateLabel(path.c_str()), "(last modified:  Tue Mar 05 15:07 1991)");
+    {
+        ScopedEnvironment eastern("TZ", "EST5");
+        EXPECT_EQ(dateLabel(path.c_str()), "(last modified:  Tue Mar 05 10:07 1991)");
+    }
+    EXPECT_EQ(dateLabel(path.c_str()), "(last modified:  Tue Mar 05 15:07 1991)");
+}
+
 } // namespace

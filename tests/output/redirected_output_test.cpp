@@ -472,6 +472,29 @@ TEST_F(RedirectedChannel, CaptureGoesThroughTheBufferAsAFileDoes) {
     EXPECT_EQ(bytes, "abc\n  42de");
 }
 
+// A capture with a size fails as a full disk does once a block would pass
+// it, while the job is written or when its end is flushed: the bytes up to
+// the last whole block are kept, the job ends with code one and the message.
+TEST_F(RedirectedChannel, CaptureOfLimitedSizeFailsAsAFullDisk) {
+    const std::size_t block = kChannelBufferSize;
+    struct Case {
+        std::size_t size, most, kept;
+    };
+    for (const Case& c : {Case{5 * block, 2 * block, 2 * block}, Case{3, 2, 0}}) {
+        SCOPED_TRACE(c.size);
+        resetOutputChannel();
+        fakeConsole.errors.clear();
+        std::string bytes;
+        captureChannel(&bytes, c.most);
+        writableSettings.outputName = "job.pcl";
+        EXPECT_EQ(writeJob(std::string(c.size, 'x')), 1);
+        EXPECT_EQ(bytes, std::string(c.kept, 'x'));
+        EXPECT_EQ(fakeConsole.errors,
+                  "write error for redirected output job.pcl: No space left on device\n");
+        captureChannel(nullptr);
+    }
+}
+
 TEST_F(RedirectedChannel, NumbersArePaddedOnTheLeftAndNeverCut) {
     struct Case {
         long value;
