@@ -62,9 +62,16 @@ fuzz-build:
 
 fuzz: $(addprefix fuzz-,$(FUZZ_TARGETS))
 
+# A target's own options. The job target's inputs stay within 512 bytes:
+# its time follows the lines, columns and pages its files make, and left to
+# grow its inputs passed 1,300 bytes in fifteen minutes while its average
+# rate fell by more than a third.
+FUZZ_OPTIONS_job_fuzzer := -max_len=512
+
 fuzz-%: fuzz-build
 	mkdir -p $(FUZZ_BUILD)/corpus/$* $(FUZZ_BUILD)/findings
 	$(FUZZ_BUILD)/$* -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2048 -reload=0 \
+	    $(FUZZ_OPTIONS_$*) \
 	    -dict=fuzz/options.dict -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$*- $(FUZZ_BUILD)/corpus/$* fuzz/corpus/$*
 

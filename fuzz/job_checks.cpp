@@ -21,9 +21,9 @@ namespace {
 
 // The memory a job goes to holds this much; a larger job ends as on a full
 // disk, with exit code 1, and is not checked. About a hundredth of a grown
-// corpus made jobs of a megabyte and took three quarters of the time; the
-// usual job is some 20 KiB.
-constexpr std::size_t kMostJobBytes = std::size_t{256} << 10;
+// corpus made jobs of a megabyte, or PDF jobs of 150 KB and 300 pages, and
+// took three quarters of the time; the usual job is some 20 KiB.
+constexpr std::size_t kMostJobBytes = std::size_t{128} << 10;
 
 // Without offsets below 0 and with every coordinate inside 16 bits, the job
 // places everything absolutely; otherwise the printer's relative moves are
