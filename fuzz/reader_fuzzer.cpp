@@ -5,6 +5,7 @@
 // starts behind the filler, as after lines that ended exactly there. Each
 // input is read twice, the usual way and through the general reader alone,
 // and the lines must agree.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -77,9 +78,9 @@ void checkLine(const TextLine& line, const OverstrikeList& overstrikes, int16_t 
 }
 
 // Every line of the input behind the filler, checked: each line's result,
-// cells and overstrikes one after another in lines, where each starts at
-// its offset in starts (one string for all keeps the fuzzer's time for the
-// reader).
+// length, overstrike count, cells and overstrikes one after another in
+// bytes, each line starting at its offset in starts (one string for all
+// keeps the fuzzer's time for the reader).
 struct Lines {
     std::string bytes;
     std::vector<std::size_t> starts;
@@ -102,11 +103,15 @@ void readAll(std::size_t size, std::size_t filler, bool generalOnly, Lines& line
         if (lines.starts.size() > limit) fuzz::fail("the reader does not come to the end");
         int16_t result = readLine(line, overstrikes);
         checkLine(line, overstrikes, result);
+        int strikes = 0;
+        while (strikes < kOverstrikeLimit && overstrikes.overstrikeChars[strikes] != '\0')
+            ++strikes;
         lines.starts.push_back(lines.bytes.size());
         appendRaw(lines.bytes, result);
         appendRaw(lines.bytes, line.length);
+        appendRaw(lines.bytes, strikes);
         lines.bytes.append(line.text, static_cast<std::size_t>(line.length));
-        for (int i = 0; i < kOverstrikeLimit && overstrikes.overstrikeChars[i] != '\0'; ++i) {
+        for (int i = 0; i < strikes; ++i) {
             appendRaw(lines.bytes, overstrikes.overstrikeCells[i]);
             lines.bytes += overstrikes.overstrikeChars[i];
         }
@@ -140,14 +145,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fail("line count by the short ways", std::to_string(usual.starts.size()) +
                                                        " against " +
                                                        std::to_string(general.starts.size()));
-    if (usual.bytes != general.bytes || usual.starts != general.starts) {
-        std::size_t i = 0;
-        while (i + 1 < usual.starts.size() && usual.starts[i + 1] == general.starts[i + 1] &&
-               usual.bytes.compare(usual.starts[i], usual.starts[i + 1] - usual.starts[i],
-                                   general.bytes, general.starts[i],
-                                   general.starts[i + 1] - general.starts[i]) == 0)
-            ++i;
-        fuzz::fail("line by the short ways", std::to_string(i + 1));
+    // Each line says its own length: the first byte that differs is in the
+    // first line that differs.
+    if (usual.bytes != general.bytes) {
+        const auto differs = std::mismatch(usual.bytes.begin(), usual.bytes.end(),
+                                           general.bytes.begin(), general.bytes.end())
+                                 .first -
+                             usual.bytes.begin();
+        const auto line = std::upper_bound(usual.starts.begin(), usual.starts.end(),
+                                           static_cast<std::size_t>(differs)) -
+                          usual.starts.begin();
+        fuzz::fail("line by the short ways", std::to_string(line));
     }
     return 0;
 }

@@ -315,7 +315,6 @@ int16_t composeColumn(int32_t pageNumber, int16_t columnNumber, int16_t columnX,
     return wrap16(last);
 }
 
-
 std::string dateLabel(const char* name) {
     return dateText(name).text;
 }

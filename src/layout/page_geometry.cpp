@@ -172,18 +172,17 @@ std::string verified(std::string word, const LayoutValues& v, const Paper& paper
     return keepsWithin(applied, paper, device, edge) ? word : std::string();
 }
 
-// Every mark of the layout into marks, which are cleared first.
-void collectExtents(const LayoutValues& v, const Paper& paper, const Device& device,
-                    std::vector<MarkExtent>& marks) {
-    marks.clear();
-    // Text, frame, header, footer and line numbers at most, per column.
-    marks.reserve(sidesOf(v).size() * static_cast<std::size_t>(std::max<int>(v.columnsPerPage, 0)) *
-                  5);
-    visitExtents(v, paper, device, [&](const MarkExtent& m) {
-        marks.push_back(m);
-        return true;
-    });
-}
+// The smallest box holding every box added; all 0 before the first.
+struct Bounds {
+    bool any = false;
+    SheetBox box{};
+    void add(const SheetBox& b) {
+        if (!any) box = b;
+        any = true;
+        box.x0 = std::min(box.x0, b.x0), box.y0 = std::min(box.y0, b.y0);
+        box.x1 = std::max(box.x1, b.x1), box.y1 = std::max(box.y1, b.y1);
+    }
+};
 
 // Lines only move the bottom: what runs off the top is the top offset's.
 // As the bounds of all marks, which are 0 when there is none.
@@ -283,17 +282,13 @@ int columnsThatFit(const LayoutValues& v, const ColumnRights& rights, const Shee
 // column's right edge.
 struct NoticeMarks {
     SheetBox area;
-    bool any = false;
-    SheetBox bounds{};
+    Bounds bounds;
     std::optional<MarkExtent> top, left, right;
     ColumnRights rights;
 
     NoticeMarks(const LayoutValues& v, const SheetBox& printable) : area(printable), rights(v) {}
     bool add(const MarkExtent& m) {
-        if (!any) bounds = m.box;
-        any = true;
-        bounds.x0 = std::min(bounds.x0, m.box.x0), bounds.y0 = std::min(bounds.y0, m.box.y0);
-        bounds.x1 = std::max(bounds.x1, m.box.x1), bounds.y1 = std::max(bounds.y1, m.box.y1);
+        bounds.add(m.box);
         const int above = area.y0 - m.box.y0;
         if (above > 0 && (!top || above > area.y0 - top->box.y0)) top = m;
         const int leftOver = area.x0 - m.box.x0;
@@ -378,7 +373,7 @@ std::string topEdgeLine(const LayoutValues& v, const Paper& paper, const Device&
 std::string bottomEdgeLine(const LayoutValues& v, const Paper& paper, const Device& device,
                            const NoticeMarks& marks) {
     const SheetBox& area = marks.area;
-    const SheetBox& bounds = marks.bounds;
+    const SheetBox& bounds = marks.bounds.box;
     if (bounds.y1 <= area.y1) return "";
     std::string line = std::to_string(v.linesPerColumn) + " lines need " +
                        dots(bounds.y1 - area.y1) + " more than the printable area of " +
@@ -405,18 +400,21 @@ LayoutValues layoutValuesOf(const PrintSettings& s) {
 std::vector<MarkExtent> layoutExtents(const LayoutValues& v, const Paper& paper,
                                       const Device& device) {
     std::vector<MarkExtent> marks;
-    collectExtents(v, paper, device, marks);
+    // Text, frame, header, footer and line numbers at most, per column.
+    marks.reserve(sidesOf(v).size() * static_cast<std::size_t>(std::max<int>(v.columnsPerPage, 0)) *
+                  5);
+    visitExtents(v, paper, device, [&](const MarkExtent& m) {
+        marks.push_back(m);
+        return true;
+    });
     return marks;
 }
 
 SheetBox layoutBounds(const std::vector<MarkExtent>& marks) {
-    if (marks.empty()) return {};
-    SheetBox box = marks.front().box;
-    for (const MarkExtent& m : marks) {
-        box.x0 = std::min(box.x0, m.box.x0), box.y0 = std::min(box.y0, m.box.y0);
-        box.x1 = std::max(box.x1, m.box.x1), box.y1 = std::max(box.y1, m.box.y1);
-    }
-    return box;
+    Bounds bounds;
+    for (const MarkExtent& m : marks)
+        bounds.add(m.box);
+    return bounds.box;
 }
 
 // Every column after the first ends as low as the second (the first has no
