@@ -34,9 +34,13 @@ target_include_directories(smalltxt_fuzz_support PUBLIC ${PROJECT_SOURCE_DIR}/fu
                                                         ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(smalltxt_fuzz_support PUBLIC smalltxt_core)
 # The checks are no part of what is fuzzed: their branches would only make
-# the fuzzer keep inputs that the program treats alike, and cost time.
+# the fuzzer keep inputs that the program treats alike, and cost time. Nor
+# are they what the sanitizers watch (the test suite's sanitizer build runs
+# the same decoder and checker): unchecked, the job target runs a tenth
+# faster.
 target_compile_options(smalltxt_fuzz_support PRIVATE ${SMALLTXT_WARNINGS}
-  -fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
+  -fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table
+  -fno-sanitize=address,undefined)
 
 foreach(target IN LISTS SMALLTXT_FUZZ_TARGETS)
   add_executable(${target} fuzz/${target}.cpp)
@@ -45,9 +49,13 @@ foreach(target IN LISTS SMALLTXT_FUZZ_TARGETS)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 endforeach()
 
-# The page geometry walks every mark of every column of a layout, several
-# layouts for the paper notice, comparing coordinates it computed: tracing
-# those comparisons for the fuzzer's mutations took half of the options
-# target's time on wide pages. Its branches are still counted.
-set_source_files_properties(src/layout/page_geometry.cpp PROPERTIES
+# Comparisons are traced so that the fuzzer can put the constants they test
+# into its inputs: option words, set names, escape bytes. The layout and the
+# devices compare coordinates and counts they computed themselves, in every
+# mark of every column; tracing those cost the job target a sixth of its
+# rate, and the options target half of its own on wide pages in the
+# geometry. Their branches are still counted.
+set(SMALLTXT_UNTRACED_SOURCES ${SMALLTXT_SOURCES})
+list(FILTER SMALLTXT_UNTRACED_SOURCES INCLUDE REGEX "^src/(layout|output)/")
+set_source_files_properties(${SMALLTXT_UNTRACED_SOURCES} PROPERTIES
   COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)

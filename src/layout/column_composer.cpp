@@ -18,6 +18,7 @@
 #include "layout/sheet_sequencing.h"
 #include "output/device.h"
 #include "platform/clock.h"
+#include "platform/disk_interface.h"
 #include "platform/keyboard.h"
 #include "text/char_decoder.h"
 #include "text/dump_lines.h"
@@ -242,7 +243,7 @@ const HeaderText& dateText(const char* name) {
     static std::string keptZone;
     static HeaderText date;
     std::time_t when = 0;
-    const bool modified = name != nullptr && fileModificationTime(name, when);
+    const bool modified = name != nullptr && disk().modificationTime(name, when);
     if (!modified) when = settings.startTime;
     const char* zone = std::getenv("TZ");
     const std::string_view zoneNow = zone != nullptr ? zone : "\n"; // no name has a line end

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/processors.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int kLevel = 1;
 // compressed when it is given); the caller's own work is a third of the
 // compressing, so three workers keep up with it.
 unsigned workerCount() {
-    const unsigned processors = std::thread::hardware_concurrency();
+    const unsigned processors = usableProcessors();
     return processors <= 1 ? 0 : std::min(3u, processors - 1);
 }
 

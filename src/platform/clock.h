@@ -24,6 +24,3 @@ void setClock(Clock* replacement);
 // Local time as "Www Mmm dd hh:mm:ss yyyy" with English names and a two-digit
 // day: exactly 24 characters and a terminating zero.
 void formatTime24(std::time_t when, char out[25]);
-
-// The file's last-modification time; false when its status cannot be read.
-bool fileModificationTime(const char* path, std::time_t& when);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <time.h>
 
 namespace {
@@ -55,9 +54,3 @@ void formatTime24(std::time_t when, char out[25]) {
     out[24] = '\0';
 }
 
-bool fileModificationTime(const char* path, std::time_t& when) {
-    struct stat status{};
-    if (::stat(path, &status) != 0) return false;
-    when = status.st_mtime;
-    return true;
-}

@@ -4,11 +4,12 @@
 // touching the file system.
 //
 // State: the active disk (the system's unless a test installs another).
-// Callers: the input layer (open, read, close), the file list (patterns)
-// and the configuration file search (readable files).
+// Callers: the input layer (open, read, close), the file list (patterns),
+// the configuration file search (readable files) and the headers' dates.
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     virtual long readFile(int handle, unsigned char* buffer, std::size_t size, int& error) = 0;
     // Closes a handle openFile returned.
     virtual void closeFile(int handle) = 0;
+    // The file's last-modification time; false when its status cannot be
+    // read.
+    virtual bool modificationTime(const char* path, std::time_t& when) = 0;
 };
 
 // The active disk.

@@ -73,6 +73,13 @@ public:
     }
 
     void closeFile(int fd) override { ::close(fd); }
+
+    bool modificationTime(const char* path, std::time_t& when) override {
+        struct stat status{};
+        if (::stat(path, &status) != 0) return false;
+        when = status.st_mtime;
+        return true;
+    }
 };
 
 LinuxDisk theSystemDisk;

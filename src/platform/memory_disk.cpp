@@ -62,3 +62,5 @@ void MemoryDisk::closeFile(int handle) {
     auto index = static_cast<std::size_t>(handle);
     if (handle >= 0 && index < handles_.size()) handles_[index] = OpenFile{};
 }
+
+bool MemoryDisk::modificationTime(const char*, std::time_t&) { return false; }

@@ -3,7 +3,8 @@
 // call. Installed with setDisk by tests and the fuzz targets only.
 //
 // Names are taken as given: no directories, links or "." and ".." steps,
-// and every file is a readable regular file. Patterns follow the system's
+// and every file is a readable regular file. No file has a date: a header
+// shows the time of printing, as for a file whose status cannot be read. Patterns follow the system's
 // rules for the files that exist: "*", "?" and "[...]" within one path
 // component, no leading dot matched by a wildcard, matches in byte order
 // (the system's order in the C locale).
@@ -35,6 +36,7 @@ public:
     int openFile(const char* path, int& error) override;
     long readFile(int handle, unsigned char* buffer, std::size_t size, int& error) override;
     void closeFile(int handle) override;
+    bool modificationTime(const char* path, std::time_t& when) override;
 
 private:
     struct File {

@@ -13,6 +13,8 @@
 #include "layout/column_composer.h"
 #include "layout/line_renderer.h"
 #include "layout/sheet_sequencing.h"
+#include "platform/disk_interface.h"
+#include "platform/memory_disk.h"
 #include "run/file_list.h"
 #include "support/layout_fixture.h"
 #include "support/recording_device.h"
@@ -545,6 +547,23 @@ TEST_F(ComposerTest, DateLabelCutsTheSecondsOfTheModificationTime) {
     writableSettings.startTime = 662722215;
     EXPECT_EQ(dateLabel(nullptr), "(printed:  Tue Jan 01 09:30 1991)");
     EXPECT_EQ(dateLabel(dir.file("missing").c_str()), "(printed:  Tue Jan 01 09:30 1991)");
+}
+
+// The date comes from the disk the files are read from: a memory disk's
+// file has none, even where the file system holds a dated file of its name.
+TEST_F(ComposerTest, DateLabelAsksTheActiveDisk) {
+    ScopedEnvironment tz("TZ", "UTC");
+    std::string path = dir.write("dated.txt", "x\n");
+    auto when = std::chrono::sys_seconds{std::chrono::seconds{668182053}};
+    std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(when));
+    writableSettings.startTime = 662722215;
+    MemoryDisk memory;
+    memory.addFile(path, "x\n");
+    setDisk(&memory);
+    const std::string fromMemory = dateLabel(path.c_str());
+    setDisk(nullptr);
+    EXPECT_EQ(fromMemory, "(printed:  Tue Jan 01 09:30 1991)");
+    EXPECT_EQ(dateLabel(path.c_str()), "(last modified:  Tue Mar 05 14:07 1991)");
 }
 
 // Each header reads the date again: a file changed while it prints, or a

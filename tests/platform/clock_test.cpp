@@ -68,13 +68,13 @@ TEST(Clock, TimeOfDayIsMonotonicSeconds) {
     EXPECT_GE(b, a);
 }
 
-TEST(Clock, ModificationTimeOfAFile) {
+TEST(Disk, ModificationTimeOfAFile) {
     TempDir dir;
     std::string path = dir.write("f.txt", "x");
     std::time_t when = 0;
-    EXPECT_TRUE(fileModificationTime(path.c_str(), when));
+    EXPECT_TRUE(systemDisk().modificationTime(path.c_str(), when));
     EXPECT_GT(when, 0);
-    EXPECT_FALSE(fileModificationTime(dir.file("missing").c_str(), when));
+    EXPECT_FALSE(systemDisk().modificationTime(dir.file("missing").c_str(), when));
 }
 
 TEST(DirSearch, ProgramDirectoryIsTheExecutablesOwn) {
