@@ -4,10 +4,10 @@
 //
 // Names are taken as given: no directories, links or "." and ".." steps,
 // and every file is a readable regular file. No file has a date: a header
-// shows the time of printing, as for a file whose status cannot be read. Patterns follow the system's
-// rules for the files that exist: "*", "?" and "[...]" within one path
-// component, no leading dot matched by a wildcard, matches in byte order
-// (the system's order in the C locale).
+// shows the time of printing, as for a file whose status cannot be read.
+// Patterns follow the system's rules for the files that exist: "*", "?"
+// and "[...]" within one path component, no leading dot matched by a
+// wildcard, matches in byte order (the system's order in the C locale).
 //
 // State: the files, and the open handles with their read positions; a file
 // replaced or removed while it is open keeps its old bytes for that handle.
